@@ -129,6 +129,9 @@ void CLogger::log(const CStringW& message, Level level) {
     echo.append("\n");
     std::lock_guard<CMutex> guard(*m_mutex);
     std::fwrite(echo.c_str(), 1, echo.length(), m_echo);
+    // Redirected, standard output is fully buffered: a followed log would show nothing until
+    // the exit, and a killed process would lose it.
+    std::fflush(m_echo);
     if (m_file != nullptr) {
         writeUnits(line.c_str(), line.length());
         std::fflush(m_file);

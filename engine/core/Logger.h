@@ -10,8 +10,8 @@
 #include "engine/core/String.h"
 
 // The process-wide log. A line is written when its level reaches the minimum (information at
-// first). Every line is echoed to standard output in UTF-8 (to standard error once a log file
-// could not be opened, so that the lines are not lost with it) and, once a file is open,
+// first). Every line is echoed to standard output in UTF-8 and flushed (to standard error once a
+// log file could not be opened, so that the lines are not lost with it) and, once a file is open,
 // appended to it as UTF-16 little-endian: prefix, message and a single carriage return. Lines
 // from several threads never interleave.
 class CLogger : public CRefCounted {

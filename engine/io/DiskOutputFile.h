@@ -22,7 +22,9 @@ public:
     bool isOpen() const { return m_stream.isOpen(); }
 
 protected:
-    ~CDiskOutputFile() override = default;
+    // Bytes that cannot be written at the close are reported here; callers that must know
+    // check the file's size.
+    ~CDiskOutputFile() override;
 
 private:
     CStringW m_name;

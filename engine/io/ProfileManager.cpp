@@ -1,13 +1,9 @@
 #include "engine/io/ProfileManager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <utility>
 
 #include "engine/core/Logger.h"
-#include "engine/io/Path.h"
+#include "engine/io/FileReplacer.h"
 #include "engine/io/VirtualFile.h"
 #include "engine/io/XmlTextReader.h"
 #include "engine/io/XmlTextWriter.h"
@@ -18,29 +14,6 @@ constexpr uint32_t kMemoryBlockSize = 65536;
 constexpr int32_t kCopyChunk = 4096;
 // Past this many the last name is used again.
 constexpr uint32_t kMaxKeptDamagedFiles = 99;
-
-// Pushes the file's data to the disk. The size check catches a last write that failed only
-// when the file was closed.
-bool syncFile(const CStringW& path, int32_t expectedLength) {
-    const int fd = ::open(toDiskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    const bool synced =
-        ::fstat(fd, &info) == 0 && info.st_size == expectedLength && ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Makes the rename itself durable; the new file is in place whatever this answers.
-void syncFolder(const CStringW& path) {
-    const int fd =
-        ::open(toDiskPath(getDirectoryPart(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 } // namespace
 
@@ -286,22 +259,9 @@ CRefPointer<IInputFile> CProfileManager::openScrambledFile(const CStringW& path)
 bool CProfileManager::writeScrambledFile(IInputFile* file, const CStringW& path) {
     if (!file)
         return false;
-    const CStringW temporary = path + u".tmp";
-    CRefPointer<IOutputFile> output = m_fileSystem->openOutputFile(temporary, false);
-    if (!output)
-        return failSave(path, u"the new file cannot be created");
-    const bool copied = xorCopy(*file, *output);
-    output.reset();
-    if (!copied || !syncFile(temporary, file->getLength())) {
-        m_fileSystem->removeFile(temporary);
-        return failSave(path, u"the new file cannot be written in full");
-    }
-    if (!m_fileSystem->renameFile(temporary, path)) {
-        m_fileSystem->removeFile(temporary);
-        return failSave(path, u"the new file cannot replace the old one");
-    }
-    syncFolder(path);
-    return true;
+    const char16_t* failure =
+        CFileReplacer::replace(*m_fileSystem, *file, path + u".tmp", path, xorCopy);
+    return failure == nullptr || failSave(path, failure);
 }
 
 bool CProfileManager::xorCopy(IInputFile& input, IOutputFile& output) {

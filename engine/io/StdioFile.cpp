@@ -35,12 +35,11 @@ bool CStdioFile::openForWriting(const char* path, bool append) {
     return m_stream != nullptr;
 }
 
-void CStdioFile::close() {
-    if (m_stream) {
-        std::fclose(m_stream);
-        m_stream = nullptr;
-    }
+bool CStdioFile::close() {
+    const bool flushed = m_stream == nullptr || std::fclose(m_stream) == 0;
+    m_stream = nullptr;
     m_length = 0;
+    return flushed;
 }
 
 int32_t CStdioFile::read(void* buffer, int32_t count) {

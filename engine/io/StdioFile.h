@@ -16,7 +16,9 @@ public:
     bool openForReading(const char* path);
     // Creates or truncates the file, or appends to it.
     bool openForWriting(const char* path, bool append);
-    void close();
+    // False when bytes still buffered could not be written (a full disk, say); the stream is
+    // closed either way.
+    bool close();
 
     bool isOpen() const { return m_stream != nullptr; }
     // The size measured when the file was opened for reading.

@@ -8,6 +8,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Timer.h"
 #include "engine/io/ContentManager.h"
+#include "engine/io/FileReplacer.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/VirtualFile.h"
 #include "engine/scene/SceneManager.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr const char16_t* kWalkGrid = u"walk grid";
+// The saves' temporary files: this and six digits.
+constexpr const char16_t* kNewFilePrefix = u"new";
 constexpr uint32_t kMemoryBlockSize = 16384;
 
 // Counters that a day never fills stop at their largest value rather than wrap.
@@ -91,29 +94,18 @@ bool GGameLevelScene::saveWalkGrid() {
 }
 
 // The new bytes reach the disk under another name first and a rename puts them in place, so a
-// failure never leaves half a file.
+// failure never leaves half a file. Saves cut off before the rename left their new files.
 bool GGameLevelScene::writeThroughNewFile(const CStringW& folder, const char16_t* name,
                                           const char16_t* what, IInputFile& content) const {
     const CStringW path = folder + u"/" + name;
     IVirtualFileSystem* files = getFileSystem();
     if (files == nullptr || folder.isEmpty())
         return failSave(what, path, u"there is no file system or folder to write to");
-    const CStringW temporary = folder + u"/" + files->makeUniqueFileName(folder, u"new");
-    CRefPointer<IOutputFile> output = files->openOutputFile(temporary, false);
-    if (!output)
-        return failSave(what, path, u"the new file cannot be created");
-    content.seekTo(0, false);
-    const bool written = copyFile(content, *output);
-    output.reset();
-    if (!written) {
-        files->removeFile(temporary);
-        return failSave(what, path, u"the new file cannot be written in full");
-    }
-    if (!files->renameFile(temporary, path)) {
-        files->removeFile(temporary);
-        return failSave(what, path, u"the new file cannot replace the old one");
-    }
-    return true;
+    CFileReplacer::removeLeftTemporaries(folder, kNewFilePrefix);
+    const CStringW temporary = folder + u"/" + files->makeUniqueFileName(folder, kNewFilePrefix);
+    const char16_t* failure =
+        CFileReplacer::replace(*files, content, temporary, path, CFileReplacer::copyBytes);
+    return failure == nullptr || failSave(what, path, failure);
 }
 
 bool GGameLevelScene::failSave(const char16_t* what, const CStringW& path, const char16_t* reason) {
@@ -121,17 +113,6 @@ bool GGameLevelScene::failSave(const char16_t* what, const CStringW& path, const
     line.append(what).append(u" to ").append(path).append(u": ").append(reason);
     CLogger::instance()->log(line, CLogger::LevelError);
     return false;
-}
-
-bool GGameLevelScene::copyFile(IInputFile& input, IOutputFile& output) {
-    uint8_t buffer[kMemoryBlockSize];
-    for (;;) {
-        const int32_t count = input.readBytes(buffer, int32_t(kMemoryBlockSize));
-        if (count <= 0)
-            return true;
-        if (output.writeBytes(buffer, count) != count)
-            return false;
-    }
 }
 
 void GGameLevelScene::setMode(int32_t mode) {

@@ -106,7 +106,8 @@ public:
     // Writes folder + "/save.dat" through a new file that then replaces the old one; a failure
     // is logged and answers false.
     bool writeSaveFile(const CStringW& folder);
-    // Restores folder + "/save.dat"; false when it does not open.
+    // Restores folder + "/save.dat"; false when it does not open, and, with a warning, when it
+    // is cut short.
     bool readSaveFile(const CStringW& folder);
     void save(CXmlTextWriter& writer);
     // Reads up to the end of "SaveData". Values out of range are kept within it, references
@@ -391,7 +392,8 @@ private:
     bool writeThroughNewFile(const CStringW& folder, const char16_t* name, const char16_t* what,
                              IInputFile& content) const;
     static bool failSave(const char16_t* what, const CStringW& path, const char16_t* reason);
-    static bool copyFile(IInputFile& input, IOutputFile& output);
+    // True when the file holds the saved level's document to its end.
+    static bool isWholeSaveFile(IInputFile& file);
     void saveTrackedClients(CXmlTextWriter& writer) const;
     void loadElement(CXmlTextReader& reader);
     void loadMoney(const CArray<int>& amounts);

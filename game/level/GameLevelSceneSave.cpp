@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/Logger.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/VirtualFile.h"
@@ -48,15 +49,34 @@ bool GGameLevelScene::writeSaveFile(const CStringW& folder) {
     return writeThroughNewFile(folder, u"save.dat", u"level", *memory);
 }
 
+// A file cut short (a save cut off on an older version, a copy that did not finish) would
+// restore part of a level: it is refused whole.
 bool GGameLevelScene::readSaveFile(const CStringW& folder) {
     IVirtualFileSystem* files = getFileSystem();
-    const CRefPointer<CXmlTextReader> reader = files != nullptr && !folder.isEmpty()
-                                                   ? files->openXmlReader(folder + u"/save.dat")
-                                                   : nullptr;
-    if (!reader)
+    const CStringW path = folder + u"/save.dat";
+    const CRefPointer<IInputFile> file =
+        files != nullptr && !folder.isEmpty() ? files->openInputFile(path) : nullptr;
+    if (!file)
         return false;
-    load(*reader);
+    if (!isWholeSaveFile(*file)) {
+        CLogger::instance()->log(
+            CStringW(u"The saved level ").append(path).append(u" is cut short: not restored"),
+            CLogger::LevelWarning);
+        return false;
+    }
+    file->seekTo(0, false);
+    load(*CRefPointer<CXmlTextReader>(new CXmlTextReader(file.get())));
     return true;
+}
+
+bool GGameLevelScene::isWholeSaveFile(IInputFile& file) {
+    const CRefPointer<CXmlTextReader> reader(new CXmlTextReader(&file));
+    reader->setDamageReported(false);
+    while (reader->readNext()) {
+        if (isEndElement(*reader, u"SaveData"))
+            return true;
+    }
+    return false;
 }
 
 void GGameLevelScene::save(CXmlTextWriter& writer) {

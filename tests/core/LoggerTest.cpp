@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/RefPointer.h"
@@ -107,6 +110,35 @@ TEST_F(LoggerTest, EchoIsUtf8WithALineFeed) {
     logger->logWide(u"caf\u00E9 \u2713", CLogger::LevelWarning);
     logger->logChars("quiet", CLogger::LevelDebug);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "WRN: caf\xC3\xA9 \xE2\x9C\x93\r\n");
+}
+
+// Redirected to a file, standard output is fully buffered: a line held back until the exit
+// would not show in a followed log, and a killed process would lose it.
+TEST_F(LoggerTest, EchoReachesARedirectedStandardOutputAtOnce) {
+    const std::string echo = root + "/stdout.txt";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!std::freopen(echo.c_str(), "w", stdout))
+            _exit(1);
+        CRefPointer<CLogger> logger(new CLogger);
+        logger->logChars("shown at once", CLogger::LevelInformation);
+        const char logged = 'y';
+        if (write(ready[1], &logged, 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char logged = 0;
+    EXPECT_EQ(read(ready[0], &logged, 1), 1);
+    close(ready[0]);
+    std::ifstream file(echo, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(text, "INF: shown at once\r\n");
 }
 
 TEST_F(LoggerTest, MinimumLevelAndLevelClamping) {

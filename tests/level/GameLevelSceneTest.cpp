@@ -16,14 +16,16 @@
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/SceneRegistration.h"
 #include "game/app/GameClassRegistration.h"
+#include "game/app/ProgramEntry.h"
 #include "tests/io/TempFolder.h"
 #include "tests/level/LevelFixtures.h"
 #include "tests/level/WalkGridFixtures.h"
 
 namespace {
 
-// The disk below one folder: every name is taken relative to it, as the game's names are
-// relative to its working folder.
+// The disk below one folder: every relative name is taken relative to it, as the game's names
+// are relative to its working folder; full names, such as those below the folder the program
+// started in, are the disk's.
 class FolderFileSystem : public CVirtualFileSystem {
 public:
     explicit FolderFileSystem(const TempFolder& root) : m_root(root) {}
@@ -46,6 +48,8 @@ public:
 
 private:
     CStringW below(const CStringW& name) const {
+        if (name.c_str()[0] == u'/')
+            return name;
         return m_root.wide(utf16ToUtf8(name.c_str()).c_str());
     }
 
@@ -55,10 +59,15 @@ private:
 // A level whose content manager reads and writes below a folder of the test's own.
 class LevelOnDisk {
 public:
-    LevelOnDisk() {
+    // The program started in the folder.
+    LevelOnDisk() : m_startFolder(contentBasePath()) {
         level = CRefPointer<GGameLevelScene>(
             new GGameLevelScene(CContentKey(manager.get(), u"Level.qscn"), nullptr, nullptr));
+        contentBasePath() = folder.wide() + u"/";
     }
+    ~LevelOnDisk() { contentBasePath() = m_startFolder; }
+    LevelOnDisk(const LevelOnDisk&) = delete;
+    LevelOnDisk& operator=(const LevelOnDisk&) = delete;
 
     std::filesystem::path path(const char* name) const { return folder.path() / name; }
     void write(const char* name, const std::string& bytes) const {
@@ -79,6 +88,9 @@ public:
     CRefPointer<CContentManager> manager{
         new CContentManager({}, CRefPointer<IVirtualFileSystem>::share(files.get()), processors)};
     CRefPointer<GGameLevelScene> level;
+
+private:
+    CStringW m_startFolder;
 };
 
 CRefPointer<GLevelConfig> levelInSetting(int32_t setting) {
@@ -244,8 +256,7 @@ TEST(GameLevelSceneTest, AGridThatCannotBeWrittenIsReportedAndTheOldFileStays) {
         const char* log;
     };
     const Case cases[] = {
-        {3, "ERR: Could not save the walk grid to assets/levels/setting3/wgrid.bin: the new "
-            "file cannot be created"},
+        {3, "/assets/levels/setting3/wgrid.bin: the new file cannot be created"},
         {-1, "ERR: Could not save the walk grid to wgrid.bin: the level has no configuration"},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "engine/io/ProfileManager.h"
 #include "game/app/GameApplication.h"
+#include "io/FileSizeLimit.h"
 #include "io/ScopedEnvironment.h"
 #include "tests/game/level/FixtureClients.h"
 #include "tests/game/level/FixtureMachines.h"
@@ -74,6 +75,11 @@ std::string readUtf16(const std::filesystem::path& path) {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text += bytes[i];
     return text;
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
 void writeUtf16(const std::filesystem::path& path, const std::string& text) {
@@ -363,6 +369,63 @@ TEST_F(SavedLevelTest, TheEarnedMoneyIsRestoredWithTheMoneyShown) {
 TEST_F(SavedLevelTest, AFailedSaveIsLogged) {
     EXPECT_FALSE(level().writeSaveFile(u"/nonexistent-folder"));
     EXPECT_NE(harness->game.logProblems().find("Could not save the level"), std::string::npos);
+}
+
+// As on a full disk: a write fails on the way (half the size), or the bytes still buffered
+// fail when the file is closed (100 short). The old file stays, and no new one beside it.
+TEST_F(SavedLevelTest, ASaveTheDiskCannotHoldFailsAndKeepsTheOldFile) {
+    buildFixtureState();
+    saveText();
+    const std::string old = readBytes(savePath());
+    const std::filesystem::path folder = savePath().parent_path();
+    for (const size_t limit : {old.size() / 2, old.size() - 100}) {
+        const LimitedFileSizeRun run = runWithFileSizeLimit(
+            limit, [] { return level().writeSaveFile(harness->userDataFolder()); });
+        EXPECT_TRUE(run.exited) << limit;
+        EXPECT_FALSE(run.answer) << limit;
+        EXPECT_NE(run.output.find("ERR: Could not save the level to "), std::string::npos)
+            << run.output;
+        EXPECT_TRUE(readBytes(savePath()) == old) << limit;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind("new", 0), 0u) << entry.path();
+    }
+}
+
+// Saves cut off before their rename leave their new files: the next save removes those, and
+// only those.
+TEST_F(SavedLevelTest, TheNextSaveRemovesTheNewFilesOfSavesCutOff) {
+    const std::filesystem::path folder = savePath().parent_path();
+    const char* const left[] = {"new000000", "new482913"};
+    const char* const kept[] = {"new12345", "new1234567", "new12345x", "news123456"};
+    for (const char* name : left)
+        std::ofstream(folder / name) << "<SaveData>";
+    for (const char* name : kept)
+        std::ofstream(folder / name) << "kept";
+    saveText();
+    for (const char* name : left)
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const char* name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+        std::filesystem::remove(folder / name);
+    }
+}
+
+// A file cut anywhere before its end restores nothing of it, with one warning.
+TEST_F(SavedLevelTest, AFileCutShortIsRefusedWithOneWarning) {
+    spawn("Dancer", wishes({{{"Dance"}}}), "A", "Dancer");
+    const std::string whole = saveText();
+    ASSERT_EQ(clientCount(), 1);
+    const std::string warning = "WRN: The saved level ";
+    for (const size_t length : {size_t(0), whole.size() / 2, whole.size() - 14}) {
+        writeUtf16(savePath(), whole.substr(0, length));
+        const std::string before = harness->game.logProblems();
+        harness->typeWithControl('L');
+        const std::string added = harness->game.logProblems().substr(before.size());
+        EXPECT_EQ(clientCount(), 0) << length;
+        EXPECT_EQ(added.find(warning), 0u) << added;
+        EXPECT_NE(added.find("save.dat is cut short: not restored"), std::string::npos) << added;
+        EXPECT_EQ(added.find("WRN", 1), std::string::npos) << added;
+    }
 }
 
 // Level 1 of the game's content, saved mid-run by the good player.
