@@ -45,6 +45,8 @@ public:
     CEngineStartup& operator=(const CEngineStartup&) = delete;
 
     bool isAnotherInstanceRunning() const;
+    // Whether that other copy was asked to raise its window and the request reached it.
+    bool hasAskedToRaise() const { return m_guard && m_guard->hasAskedToRaise(); }
     // None when another instance runs or no device can be made. No engine may exist before.
     CEngine* startEngine();
     void setMainWindow();

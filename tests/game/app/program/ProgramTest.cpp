@@ -6,10 +6,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Utf.h"
+#include "engine/io/PosixFileLock.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/io/VirtualFileSystem.h"
 #include "io/TempFolder.h"
@@ -151,10 +153,25 @@ TEST_F(ProgramTest, SecondStartRaisesTheRunningWindowAndEndsWithZero) {
     // The harness's folders are the process's, so the program finds the harness's guard.
     ProgramProcess second(work(), {{"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_EQ(second.waitForExit(kTimeout), 0);
+    EXPECT_EQ(readFile(work() / "stdout.txt"),
+              "Velmora is already running; its window was brought to the front\n");
     EXPECT_EQ(game.logText(), log) << "the second start writes no log";
     game.advance(20);
     const std::string activated = "activateWindow " + std::to_string(game.window());
     EXPECT_GE(game.host.findCall(activated.c_str()), 0);
+}
+
+// A game that holds the lock but cannot be reached (it has no socket yet) raises nothing.
+TEST_F(ProgramTest, SecondStartThatCannotReachTheRunningGameSaysOnlyThatItRuns) {
+    CPosixFileLock held;
+    const std::string lock = (folder.path() / "runtime").string() + "/Velmora Game Instance." +
+                             std::to_string(getuid()) + ".lock";
+    ASSERT_EQ(held.acquire(lock.c_str()), CPosixFileLock::Result::Acquired);
+    Environment variables = environment();
+    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    ProgramProcess second(work(), variables);
+    EXPECT_EQ(second.waitForExit(kTimeout), 0);
+    EXPECT_EQ(readFile(work() / "stdout.txt"), "Velmora is already running\n");
 }
 
 } // namespace
