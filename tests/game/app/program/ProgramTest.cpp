@@ -174,4 +174,26 @@ TEST_F(ProgramTest, SecondStartThatCannotReachTheRunningGameSaysOnlyThatItRuns) 
     EXPECT_EQ(readFile(work() / "stdout.txt"), "Velmora is already running\n");
 }
 
+// SIGTERM ends the game as closing its window does, with 0; what it prints shows on a
+// redirected standard output while it runs, not only once it ends.
+TEST_F(ProgramTest, SigtermClosesTheGameAsClosingItsWindowDoes) {
+    Environment variables = environment();
+    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    ProgramProcess program(work(), variables);
+    const auto end = std::chrono::steady_clock::now() + kTimeout;
+    while (!contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL") &&
+           std::chrono::steady_clock::now() < end &&
+           !program.pollExit(std::chrono::milliseconds(20))) {
+    }
+    ASSERT_TRUE(contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL"))
+        << "printed while running";
+
+    program.sendSignal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(kTimeout), 0);
+    const std::string printed = readFile(work() / "stdout.txt");
+    EXPECT_TRUE(contains(printed, "INF: SIGTERM received, closing")) << printed;
+    EXPECT_TRUE(contains(printed, "INF: WM_DESTROY command received")) << printed;
+    EXPECT_TRUE(contains(readGameLog(data()), "INF: WM_DESTROY command received"));
+}
+
 } // namespace
