@@ -1,16 +1,23 @@
 // Reads an arbitrary document as object configuration and then twice as a tutorial script, so
 // that the queues of its actions can name wish lists of its own and a reload replaces what the
-// first reading made; then walks every hint.
+// first reading made; then walks every hint. Then plays it as the in-level screen does: the
+// document's records join those of a level built in memory (FuzzLevel.h), whose tutorial
+// controller runs the script on the level's events and clicks for a few seconds.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/RefPointer.h"
 #include "fuzz/ConfigFuzzTarget.h"
+#include "fuzz/FuzzLevel.h"
 #include "game/app/ObjectConfigurations.h"
 #include "game/screens/TutorialActions.h"
+#include "game/screens/TutorialController.h"
 #include "game/screens/TutorialScript.h"
 
 namespace {
+
+constexpr uint32_t kPlayedMs = 3000;
 
 uint32_t visitHints(const GTutorialScript& script) {
     uint32_t checksum = script.getForcedItemsForClients().size();
@@ -31,6 +38,50 @@ uint32_t visitHints(const GTutorialScript& script) {
     return checksum;
 }
 
+// The windows the controller shows its hints in, as the screens' templates give them.
+std::string screenTemplates() {
+    using fuzz_level::node;
+    return "<SceneNode Type=\"TemplateCollectionNode\">" +
+           node("BaseNode", "TutorialWindow",
+                node("TextNode", "Text") + node("BaseNode", "Nelia")) +
+           node("BaseNode", "TutorialIconWindow",
+                node("TextNode", "Text") + node("SpriteNode", "Icon")) +
+           node("BaseNode", "TutorialArrow") + "</SceneNode>";
+}
+
+// The in-level screen's part: the controller under its "Scene", a pre-receiver of the screen
+// and of the level, the level in its tutorial queue mode holding the script, until the end.
+void play(CMemoryBlockFile& file) {
+    fuzz_level::FuzzLevel fixture;
+    fixture.addConfigs(*readConfigDocument(file));
+    fixture.start(fixture.fixtureConfig(), false);
+    SceneNode& screen = fixture.screen();
+    const CRefPointer<BaseNode> templates =
+        fixture.loadScene(u"screenTemplates.qscn", screenTemplates());
+    GGameLevelScene& level = fixture.level();
+    CRefPointer<GTutorialController> controller(
+        new GTutorialController(screen.findChild(CNameId(CString("Scene")), 1),
+                                static_cast<TemplateCollectionNode*>(templates.get()), nullptr));
+    controller->loadScript(*readConfigDocument(file), &level);
+    controller->attachTo(screen);
+    controller->attachTo(level);
+    level.setTutorialQueueMode(true);
+    level.setTutorial(controller->getScript());
+    controller->start();
+    const auto finish = [&] {
+        controller->detach();
+        level.setTutorialQueueMode(false);
+        level.setTutorial(nullptr);
+        controller = nullptr;
+    };
+    fixture.play(kPlayedMs, [&](uint32_t elapsedMs) {
+        if (controller && !controller->OnUpdate(elapsedMs))
+            finish();
+    });
+    if (controller)
+        finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,5 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     script->load(*readConfigDocument(*file), objects.get());
     volatile uint32_t sink = visitHints(*script);
     (void)sink;
+    play(*file);
     return 0;
 }

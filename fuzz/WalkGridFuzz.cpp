@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a "wgrid.bin". A grid that loads has its regions stamped around a
 // cell, one path searched between two points, both picked by the input's last bytes (which
 // the file format leaves unread), and is saved; reading the saved file back and saving again
-// must give the same bytes. Grids of more than 256 x 256 cells are only loaded, so that the
-// fuzzer does not spend its time clearing millions of cells.
+// must give the same bytes. The game's grids are 52 x 39 cells: inputs whose sizes ask for more
+// than 64 x 64 cells (but not more than a grid may have, which the load refuses at once) are
+// left, so that the fuzzer does not spend its time filling millions of cells.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,21 @@
 
 namespace {
 
-constexpr int32_t kMaxSearchedCells = 256 * 256;
+constexpr int32_t kMaxPlayedSide = 64;
+
+// The columns and rows the file's header asks for fit the game's grids, or are refused by the
+// load before it allocates.
+bool isPlayedSize(const uint8_t* data, size_t size) {
+    if (size < 12)
+        return true;
+    for (const size_t at : {size_t(4), size_t(8)}) {
+        const int32_t side = int32_t(uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 |
+                                     uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24);
+        if (side > kMaxPlayedSide && side <= WalkGrid::kMaxSide)
+            return false;
+    }
+    return true;
+}
 
 std::string savedBytes(const WalkGrid& grid) {
     const CRefPointer<CVirtualFile> file(new CVirtualFile(u"wgrid.bin", 4096));
@@ -44,10 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     // A fuzzed file draws a warning at nearly every run.
     CLogger::instance()->setMinLevel(CLogger::LevelError);
+    if (!isPlayedSize(data, size))
+        return 0;
     WalkGrid grid;
     grid.setDefaults();
-    if (!grid.load(*makeFuzzInputFile(data, size, u"wgrid.bin")) || size < 5 ||
-        grid.getColumns() * grid.getRows() > kMaxSearchedCells)
+    if (!grid.load(*makeFuzzInputFile(data, size, u"wgrid.bin")) || size < 5)
         return 0;
     const uint8_t* picks = data + size - 5;
 

@@ -67,6 +67,10 @@ const char* signalName(int signal) {
         return "SIGFPE";
     case SIGABRT:
         return "SIGABRT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
     default:
         return "signal";
     }

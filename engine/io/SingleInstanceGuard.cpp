@@ -50,7 +50,7 @@ void CSingleInstanceGuard::guard(const CString& name, const CString& folder) {
     switch (m_lock.acquire(lockPath.c_str())) {
     case CPosixFileLock::Result::HeldElsewhere:
         m_anotherInstanceRunning = true;
-        CPosixLocalSocket::send(socketPath, RaiseRequest);
+        m_askedToRaise = CPosixLocalSocket::send(socketPath, RaiseRequest);
         return;
     case CPosixFileLock::Result::Failed:
         CLogger::instance()->logNarrow("Single-instance guard off, cannot lock " + lockPath,

@@ -20,6 +20,8 @@ public:
     ~CSingleInstanceGuard() { release(); }
 
     bool isAnotherInstanceRunning() const { return m_anotherInstanceRunning; }
+    // Whether the running instance's socket took this start's request to raise its window.
+    bool hasAskedToRaise() const { return m_askedToRaise; }
     // Requests that arrived before the window existed are dropped: there was nothing to raise.
     void setMainWindow(void* window);
     // For the main loop: true once for every burst of requests from later starts, and only
@@ -40,4 +42,5 @@ private:
     CPosixReadWatcher m_watcher;
     void* m_mainWindow = nullptr;
     bool m_anotherInstanceRunning = false;
+    bool m_askedToRaise = false;
 };

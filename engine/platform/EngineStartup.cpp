@@ -3,14 +3,18 @@
 #include <cstdint>
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Properties.h"
 #include "engine/io/CrashHandler.h"
 #include "engine/io/IVirtualFileSystem.h"
+#include "engine/io/PosixSignals.h"
 
 CEngineStartup::CEngineStartup(const EngineStartupSettings& settings) : m_settings(settings) {
     m_settings.registerLibraries();
     if (m_settings.installCrashHandler)
         installCrashHandler();
+    if (m_settings.closeOnTerminationSignal)
+        m_termination.emplace();
     if (m_settings.instanceName.isEmpty())
         return;
     if (m_settings.instanceFolder.isEmpty())
@@ -31,6 +35,7 @@ void wakeEngine(void* engine) {
 CEngineStartup::~CEngineStartup() {
     if (m_guard)
         m_guard->wakeOnRequest(nullptr, nullptr);
+    m_terminationWatcher.stop();
     m_engine.reset();
 }
 
@@ -52,6 +57,8 @@ CEngine* CEngineStartup::startEngine() {
     fileSystem->setDataFolderNames(properties.getStringW("PublisherName"),
                                    properties.getStringW("TitleName"));
     fileSystem->setRandom(CRefPointer<CRandom>::share(CEngineServices::instance()->getRandom()));
+    if (m_termination && m_termination->isInstalled())
+        m_terminationWatcher.start(m_termination->descriptor(), &wakeEngine, m_engine.get());
     return m_engine.get();
 }
 
@@ -69,5 +76,16 @@ bool CEngineStartup::runOnce() {
         return false;
     if (m_guard && m_guard->takeRaiseRequest())
         m_engine->raiseWindow();
+    closeOnSignal();
     return m_engine->runOnce();
+}
+
+void CEngineStartup::closeOnSignal() {
+    const int signal = m_termination ? m_termination->takeSignal() : 0;
+    m_terminationWatcher.rearm();
+    if (signal == 0)
+        return;
+    CString line(signalName(signal));
+    CLogger::instance()->logNarrow(line.append(" received, closing"), CLogger::LevelInformation);
+    m_engine->closeDevice();
 }

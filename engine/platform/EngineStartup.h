@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
+#include "engine/io/PosixReadWatcher.h"
+#include "engine/io/PosixTerminationSignals.h"
 #include "engine/io/SingleInstanceGuard.h"
 #include "engine/platform/PlatformRegistration.h"
 
@@ -23,11 +25,15 @@ struct EngineStartupSettings {
     CString instanceName;
     CString instanceFolder;
     bool installCrashHandler = true;
+    // SIGTERM and SIGINT close the main window as a player closing it does, so that the loop
+    // ends and the program goes down as after any quit.
+    bool closeOnTerminationSignal = true;
 };
 
 // The start-up steps that the program and the tests share, in the order they must run:
-// 1. the constructor registers the libraries, installs the crash handler and takes the
-//    single-instance guard, all before anything asks for the engine;
+// 1. the constructor registers the libraries, installs the crash handler and the termination
+//    signals' handlers and takes the single-instance guard, all before anything asks for the
+//    engine;
 // 2. when another copy of the program runs, that copy has been asked to raise its window and
 //    this one makes nothing more and ends with code 0;
 // 3. startEngine makes the engine through the registered device factory, sets the title
@@ -35,7 +41,8 @@ struct EngineStartupSettings {
 //    services' random generator;
 // 4. once the device has its window, setMainWindow hands it to the guard; from then on runOnce
 //    restores and raises the window whenever a later start asks, before each pass of the loop,
-//    and a request wakes the loop when it waits for window messages (while minimised).
+//    and a request wakes the loop when it waits for window messages (while minimised);
+// 5. a termination signal wakes the loop too, and its next pass closes the device.
 // The start-up owns the engine it made; the engine goes before the guard.
 class CEngineStartup {
 public:
@@ -45,6 +52,8 @@ public:
     CEngineStartup& operator=(const CEngineStartup&) = delete;
 
     bool isAnotherInstanceRunning() const;
+    // Whether that other copy was asked to raise its window and the request reached it.
+    bool hasAskedToRaise() const { return m_guard && m_guard->hasAskedToRaise(); }
     // None when another instance runs or no device can be made. No engine may exist before.
     CEngine* startEngine();
     void setMainWindow();
@@ -54,7 +63,11 @@ public:
     CEngine* getEngine() const { return m_engine.get(); }
 
 private:
+    void closeOnSignal();
+
     EngineStartupSettings m_settings;
+    std::optional<CPosixTerminationSignals> m_termination;
+    CPosixReadWatcher m_terminationWatcher;
     std::optional<CSingleInstanceGuard> m_guard;
     // After the guard, so it goes first: no later start is let in while this one still runs.
     CRefPointer<CEngine> m_engine;

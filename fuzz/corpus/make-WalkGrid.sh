@@ -31,12 +31,13 @@ seeds = {
     "extras.bin": grid(16, 8, 6, [1, 0xDEADBEEF], [
         region(b"Twice", [entry(2, 2, 5)]), region(b"", [entry(0, 0, 9)]),
         region(b"Twice", [entry(-2, -2, 200)]), region(b"Empty", [])], [9, 100, 30, 200, 40]),
-    # A wall of 255 down the middle of a large grid, with one gap, searched across; smoothed.
-    "wall.bin": grid(10, 256, 256, [], [
-        region(b"Wall", [entry(0, r, 255) for r in range(-127, 128) if r != 40])],
+    # A wall of 255 down the middle of the largest grid the target plays, with one gap, searched
+    # across; smoothed.
+    "wall.bin": grid(10, 64, 64, [], [
+        region(b"Wall", [entry(0, r, 255) for r in range(-31, 32) if r != 10])],
         [200, 124, 128, 245, 128]),
-    # The largest grid that the target searches, corner to corner.
-    "corners.bin": grid(1, 256, 256, [], [], [0, 8, 8, 247, 247]),
+    # The largest grid that the target plays, corner to corner.
+    "corners.bin": grid(1, 64, 64, [], [], [0, 8, 8, 247, 247]),
     # Refused: a cell size of 0, a grid too wide, counts past the end, a cut file.
     "zero-cell.bin": u32(0, 52, 39, 0, 0),
     "too-wide.bin": u32(20, 1025, 39, 0, 0),

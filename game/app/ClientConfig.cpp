@@ -57,7 +57,7 @@ void GClientConfig::loadTalkActions(CXmlTextReader& reader) {
             return;
         GTalkAction action;
         action.client = readNameAttribute(reader, u"Client");
-        action.secondsPerHeart = reader.getAttributeFloat(u"SecondsPerHeart", 0);
+        action.secondsPerHeart = readFloatAttribute(reader, u"SecondsPerHeart", 0);
         action.stop = reader.getAttributeInt(u"Stop", 0) == 1;
         talkActions.append(action);
     });

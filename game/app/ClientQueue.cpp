@@ -47,7 +47,7 @@ void parseQueuedPair(CXmlTextReader& reader, GClientQueueEntry& entry) {
         client.orders = CRefPointer<GClientOrderList>(new GClientOrderList);
         client.color = reader.getAttributeInt(u"C", 0);
         client.superPadHeartsFromType = readFlagAttribute(reader, u"SD");
-        client.superPadHearts = reader.getAttributeFloat(u"S", 0);
+        client.superPadHearts = readFloatAttribute(reader, u"S", 0);
         client.superPadClicksFromType = readFlagAttribute(reader, u"ClD");
         client.superPadClicks = reader.getAttributeInt(u"Cl", 2);
         parseClientOrders(*client.orders, reader);

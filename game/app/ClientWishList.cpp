@@ -89,7 +89,7 @@ void GClientWishList::loadAdditionalItems(CXmlTextReader& reader) {
         item.name = readNameAttribute(reader, u"Name");
         item.modifications = readIntListAttribute(reader, u"Modifications");
         item.timeRange = readTimeRangeAttribute(reader, u"TimeRange");
-        item.probability = reader.getAttributeFloat(u"Probability", 0);
+        item.probability = readFloatAttribute(reader, u"Probability", 0);
         additionalItems.append(item);
     });
 }

@@ -1,5 +1,6 @@
 #include "game/app/ConfigValues.h"
 
+#include "engine/core/MathHelpers.h"
 #include "engine/core/StringFunctions.h"
 
 CNameId readNameAttribute(const CXmlTextReader& reader, const char16_t* name) {
@@ -16,6 +17,10 @@ CArray<CNameId> readNameListAttribute(const CXmlTextReader& reader, const char16
 
 CArray<int32_t> readIntListAttribute(const CXmlTextReader& reader, const char16_t* name) {
     return parseIntList(reader.getAttribute(name).c_str());
+}
+
+float readFloatAttribute(const CXmlTextReader& reader, const char16_t* name, float withoutValue) {
+    return finiteOrZero(reader.getAttributeFloat(name, withoutValue));
 }
 
 GTimeRange readTimeRangeAttribute(const CXmlTextReader& reader, const char16_t* name) {

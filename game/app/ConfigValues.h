@@ -24,6 +24,9 @@ CArray<CNameId> readNameListAttribute(const CXmlTextReader& reader, const char16
 CArray<int32_t> readIntListAttribute(const CXmlTextReader& reader, const char16_t* name);
 // The first two numbers of the text; missing ones are 0.
 GTimeRange readTimeRangeAttribute(const CXmlTextReader& reader, const char16_t* name);
+// A number too large for a float reads as 0, as text that is no number does: infinity would be
+// written as "inf", which reads back as 0.
+float readFloatAttribute(const CXmlTextReader& reader, const char16_t* name, float withoutValue);
 // True only for the text "1".
 bool readFlagAttribute(const CXmlTextReader& reader, const char16_t* name);
 
@@ -32,7 +35,7 @@ inline CNameId readNameValue(const CXmlTextReader& reader) {
     return readNameAttribute(reader, kValueAttribute);
 }
 inline float readFloatValue(const CXmlTextReader& reader, float withoutValue = 0) {
-    return reader.getAttributeFloat(kValueAttribute, withoutValue);
+    return readFloatAttribute(reader, kValueAttribute, withoutValue);
 }
 // Read as a float, truncated toward zero and saturated to the int range.
 inline int32_t readIntValue(const CXmlTextReader& reader, int32_t withoutValue = 0) {

@@ -48,7 +48,7 @@ void LevelsConfiguration::load(CXmlTextReader& reader, const ObjectConfiguration
             continue;
         const CStringW& name = reader.nodeName();
         if (name == u"LevelsConfiguration") {
-            m_swapBonus = reader.getAttributeFloat(u"SwapBonus", 10.0f);
+            m_swapBonus = readFloatAttribute(reader, u"SwapBonus", 10.0f);
             m_superDanceClickWaitTime = reader.getAttributeInt(u"SuperDanceClickWaitTime", 5000);
         } else if (name == u"Level") {
             CRefPointer<GLevelConfig> level = parseLevel(reader, wishListOrders);
@@ -139,7 +139,7 @@ void LevelsConfiguration::parseChainBonuses(CXmlTextReader& reader) {
         GChainBonus bonus;
         bonus.name = readNameAttribute(reader, u"Name");
         bonus.text = readNarrowAttribute(reader, u"Text");
-        bonus.money = reader.getAttributeFloat(u"Money", 0);
+        bonus.money = readFloatAttribute(reader, u"Money", 0);
         m_bonusTables->chainBonuses[bonus.name] = bonus;
     });
 }
@@ -151,9 +151,9 @@ void LevelsConfiguration::parseNextClientPlaceBoosts(CXmlTextReader& reader) {
         GNextClientPlaceBoost boost;
         boost.name1 = readNameAttribute(reader, u"Name1");
         boost.name2 = readNameListAttribute(reader, u"Name2");
-        boost.hearts1 = reader.getAttributeFloat(u"Hearts1", 0);
-        boost.hearts2 = reader.getAttributeFloat(u"Hearts2", 0);
-        boost.probability = reader.getAttributeFloat(u"Probability", 0);
+        boost.hearts1 = readFloatAttribute(reader, u"Hearts1", 0);
+        boost.hearts2 = readFloatAttribute(reader, u"Hearts2", 0);
+        boost.probability = readFloatAttribute(reader, u"Probability", 0);
         m_bonusTables->nextClientPlaceBoosts.append(boost);
     });
 }

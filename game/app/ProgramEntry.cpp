@@ -1,5 +1,7 @@
 #include "game/app/ProgramEntry.h"
 
+#include <cstdio>
+
 #include "engine/core/Logger.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/Utf.h"
@@ -25,8 +27,14 @@ EngineStartupSettings gameStartupSettings() {
 // The application goes before the start-up, which holds the engine and the guard.
 int programMain(int argc, char** argv) {
     CEngineStartup startup(gameStartupSettings());
-    if (startup.isAnotherInstanceRunning())
+    if (startup.isAnotherInstanceRunning()) {
+        // Else a start from a terminal would end without a word.
+        std::puts(startup.hasAskedToRaise()
+                      ? "Velmora is already running; its window was brought to the front"
+                      : "Velmora is already running");
+        std::fflush(stdout);
         return 0;
+    }
     const CStringW extraContentFolder = argc >= 2 ? utf8ToUtf16(argv[1]) : CStringW();
     // Without a known working directory the names stay relative, which is where it was.
     const CStringW workingDirectory = currentDirectory();

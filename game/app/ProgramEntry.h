@@ -11,8 +11,8 @@ CStringW& contentBasePath();
 // Instance" and the crash handler.
 EngineStartupSettings gameStartupSettings();
 
-// The program: refuses a second instance (which raises the running one's window) with 0,
-// makes the application with the first argument as the extra content folder, and runs the
-// main loop until the window is gone (0); 1, with "Failed to initialize game" in the log, when
-// the application cannot start.
+// The program: refuses a second instance (which raises the running one's window) with 0 and
+// a line on standard output that says so, makes the application with the first argument as
+// the extra content folder, and runs the main loop until the window is gone (0); 1, with
+// "Failed to initialize game" in the log, when the application cannot start.
 int programMain(int argc, char** argv);

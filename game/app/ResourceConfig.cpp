@@ -73,7 +73,7 @@ void GResourceConfig::loadAdditionalItems(CXmlTextReader& reader) {
         GAdditionalItem item;
         item.name = readNameAttribute(reader, u"Name");
         item.timeRange = readTimeRangeAttribute(reader, u"TimeRange");
-        item.probability = reader.getAttributeFloat(u"Probability", 1.0f);
+        item.probability = readFloatAttribute(reader, u"Probability", 1.0f);
         additionalItems.append(item);
     });
 }

@@ -135,8 +135,8 @@ bool GGameLevelScene::isCurrentScene() const {
 
 bool GGameLevelScene::dragsViaClick() const {
     const SceneManager* manager = getSceneManager();
-    CProfileManager* profiles =
-        manager != nullptr ? manager->getEngine()->getProfileManager() : nullptr;
+    const CEngine* engine = manager != nullptr ? manager->getEngine() : nullptr;
+    CProfileManager* profiles = engine != nullptr ? engine->getProfileManager() : nullptr;
     const CProfileParameters* player = profiles != nullptr ? profiles->getActiveProfile() : nullptr;
     return player == nullptr || player->getBool("DragViaClick");
 }

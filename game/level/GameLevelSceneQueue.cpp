@@ -132,9 +132,11 @@ bool GGameLevelScene::isEntryReady(uint32_t record, GClientNode* client, bool af
         return afterPrevious && (record == 0 || m_spawnRecords[record - 1].spawned);
     const uint32_t watched = entry.watchedClient == 2 ? 1 : 0;
     for (const int32_t reference : entry.referencedEntries) {
-        const uint32_t k = uint32_t(reference - 1);
-        if (reference < 1 || k >= entries.size() || k >= m_spawnRecords.size() ||
-            !m_spawnRecords[k].spawned)
+        // References come from the level's file; those before the first entry name none.
+        if (reference < 1)
+            continue;
+        const uint32_t k = uint32_t(reference) - 1;
+        if (k >= entries.size() || k >= m_spawnRecords.size() || !m_spawnRecords[k].spawned)
             continue;
         const CArray<GObjectRef<GClientNode>>& entered = m_spawnRecords[k].enteredClients;
         if (watched >= entered.size())

@@ -1,5 +1,6 @@
 #include "game/level/LocationNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/EngineServices.h"
@@ -14,16 +15,22 @@
 
 namespace {
 
-// A configured time below 0 reads 0.
+// Longer than any day lasts; two such times, the staff's and the location's, add up within an
+// int.
+constexpr int32_t kMaxConfiguredMs = 1000000000;
+
+// A configured time below 0 reads 0, and one past the largest as the largest.
 int32_t configuredTime(int32_t ms) {
-    return ms > 0 ? ms : 0;
+    return std::clamp(ms, 0, kMaxConfiguredMs);
 }
 
 // The part of a configured time that the missing share asks for, to the nearest millisecond;
 // at least 1 ms for a time above 0.
 int32_t shareOf(int32_t ms, float missing) {
-    const int32_t scaled = int32_t(std::floor(float(ms) * missing + 0.5f));
-    return scaled == 0 && ms > 0 ? 1 : scaled;
+    const float scaled = std::floor(float(ms) * missing + 0.5f);
+    if (!(scaled >= 1.0f))
+        return ms > 0 ? 1 : 0;
+    return scaled < float(kMaxConfiguredMs) ? int32_t(scaled) : kMaxConfiguredMs;
 }
 
 bool isLimited(const LocationResource& resource) {

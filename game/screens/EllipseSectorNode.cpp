@@ -127,6 +127,7 @@ void GEllipseSectorNode::cloneMembers(const BaseNode& source, SceneManager* scen
     m_fillColor = sector.m_fillColor;
     m_angle1 = sector.m_angle1;
     m_angle2 = sector.m_angle2;
+    // Loaded scenes are copies of the cached file: without this a file's count never shows.
     m_maxVerticesCount = sector.m_maxVerticesCount;
 }
 

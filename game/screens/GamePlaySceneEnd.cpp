@@ -72,7 +72,8 @@ void GGamePlayScene::bookLevelEnd() {
         return;
     const int32_t played = active->getInt("LevelIndex");
     active->setInt("LastCompletedLevelIndex", played);
-    if (active->getInt("MaxUnlockedLevelIndex") < played && played < kLastLevel) {
+    // The profile is a file the player may edit: only a level of the game opens the next.
+    if (active->getInt("MaxUnlockedLevelIndex") < played && played >= 1 && played < kLastLevel) {
         const int32_t next = nextLevelAfter(played);
         active->setInt("LevelIndex", next);
         active->setInt("MaxUnlockedLevelIndex", next - 1);

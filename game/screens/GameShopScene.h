@@ -156,6 +156,8 @@ private:
     const GUpgradeItem* purchasableNext(CNameId slot) const;
     // The money effect over the object, the upgrade made current and paid.
     void payFor(GObjectNode& object, const GUpgradeItem& next);
+    // Prices come from the upgrades' file: one below 0 adds money, up to the largest amount.
+    void spend(int32_t price);
     // The object's new shop display, the strip, the money and the level told of it.
     void settlePurchase(GObjectNode& object, const GUpgradeItem& bought);
 };

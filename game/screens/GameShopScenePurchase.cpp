@@ -1,5 +1,8 @@
 #include "game/screens/GameShopScene.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/EngineServices.h"
 #include "engine/core/PropertyDataScalars.h"
 #include "engine/io/Dictionary.h"
@@ -310,7 +313,12 @@ const GUpgradeItem* GGameShopScene::purchasableNext(CNameId slot) const {
 void GGameShopScene::payFor(GObjectNode& object, const GUpgradeItem& next) {
     playPurchaseMoneyEffect(object, next.price);
     m_catalog->setCurrentByName(object.getName(), next.type);
-    m_money -= next.price;
+    spend(next.price);
+}
+
+void GGameShopScene::spend(int32_t price) {
+    m_money = int32_t(
+        std::clamp<int64_t>(int64_t(m_money) - price, 0, std::numeric_limits<int32_t>::max()));
 }
 
 void GGameShopScene::settlePurchase(GObjectNode& object, const GUpgradeItem& bought) {
@@ -367,7 +375,7 @@ bool GGameShopScene::buyEnvironmentUpgrade(const GShopOffer& offer) {
     if (next == nullptr)
         return false;
     m_catalog->setCurrentByName(next->name, next->type);
-    m_money -= next->price;
+    spend(next->price);
     if (BaseNode* background = m_level->getBackground()) {
         background->setChildrenState(next->type, nullptr);
         background->setChildrenState(suffixed(next->type, "HideBought"), nullptr);

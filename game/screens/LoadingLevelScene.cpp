@@ -29,7 +29,7 @@ const char16_t* const kShopSceneFile = u"scenes/GameShopScene.qscn";
 const char16_t* const kGamePlaySceneFile = u"scenes/GamePlayScene.qscn";
 
 bool isFirstOfAct(int32_t levelIndex) {
-    return (levelIndex - 1) % kActLength == 0;
+    return levelIndex >= 1 && (levelIndex - 1) % kActLength == 0;
 }
 
 // Textures made while it is on let their source images go once uploaded.
@@ -138,7 +138,9 @@ bool GLoadingLevelScene::loadConfigurations() {
     // "LevelIndex" on to the next one.
     const int32_t levelIndex =
         restarting() && m_config ? m_config->levelIndex : player->getInt("LevelIndex");
-    m_config = CRefPointer<GLevelConfig>::share(levels.getLevel(levelIndex - 1));
+    // The profile is a file the player may edit: an index before the first names no level.
+    m_config = CRefPointer<GLevelConfig>::share(levelIndex >= 1 ? levels.getLevel(levelIndex - 1)
+                                                                : nullptr);
     if (!m_config)
         return fail(LevelsConfiguration::fileName(*player),
                     CStringW(u"has no level ").append(levelIndex));

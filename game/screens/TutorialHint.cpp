@@ -69,7 +69,7 @@ void parseTutorialArrows(GTutorialHint& hint, CXmlTextReader& reader) {
             return;
         GTutorialArrow arrow;
         arrow.position = readVectorValue(reader, u"Position");
-        arrow.rotation = CVector3d(0, 0, reader.getAttributeFloat(u"Rotation", 0));
+        arrow.rotation = CVector3d(0, 0, readFloatAttribute(reader, u"Rotation", 0));
         hint.arrows.append(arrow);
     });
 }

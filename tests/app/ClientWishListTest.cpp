@@ -132,6 +132,37 @@ TEST(ClientWishListTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(saved(*copy), written);
 }
 
+// A probability too large for a float reads as 0, as text that is no number does, and what is
+// written then reads back the same; the largest floats stay what they are.
+TEST(ClientWishListTest, AProbabilityTooLargeForAFloatReadsAsZeroAndRoundTrips) {
+    struct Case {
+        const char* text;
+        float value;
+    };
+    const Case cases[] = {
+        {"1e39", 0.0f},
+        {"-1e39", 0.0f},
+        {"3e38", 3e38f},
+        {"-3e38", -3e38f},
+        {"2222222222222222222222222222222222222222", 0.0f},
+    };
+    for (const Case& c : cases) {
+        const CRefPointer<CXmlTextReader> reader =
+            readerOver(std::string("<ClientWishList><AdditionalItems><I Name=\"Towel\" "
+                                   "Probability=\"") +
+                       c.text + "\"/></AdditionalItems></ClientWishList>");
+        moveToElement(*reader, u"ClientWishList");
+        CRefPointer<GClientWishList> list(new GClientWishList(nullptr));
+        list->load(*reader);
+        ASSERT_EQ(list->additionalItems.size(), 1u) << c.text;
+        EXPECT_EQ(list->additionalItems[0].probability, c.value) << c.text;
+        const std::u16string written = saved(*list);
+        const CRefPointer<GClientWishList> copy = readBack(written);
+        EXPECT_EQ(copy->additionalItems[0].probability, c.value) << c.text;
+        EXPECT_EQ(saved(*copy), written) << c.text;
+    }
+}
+
 TEST(ClientWishListTest, NamesFilterKindsAndColors) {
     struct Kind {
         const char16_t* text;

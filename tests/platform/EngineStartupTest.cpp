@@ -148,6 +148,38 @@ TEST_F(EngineStartupTest, LaterStartWakesTheLoopWaitingWhileMinimisedAndRestores
     EXPECT_EQ(showCommand, SW_SHOWNORMAL);
 }
 
+// Ended by SIGTERM, the program goes down as when its window is closed: the loop, even one
+// waiting while minimised, closes the window and then ends.
+TEST_F(EngineStartupTest, TerminationSignalClosesTheWindowAndEndsTheLoop) {
+    CEngineStartup startup(settings());
+    CEngine* engine = startup.startEngine();
+    ASSERT_NE(engine, nullptr);
+    CreationParameters windowed;
+    windowed.driverType = 3;
+    ASSERT_TRUE(engine->setParameters(windowed));
+    const HostWindow window = engine->getCreationParameters().windowHandle;
+    const std::string destroyed = "destroyWindow " + std::to_string(window);
+    HostMessage minimised;
+    minimised.window = window;
+    minimised.message = WM_SIZE;
+    minimised.wParam = SIZE_MINIMIZED;
+    host.sendMessage(minimised);
+    startup.setMainWindow();
+    EXPECT_TRUE(startup.runOnce());
+    ASSERT_EQ(host.wakeCount(), 0u);
+
+    std::raise(SIGTERM);
+    for (int ms = 0; ms < 5000 && host.wakeCount() == 0; ms += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(host.wakeCount(), 1u) << "the waiting loop was woken";
+    EXPECT_EQ(host.countCalls(destroyed.c_str()), 0u);
+    int passes = 0;
+    while (passes < 10 && startup.runOnce())
+        ++passes;
+    EXPECT_LT(passes, 10) << "the loop ended";
+    EXPECT_EQ(host.countCalls(destroyed.c_str()), 1u);
+}
+
 TEST_F(EngineStartupTest, StartInstallsTheCrashHandler) {
     const std::string reports = (folder.path() / "reports").string();
     const pid_t child = fork();

@@ -116,10 +116,24 @@ TEST_F(EllipseSectorNodeTest, ACountBelowOneIsRefusedWithAWarning) {
                   std::string::npos)
             << log;
     }
-    const CRefPointer<BaseNode> copy = clock.clone(scene.get(), nullptr);
-    EXPECT_EQ(static_cast<GEllipseSectorNode&>(*copy).getMaxVerticesCount(), 12) << "copied";
     setInt(clock, "MaxVerticesCount", 100000);
     EXPECT_EQ(clock.getMaxVerticesCount(), 3600);
+}
+
+// Scenes are handed out as copies of the file the content manager keeps, so a copy that dropped
+// the count would lose a file's count on every load and save.
+TEST_F(EllipseSectorNodeTest, ACopyTakesColourAnglesAndCount) {
+    GEllipseSectorNode& clock = openSector(R"(<color Name="FillColor" Value="80ff8040"/>
+<int Name="Angle1" Value="45"/><int Name="Angle2" Value="300"/>
+<int Name="MaxVerticesCount" Value="64"/>)");
+    EXPECT_EQ(clock.getMaxVerticesCount(), 64) << "the file's count in the scene handed out";
+    const CRefPointer<BaseNode> made = clock.clone(scene.get(), nullptr);
+    const auto& copy = static_cast<const GEllipseSectorNode&>(*made);
+    EXPECT_EQ(copy.getFillColor().value, 0x80FF8040u);
+    EXPECT_EQ(copy.getAngle1(), 45);
+    EXPECT_EQ(copy.getAngle2(), 300);
+    EXPECT_EQ(copy.getMaxVerticesCount(), 64);
+    EXPECT_EQ(draw(*scene).back().vertices.size(), 48u) << "45 to 300 at 64 a turn";
 }
 
 TEST_F(EllipseSectorNodeTest, ATransparentTintHidesTheSectorButNotItsChildren) {

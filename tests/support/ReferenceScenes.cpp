@@ -1,6 +1,7 @@
 #include "support/ReferenceScenes.h"
 
 #include <iterator>
+#include <sstream>
 
 #include "engine/video/Light.h"
 #include "engine/video/QuadBatcher.h"
@@ -294,8 +295,9 @@ void drawRenderTargetScene(ReferenceSceneCanvas& canvas) {
     batch.end();
 }
 
-// Lines and pixels named by whole coordinates light those pixels; at half-pixel coordinates
-// they lie on the border of two pixels, and every driver picks the same one.
+// Line ends light the pixels that contain them, as sprites and rectangles take pixels: a whole
+// coordinate is a pixel's corner (the pixel right and below it), x.5 the centre of pixel x. The
+// two blocks of lines, at whole and at half-pixel coordinates, light the same rows and columns.
 void drawLinesAndPixelsScene(ReferenceSceneCanvas& canvas) {
     IRenderDriver& driver = canvas.driver;
     driver.applyMaterial(flatMaterial());
@@ -322,6 +324,55 @@ void drawLinesAndPixelsScene(ReferenceSceneCanvas& canvas) {
     driver.plotPixel(kReferenceSceneWidth - 1, kReferenceSceneHeight - 1, CColor(0xFFFFFFFF));
 }
 
+// A pixel of the lines-and-pixels scene and its colour, as RGB; the pixels on either side of it
+// across its row (above and below) or across its column (left and right) stay dark.
+struct LitPixel {
+    int32_t x;
+    int32_t y;
+    uint32_t rgb;
+    bool inRow;
+};
+
+// The rows and columns that the lines' ends name, and the plotted pixels.
+::testing::AssertionResult linesLightThePixelsOfTheirEnds(const CSoftwareImage& picture) {
+    const LitPixel pixels[] = {
+        // At whole coordinates: the green lines' row 4 and column 4.
+        {10, 4, 0x00FF00, true},
+        {43, 4, 0x00FF00, true},
+        {4, 20, 0x00FF00, false},
+        // At half-pixel coordinates, the pixel centres: the orange lines' row 38 and column 4.
+        {10, 38, 0xFF8000, true},
+        {43, 38, 0xFF8000, true},
+        {4, 55, 0xFF8000, false},
+        // The white line at y 4.5 in row 4; the magenta one from (50, 8.5) to (92, 8) in row 8.
+        {51, 4, 0xFFFFFF, true},
+        {91, 4, 0xFFFFFF, true},
+        {60, 8, 0xFF00FF, true},
+        {85, 8, 0xFF00FF, true},
+        // Plotted pixels.
+        {50, 30, 0xFFFF00, false},
+        {88, 49, 0xFFFF00, false},
+        {95, 71, 0xFFFFFF, false},
+    };
+    std::ostringstream wrong;
+    const auto expect = [&](int32_t x, int32_t y, uint32_t rgb) {
+        const uint32_t shown = picture.pixelAt(x, y).value & 0xFFFFFFu;
+        if (shown != rgb)
+            wrong << " (" << x << ", " << y << ") shows " << std::hex << shown << " for " << rgb
+                  << std::dec << ";";
+    };
+    for (const LitPixel& pixel : pixels) {
+        const int32_t dx = pixel.inRow ? 0 : 1;
+        const int32_t dy = pixel.inRow ? 1 : 0;
+        expect(pixel.x, pixel.y, pixel.rgb);
+        expect(pixel.x - dx, pixel.y - dy, 0);
+        expect(pixel.x + dx, pixel.y + dy, 0);
+    }
+    if (wrong.str().empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong.str();
+}
+
 } // namespace
 
 CImageTexture* ReferenceSceneCanvas::imageTexture(const CRefPointer<CSoftwareImage>& image) {
@@ -343,5 +394,5 @@ const ReferenceScene kReferenceScenes[kReferenceSceneCount] = {
     {"gl-materials-single-texture", &drawSingleTextureMaterialsScene},
     {"gl-materials-two-layers", &drawTwoLayerMaterialsScene},
     {"gl-render-target", &drawRenderTargetScene},
-    {"gl-lines-and-pixels", &drawLinesAndPixelsScene},
+    {"gl-lines-and-pixels", &drawLinesAndPixelsScene, &linesLightThePixelsOfTheirEnds},
 };

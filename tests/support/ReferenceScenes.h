@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/RefPointer.h"
 #include "engine/video/IRenderDriver.h"
 #include "engine/video/ImageTexture.h"
@@ -45,6 +47,8 @@ struct ReferenceScene {
     // The golden picture's name.
     const char* golden;
     void (*draw)(ReferenceSceneCanvas& canvas);
+    // Pixels the picture must show whatever the golden holds, when the scene names any.
+    ::testing::AssertionResult (*showsItsPixels)(const CSoftwareImage& picture) = nullptr;
 };
 
 constexpr size_t kReferenceSceneCount = 7;

@@ -322,8 +322,8 @@ void CD3DDriverBase::drawRectGradient(const CPixelRect& rect, CColor topLeft, CC
     draw2DPrimitive(quad, 4, D3DPT_TRIANGLELIST, 2, kQuadIndices);
 }
 
-// Lines end inside the pixels they name and points sit on pixel centres: under the 2D
-// projection's half-pixel shift a whole coordinate is a pixel's corner, where the rasteriser
+// Lines end inside the pixels that hold their ends and points sit on pixel centres: under the
+// 2D projection's half-pixel shift a whole coordinate is a pixel's corner, where the rasteriser
 // would pick among its four neighbours.
 void CD3DDriverBase::drawLine2D(CVector2d start, CVector2d end, CColor color) {
     const CVector2d from = lineEndPoint(start);

@@ -439,8 +439,8 @@ void COpenGLRenderDriver::drawRectGradient(const CPixelRect& rect, CColor topLef
     drawFlatQuad(cut, {topLeft, topRight, bottomRight, bottomLeft});
 }
 
-// Points and lines go through pixel centres, so that they light the pixels they name rather
-// than the rasteriser's pick among the neighbours of a corner.
+// Points sit on pixel centres and lines end inside the pixels that contain their ends, so that
+// they light those pixels rather than the rasteriser's pick among the neighbours of a corner.
 void COpenGLRenderDriver::drawLine2D(CVector2d start, CVector2d end, CColor lineColor) {
     const GLFunctions& gl = *m_gl;
     setRenderStates2D();

@@ -61,6 +61,7 @@ GameHarness::GameHarness()
     settings.registerLibraries = &GameHarness::registerGame;
     settings.instanceName = CString();
     settings.installCrashHandler = false;
+    settings.closeOnTerminationSignal = false;
     std::filesystem::create_directories(m_contentBase);
     std::filesystem::create_symlink(VELMORA_CONTENT_ARCHIVE, m_contentBase / "assets.qca");
 }

@@ -42,7 +42,9 @@ std::string levels() {
                           pairOf("Dancer", "AT=\"700\" ARC=\"2\" ARCSA=\"Dance\"",
                                  {"Dance", "Dance", "Dance"})) +
            level("2", "<Client Name=\"Ghost\" WishLists=\"Dance\"/>" +
-                          pairOf("Dancer", "", {"Nowhere", "Dance"})) +
+                          pairOf("Dancer", "", {"Nowhere", "Dance"}) +
+                          "<Client Name=\"Dancer\" Time=\"0\" RefClient=\"-2147483648;0;9\" "
+                          "WishLists=\"Dance\"/>") +
            level("3", "<Client Name=\"Dancer\" WishLists=\"Dance\" Colors=\"1\"/>"
                       "<Client Name=\"Dancer\" WishLists=\"Dance\" Colors=\"1\"/>"
                       "<Client Name=\"Dancer\" WishLists=\"Dance\" Colors=\"2\"/>"
@@ -206,7 +208,8 @@ TEST_F(LevelQueueTest, AGroupOfThreeStandsOnOneSlotLedByItsFirst) {
 }
 
 // A type without configuration leaves its entry empty, which arms the next when due; in a
-// group whose first client wants nothing the level offers, the second leads.
+// group whose first client wants nothing the level offers, the second leads. References to no
+// entry (the smallest int among them) arm nothing.
 TEST_F(LevelQueueTest, BadEntriesAndClientsThatDoNotEnterLetTheQueueGoOn) {
     const CString log = harness->game.logText().c_str();
     load(2);
@@ -225,6 +228,8 @@ TEST_F(LevelQueueTest, BadEntriesAndClientsThatDoNotEnterLetTheQueueGoOn) {
     EXPECT_EQ(clientAt(slot(0)), "2_2") << "the first that entered leads";
     EXPECT_EQ(record(1).enteredClients[1].get(), clientNamed("2_2"));
     EXPECT_EQ(harness->trace().cueTicks("NewClient").size(), 1u);
+    harness->advance(100);
+    EXPECT_FALSE(record(2).spawned);
 }
 
 TEST_F(LevelQueueTest, NewcomersPushTheQueueBackAFullQueueWaitsAndColoursEvenOut) {

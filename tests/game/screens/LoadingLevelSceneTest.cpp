@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "game/app/GameApplication.h"
@@ -167,6 +168,9 @@ TEST_F(LoadingLevelSceneTest, AFailingStepGoesBackWithOneWarningNamingItsFile) {
     };
     const Case cases[] = {
         {0, 1, 0, "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level 0\n"},
+        {INT32_MIN, 1, 0,
+         "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level "
+         "-2147483648\n"},
         {35, 1, 0,
          "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level 35\n"},
         {2, 0, 0, "WRN: Level loading step 1: levels/common/LevelConfigs.xml has no level 2\n"},

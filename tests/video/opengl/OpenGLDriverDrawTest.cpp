@@ -155,17 +155,24 @@ TEST_F(OpenGLDriverDrawTest, PaddedTexturesShowTheirImageNotThePadding) {
 }
 
 TEST_F(OpenGLDriverDrawTest, PointsAndLinesLightThePixelsTheyName) {
-    open();
+    open(glParameters(128, 64));
     driver->applyMaterial(flatMaterial());
     begin2D();
     driver->plotPixel(5, 5, CColor(kRed));
     driver->drawLine2D(CVector2d(10, 5), CVector2d(10, 15), CColor(kRed));
+    // x.5 is the centre of pixel x, as for sprites: row 50, not 51.
+    driver->drawLine2D(CVector2d(10.5f, 50.5f), CVector2d(100.5f, 50.5f), CColor(kRed));
     EXPECT_EQ(rgb(pixel(5, 5)), 0xFF0000u);
     EXPECT_EQ(rgb(pixel(5, 4)), 0u);
     EXPECT_EQ(rgb(pixel(10, 5)), 0xFF0000u);
     EXPECT_EQ(rgb(pixel(10, 14)), 0xFF0000u);
     EXPECT_EQ(rgb(pixel(9, 10)), 0u);
     EXPECT_EQ(rgb(pixel(11, 10)), 0u);
+    for (int32_t x : {11, 55, 99}) {
+        EXPECT_EQ(rgb(pixel(x, 50)), 0xFF0000u) << x;
+        EXPECT_EQ(rgb(pixel(x, 49)), 0u) << x;
+        EXPECT_EQ(rgb(pixel(x, 51)), 0u) << x;
+    }
 }
 
 // Points are squares of the material's thickness; with indices, the indexed vertices.

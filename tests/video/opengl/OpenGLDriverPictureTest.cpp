@@ -21,7 +21,11 @@ protected:
         const ReferenceScene& scene = kReferenceScenes[index];
         open(glParameters(kWidth, kHeight));
         scene.draw(*canvas);
-        EXPECT_TRUE(matchesGolden(*driver->captureScreen(), scene.golden));
+        const CRefPointer<CSoftwareImage> picture = driver->captureScreen();
+        EXPECT_TRUE(matchesGolden(*picture, scene.golden));
+        if (scene.showsItsPixels) {
+            EXPECT_TRUE(scene.showsItsPixels(*picture));
+        }
     }
 };
 

@@ -59,6 +59,8 @@ public:
         return -1;
     }
 
+    void sendSignal(int signal) const { ::kill(m_pid, signal); }
+
     // The exit status (-1 for a signal) once the program has ended, waiting up to the time
     // given; none while it still runs.
     std::optional<int> pollExit(std::chrono::milliseconds wait) {

@@ -6,10 +6,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Utf.h"
+#include "engine/io/PosixFileLock.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/io/VirtualFileSystem.h"
 #include "io/TempFolder.h"
@@ -151,10 +153,47 @@ TEST_F(ProgramTest, SecondStartRaisesTheRunningWindowAndEndsWithZero) {
     // The harness's folders are the process's, so the program finds the harness's guard.
     ProgramProcess second(work(), {{"SDL_VIDEODRIVER", "offscreen"}});
     EXPECT_EQ(second.waitForExit(kTimeout), 0);
+    EXPECT_EQ(readFile(work() / "stdout.txt"),
+              "Velmora is already running; its window was brought to the front\n");
     EXPECT_EQ(game.logText(), log) << "the second start writes no log";
     game.advance(20);
     const std::string activated = "activateWindow " + std::to_string(game.window());
     EXPECT_GE(game.host.findCall(activated.c_str()), 0);
+}
+
+// A game that holds the lock but cannot be reached (it has no socket yet) raises nothing.
+TEST_F(ProgramTest, SecondStartThatCannotReachTheRunningGameSaysOnlyThatItRuns) {
+    CPosixFileLock held;
+    const std::string lock = (folder.path() / "runtime").string() + "/Velmora Game Instance." +
+                             std::to_string(getuid()) + ".lock";
+    ASSERT_EQ(held.acquire(lock.c_str()), CPosixFileLock::Result::Acquired);
+    Environment variables = environment();
+    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    ProgramProcess second(work(), variables);
+    EXPECT_EQ(second.waitForExit(kTimeout), 0);
+    EXPECT_EQ(readFile(work() / "stdout.txt"), "Velmora is already running\n");
+}
+
+// SIGTERM ends the game as closing its window does, with 0; what it prints shows on a
+// redirected standard output while it runs, not only once it ends.
+TEST_F(ProgramTest, SigtermClosesTheGameAsClosingItsWindowDoes) {
+    Environment variables = environment();
+    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    ProgramProcess program(work(), variables);
+    const auto end = std::chrono::steady_clock::now() + kTimeout;
+    while (!contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL") &&
+           std::chrono::steady_clock::now() < end &&
+           !program.pollExit(std::chrono::milliseconds(20))) {
+    }
+    ASSERT_TRUE(contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL"))
+        << "printed while running";
+
+    program.sendSignal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(kTimeout), 0);
+    const std::string printed = readFile(work() / "stdout.txt");
+    EXPECT_TRUE(contains(printed, "INF: SIGTERM received, closing")) << printed;
+    EXPECT_TRUE(contains(printed, "INF: WM_DESTROY command received")) << printed;
+    EXPECT_TRUE(contains(readGameLog(data()), "INF: WM_DESTROY command received"));
 }
 
 } // namespace

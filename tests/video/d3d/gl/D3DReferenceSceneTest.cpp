@@ -24,8 +24,12 @@ protected:
             openD3D(kWidth, kHeight, driverType);
             ReferenceSceneCanvas canvas{*d3d, {}};
             scene.draw(canvas);
-            EXPECT_TRUE(matchesGoldenOf(*backBuffer(), scene.golden, prefix + scene.golden, 3,
-                                        kEdgePixels));
+            const CRefPointer<CSoftwareImage> picture = backBuffer();
+            EXPECT_TRUE(
+                matchesGoldenOf(*picture, scene.golden, prefix + scene.golden, 3, kEdgePixels));
+            if (scene.showsItsPixels) {
+                EXPECT_TRUE(scene.showsItsPixels(*picture)) << prefix << scene.golden;
+            }
             EXPECT_TRUE(d3d->presentFrame()) << scene.golden;
         }
     }

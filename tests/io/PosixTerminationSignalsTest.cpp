@@ -1,0 +1,72 @@
+#include "engine/io/PosixTerminationSignals.h"
+
+#include <csignal>
+#include <optional>
+#include <poll.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void (*handlerOf(int signal))(int) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+}
+
+bool isReadable(int descriptor) {
+    pollfd watched{descriptor, POLLIN, 0};
+    return poll(&watched, 1, 0) == 1;
+}
+
+// Ignored before, so a fault in the test cannot end the test program.
+class PosixTerminationSignalsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldTerm = std::signal(SIGTERM, SIG_IGN);
+        m_oldInt = std::signal(SIGINT, SIG_IGN);
+    }
+    void TearDown() override {
+        std::signal(SIGTERM, m_oldTerm);
+        std::signal(SIGINT, m_oldInt);
+    }
+
+    void (*m_oldTerm)(int) = nullptr;
+    void (*m_oldInt)(int) = nullptr;
+};
+
+TEST_F(PosixTerminationSignalsTest, FirstSignalIsNotedOnceAndTheNextFindsTheDefaultAction) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        CPosixTerminationSignals signals;
+        ASSERT_TRUE(signals.isInstalled());
+        EXPECT_FALSE(isReadable(signals.descriptor()));
+        EXPECT_EQ(signals.takeSignal(), 0);
+
+        std::raise(signal);
+        EXPECT_TRUE(isReadable(signals.descriptor())) << signal;
+        EXPECT_EQ(signals.takeSignal(), signal);
+        EXPECT_FALSE(isReadable(signals.descriptor())) << "taken";
+        EXPECT_EQ(signals.takeSignal(), 0);
+        EXPECT_EQ(handlerOf(signal), SIG_DFL) << "a second one ends the process";
+    }
+}
+
+TEST_F(PosixTerminationSignalsTest, OneObjectAtATimeAndThePreviousHandlersComeBack) {
+    {
+        CPosixTerminationSignals first;
+        ASSERT_TRUE(first.isInstalled());
+        EXPECT_NE(handlerOf(SIGTERM), SIG_IGN);
+        std::optional<CPosixTerminationSignals> second(std::in_place);
+        EXPECT_FALSE(second->isInstalled());
+        EXPECT_EQ(second->descriptor(), -1);
+        second.reset();
+        std::raise(SIGTERM);
+        EXPECT_EQ(first.takeSignal(), SIGTERM) << "the second left the first's handler alone";
+    }
+    EXPECT_EQ(handlerOf(SIGTERM), SIG_IGN);
+    EXPECT_EQ(handlerOf(SIGINT), SIG_IGN);
+    CPosixTerminationSignals again;
+    EXPECT_TRUE(again.isInstalled());
+}
+
+} // namespace
