@@ -9,8 +9,8 @@
 #include "bench/EmptyScreen.h"
 #include "engine/core/RefPointer.h"
 #include "engine/scene/SceneNode.h"
-#include "game/app/AwardTracker.h"
 #include "game/app/GameClassRegistration.h"
+#include "game/config/AwardTracker.h"
 #include "tests/game/app/GameHarness.h"
 
 namespace {

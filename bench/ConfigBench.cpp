@@ -15,9 +15,9 @@
 #include "engine/core/RefPointer.h"
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/XmlTextReader.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/ObjectConfigurations.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/ObjectConfigurations.h"
+#include "game/config/UpgradeCatalog.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/VirtualFile.h"
-#include "engine/video/Blitter.h"
-#include "engine/video/PngImageDecoder.h"
-#include "engine/video/PngImageEncoder.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/Blitter.h"
+#include "engine/video/image/PngImageDecoder.h"
+#include "engine/video/image/PngImageEncoder.h"
+#include "engine/video/image/SoftwareImage.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "bench/EmptyScreen.h"
 #include "engine/io/ProfileManager.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/LevelCompletedScene.h"
 #include "tests/game/level/LevelHarness.h"

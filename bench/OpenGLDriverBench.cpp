@@ -5,12 +5,12 @@
 
 #include "engine/platform/host/GLFunctions.h"
 #include "engine/platform/host/HostWindowSystemSdl.h"
-#include "engine/video/ImageTexture.h"
 #include "engine/video/QuadBatcher.h"
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/D3DDriverFactories.h"
 #include "engine/video/d3d/host/GLDirect3D9.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "engine/video/opengl/OpenGLRenderDriver.h"
+#include "engine/video/textures/ImageTexture.h"
 
 // The OpenGL driver on Mesa's software renderer beside GL used by hand: frames of 5,000
 // alpha-blended 32 x 32 sprites through the quad batcher, beside a minimal batched GL program

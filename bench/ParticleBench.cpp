@@ -13,9 +13,9 @@
 #include "engine/core/Color.h"
 #include "engine/core/RefPointer.h"
 #include "engine/ui/ParticleSystemNode.h"
-#include "engine/video/AtlasTexture.h"
 #include "engine/video/IDriverTexture.h"
-#include "engine/video/ImageTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
+#include "engine/video/textures/ImageTexture.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameClassRegistration.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/screens/GameShopScene.h"
-#include "game/screens/ShopListNode.h"
+#include "game/widgets/ShopListNode.h"
 #include "tests/game/app/GameHarness.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/io/ContentProcessorsManager.h"
 #include "engine/io/VirtualFileSystem.h"
 #include "engine/scene/TextNode.h"
-#include "engine/video/ImageLoaderManager.h"
 #include "engine/video/VideoContentProcessors.h"
+#include "engine/video/image/ImageLoaderManager.h"
 #include "tests/video/RecordingRenderDriver.h"
 
 namespace {

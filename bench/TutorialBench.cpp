@@ -21,7 +21,7 @@
 #include "engine/io/XmlTextReader.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<uint8_t> tutorialBytes() {
     const std::filesystem::path source(VANTOR_SOURCE_DIR);
     std::filesystem::path path = source / "content/assets/levels/tutorials/Level1.xml";
     if (!std::filesystem::exists(path))
-        path = source / "tests/game/screens/fixtures/EveryTutorialElement.xml";
+        path = source / "tests/game/tutorial/fixtures/EveryTutorialElement.xml";
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

@@ -13,13 +13,13 @@
 #include "engine/platform/host/GLFunctions.h"
 #include "engine/platform/host/HostWindowSystemSdl.h"
 #include "engine/scene/BaseNode.h"
-#include "engine/video/AtlasTexture.h"
-#include "engine/video/ImageTexture.h"
 #include "engine/video/QuadBatcher.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "engine/video/opengl/OpenGLRenderDriver.h"
-#include "game/screens/EllipseSectorNode.h"
-#include "game/screens/SectorSpriteNode.h"
+#include "engine/video/textures/AtlasTexture.h"
+#include "engine/video/textures/ImageTexture.h"
+#include "game/widgets/EllipseSectorNode.h"
+#include "game/widgets/SectorSpriteNode.h"
 #include "video/RecordingRenderDriver.h"
 
 namespace {

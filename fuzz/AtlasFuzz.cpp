@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/io/VirtualFile.h"
-#include "engine/video/AtlasTextureCollection.h"
+#include "engine/video/textures/AtlasTextureCollection.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzVideoContent.h"
 

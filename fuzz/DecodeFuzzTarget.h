@@ -5,7 +5,7 @@
 
 #include "engine/core/ContentKey.h"
 #include "engine/core/RefPointer.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "fuzz/FuzzInputFile.h"
 
 // Feeds arbitrary bytes, as a file of the given name, to an image decoder: every input must give

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/TextNode.h"
-#include "engine/video/FontBase.h"
+#include "engine/video/textures/FontBase.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzVideoContent.h"
 

@@ -15,9 +15,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "fuzz/GameNodeFactory.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/ObjectConfigurations.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/ObjectConfigurations.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "tests/scene/SceneFileFixtures.h"
 

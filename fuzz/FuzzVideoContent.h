@@ -9,10 +9,10 @@
 #include "engine/core/RefPointer.h"
 #include "engine/io/ContentManager.h"
 #include "engine/io/VirtualFileSystem.h"
-#include "engine/video/ImageLoaderManager.h"
 #include "engine/video/NullRenderDriver.h"
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/VideoContentProcessors.h"
+#include "engine/video/image/ImageLoaderManager.h"
+#include "engine/video/image/SoftwareImage.h"
 
 // A texture that only knows its sizes: storage padded to powers of two, as on drivers without
 // non-power-of-two textures, so that image and texture sizes differ.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/video/JpegImageDecoder.h"
+#include "engine/video/image/JpegImageDecoder.h"
 #include "fuzz/DecodeFuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

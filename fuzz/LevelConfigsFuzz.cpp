@@ -10,8 +10,8 @@
 #include "engine/io/XmlTextReader.h"
 #include "fuzz/ConfigFuzzTarget.h"
 #include "fuzz/FuzzLevel.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/ObjectConfigurations.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/ObjectConfigurations.h"
 
 namespace {
 

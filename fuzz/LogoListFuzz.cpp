@@ -5,7 +5,7 @@
 
 #include "engine/core/RefPointer.h"
 #include "fuzz/ConfigFuzzTarget.h"
-#include "game/app/LogoList.h"
+#include "game/config/LogoList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CRefPointer<CMemoryBlockFile> file = openConfigDocument(data, size);

@@ -6,7 +6,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/io/XmlTextReader.h"
 #include "fuzz/ConfigFuzzTarget.h"
-#include "game/level/MiniGameConfigurations.h"
+#include "game/config/MiniGameConfigurations.h"
 
 namespace {
 

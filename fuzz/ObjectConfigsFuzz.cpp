@@ -11,7 +11,7 @@
 #include "engine/io/XmlTextReader.h"
 #include "engine/io/XmlTextWriter.h"
 #include "fuzz/ConfigFuzzTarget.h"
-#include "game/app/ObjectConfigurations.h"
+#include "game/config/ObjectConfigurations.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "engine/core/RefPointer.h"
 #include "fuzz/ConfigFuzzTarget.h"
 #include "fuzz/FuzzLevel.h"
-#include "game/app/ObjectConfigurations.h"
-#include "game/screens/TutorialActions.h"
-#include "game/screens/TutorialController.h"
-#include "game/screens/TutorialScript.h"
+#include "game/config/ObjectConfigurations.h"
+#include "game/tutorial/TutorialActions.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/tutorial/TutorialScript.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/io/XmlTextReader.h"
 #include "fuzz/ConfigFuzzTarget.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/UpgradeCatalog.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/core/RefPointer.h"
-#include "engine/video/AtlasTexture.h"
-#include "engine/video/ImageTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
+#include "engine/video/textures/ImageTexture.h"
 #include "fuzz/FuzzVideoContent.h"
 #include "fuzz/GameNodeFactory.h"
-#include "game/screens/CounterTextNode.h"
+#include "game/widgets/CounterTextNode.h"
 #include "tests/scene/SceneFileFixtures.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/app/GameApplication.h"
 #include "game/app/ProgramEntry.h"
+#include "game/config/ContentBasePath.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/platform/MouseCursorWin32.h"
 
-#include "engine/video/ColorFormat.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/ColorFormat.h"
+#include "engine/video/image/SoftwareImage.h"
 
 CMouseCursorWin32::CMouseCursorWin32(IHostWindowSystem& host, HostWindow window)
     : m_host(host), m_window(window) {}

@@ -7,9 +7,9 @@
 #include "engine/platform/DriverFactories.h"
 #include "engine/platform/EngineDeviceFactory.h"
 #include "engine/platform/host/SdlPlatform.h"
-#include "engine/video/ImageLoaderManager.h"
 #include "engine/video/VideoContentProcessors.h"
 #include "engine/video/d3d/host/GLDirect3D9.h"
+#include "engine/video/image/ImageLoaderManager.h"
 #include "engine/video/opengl/OpenGLRenderDriver.h"
 
 namespace {

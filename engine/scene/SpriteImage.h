@@ -7,8 +7,8 @@
 #include "engine/core/RefPointer.h"
 #include "engine/core/Vector3d.h"
 #include "engine/scene/PropertyBindings.h"
-#include "engine/video/AtlasTexture.h"
 #include "engine/video/RenderMaterial.h"
+#include "engine/video/textures/AtlasTexture.h"
 
 // Atlas texture properties of nodes hold the engine's atlas textures; a value holding another
 // kind of texture, or of another type, gives none.

@@ -8,7 +8,7 @@
 #include "engine/scene/NodeClipPlanes.h"
 #include "engine/scene/PropertyBindings.h"
 #include "engine/video/IRenderDriver.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 
 namespace {
 

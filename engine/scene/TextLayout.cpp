@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/video/FontBase.h"
+#include "engine/video/textures/FontBase.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/PropertyBindings.h"
 #include "engine/scene/TextLayout.h"
-#include "engine/video/FontBase.h"
 #include "engine/video/QuadBatcher.h"
 #include "engine/video/RenderMaterial.h"
+#include "engine/video/textures/FontBase.h"
 
 // Text properties take the text of a value of any type; none is empty.
 template <>

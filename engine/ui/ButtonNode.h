@@ -8,7 +8,7 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TextNode.h"
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 
 // The push button: a control whose look is its template, with a caption it shows in the
 // template's text node "Text" (a dictionary key or plain text) and an image it shows in the

@@ -11,7 +11,7 @@
 #include "engine/core/Vector3d.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/ControlNode.h"
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 
 // What a list control keeps of its template and shows its items with: an internal container
 // of clones of the template's "Element", named "Element0", "Element1", ..., the template's

@@ -5,7 +5,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 
 // One entry of a list: text and image columns for the children named "Text" and "Image" of
 // the element that shows it, the template that element takes (none: the element's own), the

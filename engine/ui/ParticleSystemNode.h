@@ -13,8 +13,8 @@
 #include "engine/ui/GeometryBuffer.h"
 #include "engine/ui/Particle.h"
 #include "engine/ui/ParticleQuads.h"
-#include "engine/video/AtlasTexture.h"
 #include "engine/video/RenderMaterial.h"
+#include "engine/video/textures/AtlasTexture.h"
 
 // Shows a particle effect: a private copy of the emitter a collection published under
 // "EmitterName" fills the node's particles on the scene clock; the node ages and moves them on

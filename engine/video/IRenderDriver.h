@@ -9,10 +9,10 @@
 #include "engine/core/RefPointer.h"
 #include "engine/core/Vector2d.h"
 #include "engine/core/Vector3d.h"
-#include "engine/video/Blitter.h"
 #include "engine/video/IDriverTexture.h"
 #include "engine/video/PixelSize.h"
 #include "engine/video/VertexTypes.h"
+#include "engine/video/image/Blitter.h"
 
 struct CLight;
 class CProperties;

@@ -8,10 +8,10 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Properties.h"
 #include "engine/io/IInputFile.h"
-#include "engine/video/ColorFormat.h"
 #include "engine/video/IMeshBuffer.h"
 #include "engine/video/RenderMaterial.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/ColorFormat.h"
+#include "engine/video/image/SoftwareImage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/video/Blitter.h"
+#include "engine/video/image/Blitter.h"
 
 // Width and height of a screen, render target or texture in pixels.
 struct CPixelSize {

@@ -1,10 +1,10 @@
 #include "engine/video/VideoContentProcessors.h"
 
-#include "engine/video/AtlasCollectionProcessor.h"
-#include "engine/video/AtlasTextureProcessor.h"
-#include "engine/video/FontProcessor.h"
-#include "engine/video/ImageProcessor.h"
-#include "engine/video/ImageTextureProcessor.h"
+#include "engine/video/image/ImageProcessor.h"
+#include "engine/video/textures/AtlasCollectionProcessor.h"
+#include "engine/video/textures/AtlasTextureProcessor.h"
+#include "engine/video/textures/FontProcessor.h"
+#include "engine/video/textures/ImageTextureProcessor.h"
 
 void registerVideoContentProcessors(ContentProcessorFactories& factories) {
     factories.image = [](const ContentProcessorServices&) {

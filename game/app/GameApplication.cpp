@@ -15,17 +15,16 @@
 #include "engine/platform/EngineStartup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
-#include "game/app/AwardTracker.h"
 #include "game/app/ContentArchivePassword.h"
 #include "game/app/GameClassRegistration.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/LogoList.h"
-#include "game/app/ObjectConfigurations.h"
-#include "game/app/ProgramEntry.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/ContentBasePath.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/LogoList.h"
+#include "game/config/ObjectConfigurations.h"
+#include "game/config/UpgradeCatalog.h"
 
 GGameApplication* theApplication = nullptr;
-bool developerMode = false;
 
 namespace {
 
@@ -87,6 +86,7 @@ void setProfileDefaults(CProfileManager& profiles) {
 
 GGameApplication::GGameApplication() {
     theApplication = this;
+    theGame = this;
     setCategoryMask(CEvent::CategoryDevice | CEvent::CategorySystem | CEvent::CategoryKeyboard |
                     CEvent::CategoryMouse);
     m_logoList = CRefPointer<GLogoList>(new GLogoList());
@@ -118,6 +118,7 @@ GGameApplication::~GGameApplication() {
     m_objectConfigurations.reset();
     m_upgradeCatalogs.clear();
     theApplication = nullptr;
+    theGame = nullptr;
 }
 
 void GGameApplication::unregister(CEventReceiver* receiver) {

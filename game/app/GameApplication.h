@@ -10,6 +10,7 @@
 #include "engine/core/Vector3d.h"
 #include "game/app/MusicFade.h"
 #include "game/app/ScreenFit.h"
+#include "game/config/GameServices.h"
 
 class CContentManager;
 class CEngine;
@@ -29,8 +30,8 @@ class UpgradeCatalog;
 // models, the two schedulers and the two scene managers (the first for every full-screen scene,
 // the second for the level inside the gameplay screen). As an engine receiver it draws every
 // frame, fades the music, follows the window's focus and answers the developer keys. Other
-// game code reaches it through theApplication.
-class GGameApplication : public CEventReceiver {
+// game code reaches it through theApplication, the rooms below through theGame.
+class GGameApplication : public CEventReceiver, public IGameServices {
 public:
     // Touches no engine service.
     GGameApplication();
@@ -52,31 +53,28 @@ public:
     bool OnKeyDown(CEvent& event);
     bool OnKeyUp(CEvent& event);
 
-    // The active player's volumes and music; nothing without an active player.
-    void applySoundSettings();
-    // The active player's full screen and cursor; nothing without an active player.
-    void applyDisplaySettings();
-    // Whether the desktop is tall enough for the game's window with its frame.
-    bool canShowWindow() const;
-    // Lowers the music under a level's sound (false) or brings it back (true).
-    void duckMusic(bool restore);
+    void applySoundSettings() override;
+    void applyDisplaySettings() override;
+    bool canShowWindow() const override;
+    void duckMusic(bool restore) override;
+    void renderFrame() override;
     // Fits the logical screen into the back buffer and places the first scene manager there.
     void fitScreen();
-    CVector3d screenToScene(const CVector3d& point) const {
+    CVector3d screenToScene(const CVector3d& point) const override {
         return m_screenFit.screenToScene(point);
     }
-    // Milliseconds of the last update event; 0 before the first.
-    uint32_t getLastUpdateMs() const { return m_lastUpdateMs; }
+    uint32_t getLastUpdateMs() const override { return m_lastUpdateMs; }
 
-    SceneManager* getSceneManager() const { return m_sceneManager.get(); }
-    SceneManager* getLevelSceneManager() const { return m_levelSceneManager.get(); }
-    CContentManager* getContentManager() const { return m_contentManager.get(); }
+    SceneManager* getSceneManager() const override { return m_sceneManager.get(); }
+    SceneManager* getLevelSceneManager() const override { return m_levelSceneManager.get(); }
+    CContentManager* getContentManager() const override { return m_contentManager.get(); }
     GLogoList* getLogoList() const { return m_logoList.get(); }
-    GAwardTracker* getAwardTracker() const { return m_awardTracker.get(); }
-    LevelsConfiguration* getLevelList() const { return m_levelList.get(); }
-    ObjectConfigurations* getObjectConfigurations() const { return m_objectConfigurations.get(); }
-    // None when the index is outside the catalogues.
-    UpgradeCatalog* getUpgradeCatalog(int32_t settingIndex) const;
+    GAwardTracker* getAwardTracker() const override { return m_awardTracker.get(); }
+    LevelsConfiguration* getLevelList() const override { return m_levelList.get(); }
+    ObjectConfigurations* getObjectConfigurations() const override {
+        return m_objectConfigurations.get();
+    }
+    UpgradeCatalog* getUpgradeCatalog(int32_t settingIndex) const override;
 
 protected:
     ~GGameApplication() override;
@@ -127,5 +125,3 @@ private:
 
 // The application from the start of its constructor to the end of its destructor.
 extern GGameApplication* theApplication;
-// Switched on for the rest of the run by typing the code word.
-extern bool developerMode;

@@ -16,7 +16,7 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/video/IRenderDriver.h"
 #include "engine/video/QuadBatcher.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "game/app/GameApplication.h"
 
 namespace {
@@ -83,6 +83,12 @@ bool GGameApplication::OnRender(CEvent&) {
     driver->drawRect(CColor(kBarColor), m_screenFit.getSecondBar(), nullptr);
     driver->presentFrame();
     return false;
+}
+
+void GGameApplication::renderFrame() {
+    const CRefPointer<CEvent> render(new CEventSystemFlowRender);
+    if (!OnEvent(*render))
+        sendToChildren(RouteSelfThenChildren, *render);
 }
 
 // The game's clock stands still and the sound is silent while the window is in the background.

@@ -8,7 +8,7 @@
 #include "engine/platform/VideoModeList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/video/IRenderDriver.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "game/app/GameApplication.h"
 
 namespace {

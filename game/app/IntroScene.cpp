@@ -15,8 +15,8 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameClassRegistration.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/ObjectConfigurations.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/ObjectConfigurations.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/RefPointer.h"
 #include "engine/io/Content.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 // The loading screen after the logos: it runs eleven weighted loading steps, one whenever more
 // than 100 ms of its clock have passed since the last, so that the window stays responsive;

@@ -7,12 +7,11 @@
 #include "engine/io/Dictionary.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/ProfileManager.h"
-#include "engine/video/AtlasTexture.h"
-#include "game/app/AwardTracker.h"
+#include "engine/video/textures/AtlasTexture.h"
 #include "game/app/GameApplication.h"
-#include "game/app/LogoList.h"
-
-char16_t thousandsDelimiter = u',';
+#include "game/config/AwardTracker.h"
+#include "game/config/LogoList.h"
+#include "game/config/MoneyText.h"
 
 namespace {
 

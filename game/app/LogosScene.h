@@ -4,11 +4,7 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/scene/SpriteNode.h"
-#include "game/app/BaseSceneNode.h"
-
-// Inserted every three digits by money and score displays: "," until the logos scene takes it
-// from the dictionary's "ThousandsDelimiter" (a blank when that has no text).
-extern char16_t thousandsDelimiter;
+#include "game/screens/BaseSceneNode.h"
 
 // The first scene: the logos of the application's logo list, one after another on two sprites
 // that cross-fade ("Logo1" behind, "Logo2" in front, under the child "Scene"), a click cutting

@@ -8,11 +8,7 @@
 #include "engine/io/Path.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/app/GameApplication.h"
-
-CStringW& contentBasePath() {
-    static CStringW path;
-    return path;
-}
+#include "game/config/ContentBasePath.h"
 
 EngineStartupSettings gameStartupSettings() {
     EngineStartupSettings settings;

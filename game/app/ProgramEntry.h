@@ -3,10 +3,6 @@
 #include "engine/core/String.h"
 #include "engine/platform/EngineStartup.h"
 
-// The folder below which the application mounts every content source: the working directory
-// as the program found it, with a trailing '/'. Set by programMain; tests set their own.
-CStringW& contentBasePath();
-
 // The game's start-up: its libraries, its names, the single-instance guard "Velmora Game
 // Instance" and the crash handler.
 EngineStartupSettings gameStartupSettings();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Vector3d.h"
-#include "engine/video/Blitter.h"
+#include "engine/video/image/Blitter.h"
 
 // Where the game's 1024 x 768 logical screen lies in the back buffer: stretched over it when
 // the aspect ratios differ by less than a tenth, else scaled evenly with a black bar on each

@@ -3,26 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/MathHelpers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vector2d.h"
 #include "engine/ui/RangeDraw.h"
 
-// The small arithmetic the effect nodes share. Every draw comes from the engine's generator
+// The small arithmetic the effect nodes share, on the engine's maths helpers (truncateToInt,
+// finiteOrZero, kDegreesToRadians). Every draw comes from the engine's generator
 // (engineRandom), so a seeded generator replays an effect exactly.
-
-inline float finiteOrZero(float value) {
-    return std::isfinite(value) ? value : 0.0f;
-}
-
-// Truncated toward zero, held at the int's ends; what is no number is 0.
-inline int32_t truncateToInt(float value) {
-    if (!(value > -2147483648.0f))
-        return value < 0 ? INT32_MIN : 0;
-    return value < 2147483648.0f ? int32_t(value) : INT32_MAX;
-}
-
-// Degrees to radians with the 32-bit pi / 180.
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // An angle in degrees turned on by the elapsed time, kept within a turn, so that hours of
 // turning lose no precision.

@@ -1,10 +1,10 @@
 #include "game/effects/MagnetMovableNode.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/String.h"
-#include "game/app/GameApplication.h"
-#include "game/level/ClientNode.h"
+#include "game/config/GameServices.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ constexpr float kLaunchDrag = 80;
 
 } // namespace
 
-void GMagnetMovableNode::setTarget(BaseNode* target, GClientNode* client) {
+void GMagnetMovableNode::setTarget(BaseNode* target, CRefPointer<IMagnetReceiver> receiver) {
     m_target = CRefPointer<BaseNode>::share(target);
-    m_client = client;
-    m_hasClient = client != nullptr;
+    m_receiver = std::move(receiver);
     m_start = getPosition();
     m_arrived = false;
     setScheduler(getSceneClock());
@@ -34,10 +33,10 @@ bool GMagnetMovableNode::OnChildrenStateFinished(CEventNodeChildrenStateFinished
 }
 
 bool GMagnetMovableNode::OnUpdate(uint32_t elapsedMs) {
-    // A target that left its scene, or a client that is gone, ends the flight as none does.
+    // A target that left its scene, or a receiver that is gone, ends the flight as none does.
     if (m_target && m_target->getScene() == nullptr)
         m_target = nullptr;
-    if (!m_target || (m_hasClient && !m_client)) {
+    if (!m_target || (m_receiver && m_receiver->isGone())) {
         endFlight();
         return removeSelf();
     }
@@ -56,8 +55,8 @@ bool GMagnetMovableNode::OnUpdate(uint32_t elapsedMs) {
     CVector3d direction(target.x - position.x, target.y - position.y, 0);
     const float side = target.x - m_start.x < 0 ? -1.0f : 1.0f;
     if (side * direction.x < 0) {
-        if (m_client)
-            m_client->setHidden(false);
+        if (m_receiver)
+            m_receiver->OnHeartArrived();
         m_arrived = true;
         setPosition(CVector3d(target.x, target.y, 10));
         setChildrenState(selfDestructName(), nullptr);
@@ -73,18 +72,15 @@ CVector3d GMagnetMovableNode::targetPoint() {
     m_target->updateAbsoluteTransform();
     const CMatrix4& matrix = m_target->getAbsoluteMatrix();
     CVector3d point(matrix[12], matrix[13], matrix[14]);
-    if (theApplication != nullptr)
-        point = theApplication->screenToScene(point);
-    const CVector2d offset = m_hasClient ? CVector2d(getBounds().x, 0) : CVector2d(23, 22);
+    if (theGame != nullptr)
+        point = theGame->screenToScene(point);
+    const CVector2d offset = m_receiver ? CVector2d(getBounds().x, 0) : CVector2d(23, 22);
     return CVector3d(point.x + offset.x, point.y + offset.y, point.z);
 }
 
-// The client's heart icons follow its hearts again.
 void GMagnetMovableNode::endFlight() {
     m_target = nullptr;
-    if (GClientNode* client = m_client.get()) {
-        client->setKeepHeartsShown(false);
-        client->updateHeartIcons();
-    }
-    m_client = nullptr;
+    if (m_receiver)
+        m_receiver->OnFlightEnded();
+    m_receiver = nullptr;
 }

@@ -6,9 +6,7 @@
 #include "engine/core/Vector2d.h"
 #include "engine/core/Vector3d.h"
 #include "game/effects/EffectNode.h"
-#include "game/level/ObjectLink.h"
-
-class GClientNode;
+#include "game/effects/MagnetReceiver.h"
 
 // Flies its children (a heart out of an orbiting swarm) to a target node: thrown off with a
 // launch velocity that dies away at 80 units a second while a pull toward the target grows.
@@ -16,8 +14,8 @@ class GClientNode;
 // "SelfDestruct" on its children; when they have finished, it lets the target go and removes
 // itself at its next tick, unfreezing the client's heart icons.
 //
-// The target is held; one that has left its scene ends the flight. The client is held weakly:
-// one that is gone ends the flight too. The flight starts only through setTarget.
+// The target is held; one that has left its scene ends the flight. A receiver that is gone
+// ends the flight too. The flight starts only through setTarget.
 class GMagnetMovableNode : public GEffectNode<GMagnetMovableNode> {
 public:
     static constexpr uint32_t kTypeId = 1163;
@@ -30,9 +28,9 @@ public:
     bool OnChildrenStateFinished(CEventNodeChildrenStateFinished& event) override;
     bool OnUpdate(uint32_t elapsedMs) override;
 
-    // Starts the flight from where the node is now, on its scene's clock. The client (may be
-    // none) receives the heart: it is aimed at the icon's right edge.
-    void setTarget(BaseNode* target, GClientNode* client);
+    // Starts the flight from where the node is now, on its scene's clock. The receiver (may
+    // be none) gets the heart: it is aimed at the icon's right edge.
+    void setTarget(BaseNode* target, CRefPointer<IMagnetReceiver> receiver);
     void setVelocity(CVector2d velocity) { m_launchVelocity = velocity; }
     void setPullAcceleration(float acceleration) { m_pullAcceleration = acceleration; }
 
@@ -52,8 +50,7 @@ private:
     void endFlight();
 
     CRefPointer<BaseNode> m_target;
-    GObjectRef<GClientNode> m_client;
-    bool m_hasClient = false;
+    CRefPointer<IMagnetReceiver> m_receiver;
     CVector3d m_start;
     CVector2d m_launchVelocity;
     float m_pullSpeed = 0;

@@ -3,7 +3,7 @@
 #include "engine/core/NumberList.h"
 #include "engine/core/Vector2d.h"
 #include "engine/io/XmlTextReader.h"
-#include "game/app/ConfigValues.h"
+#include "game/config/ConfigValues.h"
 #include "game/effects/EffectMath.h"
 
 namespace {

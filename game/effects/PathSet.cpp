@@ -3,7 +3,7 @@
 #include "engine/core/Logger.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/XmlTextReader.h"
-#include "game/app/ConfigValues.h"
+#include "game/config/ConfigValues.h"
 
 bool GPathSet::load(CXmlTextReader& reader) {
     m_paths.clear();

@@ -6,7 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/io/ContentManager.h"
 #include "engine/ui/RangeProperty.h"
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
-#include "game/screens/SectorSpriteNode.h"
+#include "game/widgets/SectorSpriteNode.h"
 
 // What the player sees of a client: its animations, heart icons, wish icons, action panel,
 // tint and place at its location.

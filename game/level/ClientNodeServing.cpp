@@ -3,9 +3,9 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Random.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/GameApplication.h"
-#include "game/app/GameEvents.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
@@ -542,8 +542,7 @@ void GClientNode::colorMatchBonus(GLocationNode& location) {
         CStringW text(u"%Color% x");
         text.append(count);
         level->addMoney(float(count) * config->colorMatchBonus, 1, textPosition(), text);
-        GAwardTracker* tracker =
-            theApplication != nullptr ? theApplication->getAwardTracker() : nullptr;
+        GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
         for (int32_t award : kColorMatchAwards) {
             if (tracker == nullptr || !tracker->reportProgress(award, count))
                 continue;

@@ -1,7 +1,7 @@
 #include "engine/core/Logger.h"
 #include "engine/io/XmlTextReader.h"
 #include "engine/io/XmlTextWriter.h"
-#include "game/app/ConfigValues.h"
+#include "game/config/ConfigValues.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"

@@ -12,12 +12,12 @@
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/VirtualFile.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameEvents.h"
-#include "game/app/ProgramEntry.h"
+#include "game/config/ContentBasePath.h"
+#include "game/config/GameEvents.h"
+#include "game/config/MiniGameConfigurations.h"
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
-#include "game/level/MiniGameConfigurations.h"
 #include "game/level/StaffNode.h"
 
 namespace {

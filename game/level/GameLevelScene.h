@@ -19,8 +19,8 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/video/VertexTypes.h"
-#include "game/app/LevelConfig.h"
-#include "game/app/ObjectConfigurations.h"
+#include "game/config/LevelConfig.h"
+#include "game/config/ObjectConfigurations.h"
 #include "game/level/ObjectLink.h"
 #include "game/level/WalkGrid.h"
 
@@ -41,7 +41,6 @@ class GLocationNode;
 class GMagnetMovableNode;
 class GPauseGenerationEvent;
 class GStaffNode;
-class GTutorialScript;
 class StaffEvent;
 class IRenderDriver;
 class IInputFile;
@@ -268,8 +267,8 @@ public:
     void setTutorialQueueMode(bool on) { m_tutorialQueueMode = on; }
     bool isTutorialQueueMode() const { return m_tutorialQueueMode; }
     // The script of the tutorial running in the level, none once it ends; the level keeps it
-    // alive meanwhile. While there is one, clients lose no hearts.
-    void setTutorial(GTutorialScript* script);
+    // alive meanwhile, never reading it. While there is one, clients lose no hearts.
+    void setTutorial(CRefCounted* script);
     bool hasTutorial() const { return bool(m_tutorial); }
     // The client's place in the records is empty from now on.
     void forgetEnteredClient(const GClientNode* client);

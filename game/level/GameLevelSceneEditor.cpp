@@ -4,7 +4,7 @@
 #include "engine/video/IRenderDriver.h"
 #include "engine/video/RenderMaterial.h"
 #include "engine/video/VertexTypes.h"
-#include "game/app/GameApplication.h"
+#include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 

@@ -3,7 +3,7 @@
 #include "engine/scene/ControlEvents.h"
 #include "engine/scene/NodeEventHook.h"
 #include "engine/scene/SceneEvents.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/ControlEvents.h"
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"

@@ -4,14 +4,14 @@
 #include "engine/scene/NodeEvents.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/ui/RangeDraw.h"
-#include "game/app/GameApplication.h"
+#include "game/config/GameServices.h"
 #include "game/effects/BoomboxHeartsEffectNode.h"
 #include "game/effects/EffectMath.h"
 #include "game/effects/MagnetMovableNode.h"
+#include "game/level/ClientMagnetReceiver.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
-#include "game/screens/TutorialScript.h"
 
 // The level's script of arriving clients: the records of its queue entries, their arming and
 // countdowns, the clients entering at the front of the queue and moving along it, the colours
@@ -299,7 +299,7 @@ int32_t GGameLevelScene::chooseClientColor(int32_t configured) const {
     return fewest[engineRandom().nextMwc() % fewest.size()];
 }
 
-void GGameLevelScene::setTutorial(GTutorialScript* script) {
+void GGameLevelScene::setTutorial(CRefCounted* script) {
     m_tutorial = CRefPointer<CRefCounted>::share(script);
 }
 
@@ -327,16 +327,16 @@ bool GGameLevelScene::boostQueuedClients(GLocationNode*, float hearts) {
         }
     }
     m_queueBoxSound = playCue(nameOf("QueueBoxAction"), true);
-    if (theApplication != nullptr)
-        theApplication->duckMusic(false);
+    if (theGame != nullptr)
+        theGame->duckMusic(false);
     return true;
 }
 
 void GGameLevelScene::restoreMusicAfterQueueBox() {
     if (!m_queueBoxSound || m_queueBoxSound->getState() != 0)
         return;
-    if (theApplication != nullptr)
-        theApplication->duckMusic(true);
+    if (theGame != nullptr)
+        theGame->duckMusic(true);
     m_queueBoxSound = nullptr;
 }
 
@@ -393,8 +393,8 @@ GMagnetMovableNode* GGameLevelScene::flyHeart(const CRefPointer<BaseNode>& heart
     heart->updateAbsoluteTransform();
     const CMatrix4& matrix = heart->getAbsoluteMatrix();
     CVector3d start(matrix[12], matrix[13], 0);
-    if (theApplication != nullptr)
-        start = theApplication->screenToScene(start);
+    if (theGame != nullptr)
+        start = theGame->screenToScene(start);
     const CRefPointer<GMagnetMovableNode> magnet(
         new GMagnetMovableNode(CContentKey(), m_effectsHolder.get(), nullptr));
     magnet->setPosition(CVector3d(start.x, start.y, 0));
@@ -403,7 +403,7 @@ GMagnetMovableNode* GGameLevelScene::flyHeart(const CRefPointer<BaseNode>& heart
     const CVector3d& bounds = heart->getBounds();
     magnet->setBounds(bounds);
     magnet->setPivotPoint(CVector2d(bounds.x / 2, bounds.y / 2));
-    magnet->setTarget(&icon, &client);
+    magnet->setTarget(&icon, clientMagnetReceiver(&client));
     magnet->setVelocity(launch);
     heart->setState(nameOf("Delivering"), nullptr, CNameId());
     heart->setChildrenState(nameOf("Delivering"), nullptr);

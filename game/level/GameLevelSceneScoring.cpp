@@ -3,9 +3,9 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Logger.h"
 #include "engine/io/Dictionary.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/GameApplication.h"
-#include "game/app/GameEvents.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
 
 // The level's money: earned per component at once or after a delay, counted up on display
@@ -153,8 +153,7 @@ void GGameLevelScene::payChainBonus(const CVector3d& position) {
 }
 
 void GGameLevelScene::reportAward(int32_t award, int32_t progress) {
-    GAwardTracker* tracker =
-        theApplication != nullptr ? theApplication->getAwardTracker() : nullptr;
+    GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
     if (tracker == nullptr || !tracker->reportProgress(award, progress))
         return;
     const CRefPointer<CEvent> event(new GAwardEarnedEvent(award));

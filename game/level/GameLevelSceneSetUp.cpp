@@ -1,6 +1,6 @@
 #include "engine/core/Logger.h"
 #include "engine/scene/ControlNode.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 

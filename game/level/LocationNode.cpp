@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/PropertyBindings.h"
 #include "engine/scene/SceneNode.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/StaffNode.h"

@@ -4,7 +4,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/io/XmlTextReader.h"
 #include "engine/io/XmlTextWriter.h"
-#include "game/app/ConfigValues.h"
+#include "game/config/ConfigValues.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"

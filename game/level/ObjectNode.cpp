@@ -2,7 +2,7 @@
 
 #include "engine/scene/NodeEventHook.h"
 #include "engine/scene/NodeState.h"
-#include "game/app/UpgradeLevel.h"
+#include "game/config/UpgradeLevel.h"
 #include "game/level/GameLevelScene.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/scene/ControlNode.h"
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/GameEvents.h"
-#include "game/app/ObjectConfigurations.h"
+#include "game/config/GameEvents.h"
+#include "game/config/ObjectConfigurations.h"
 #include "game/level/ObjectLink.h"
 
 class CXmlTextReader;

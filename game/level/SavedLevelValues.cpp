@@ -7,7 +7,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/io/XmlTextReader.h"
 #include "engine/io/XmlTextWriter.h"
-#include "game/app/ConfigValues.h"
+#include "game/config/ConfigValues.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "engine/core/Random.h"
 #include "engine/io/ContentManager.h"
 #include "engine/scene/SpriteNode.h"
-#include "engine/video/AtlasTexture.h"
-#include "game/app/GameEvents.h"
-#include "game/app/UpgradeLevel.h"
+#include "engine/video/textures/AtlasTexture.h"
+#include "game/config/GameEvents.h"
+#include "game/config/UpgradeLevel.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
-#include "game/screens/SectorSpriteNode.h"
+#include "game/widgets/SectorSpriteNode.h"
 
 namespace {
 

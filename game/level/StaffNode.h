@@ -7,8 +7,8 @@
 #include "engine/core/RefPointer.h"
 #include "engine/scene/NodeClass.h"
 #include "engine/ui/SoundNode.h"
-#include "game/app/ResourceConfig.h"
-#include "game/app/StaffConfig.h"
+#include "game/config/ResourceConfig.h"
+#include "game/config/StaffConfig.h"
 #include "game/level/CharacterNode.h"
 #include "game/level/ObjectLink.h"
 

@@ -2,7 +2,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/io/XmlTextReader.h"
 #include "engine/io/XmlTextWriter.h"
-#include "game/app/ConfigValues.h"
+#include "game/config/ConfigValues.h"
 #include "game/level/LocationNode.h"
 #include "game/level/SavedLevelValues.h"
 #include "game/level/StaffNode.h"

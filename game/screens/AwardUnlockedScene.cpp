@@ -1,7 +1,7 @@
 #include "game/screens/AwardUnlockedScene.h"
 
-#include "game/app/AwardTracker.h"
-#include "game/screens/SceneChildren.h"
+#include "game/config/AwardTracker.h"
+#include "game/widgets/SceneChildren.h"
 
 GAwardUnlockedScene::GAwardUnlockedScene(const CContentKey& key, BaseNode* parent,
                                          SceneManager* sceneManager)

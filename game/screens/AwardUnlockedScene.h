@@ -4,7 +4,7 @@
 
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 // The pop-up that tells the player of an award earned in a level, "scenes/NewAwardScene.qscn":
 // the award's picture ("AwardPlace" in its state "Award_" n) and its text. The level's screen

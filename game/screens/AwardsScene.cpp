@@ -1,9 +1,9 @@
 #include "game/screens/AwardsScene.h"
 
 #include "engine/scene/NodeState.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/GameApplication.h"
-#include "game/screens/SceneChildren.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/GameServices.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool GAwardsScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
 
 // A state the profile should not hold (garbage in its list) leaves the node as it is.
 void GAwardsScene::refreshAwards() {
-    GAwardTracker* awards = theApplication->getAwardTracker();
+    GAwardTracker* awards = theGame->getAwardTracker();
     if (m_achievementsNode == nullptr || awards == nullptr)
         return;
     bool seenNow = false;

@@ -5,7 +5,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/NameId.h"
 #include "engine/core/RefPointer.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 // A comic strip between acts, "scenes/ComicsScene1.qscn" to "4": the children of "Parts" come
 // in one after another, each showing the text boxes under its "Bg" one at a time, on clicks

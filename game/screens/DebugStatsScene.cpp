@@ -4,9 +4,9 @@
 #include "engine/core/EngineServices.h"
 #include "engine/io/ContentManager.h"
 #include "engine/scene/NodeFactory.h"
-#include "engine/video/FontBase.h"
 #include "engine/video/IRenderDriver.h"
-#include "game/app/GameApplication.h"
+#include "engine/video/textures/FontBase.h"
+#include "game/config/GameServices.h"
 
 GDebugStatsScene::GDebugStatsScene(const CContentKey& key, BaseNode* parent,
                                    SceneManager* sceneManager)
@@ -57,7 +57,7 @@ void GDebugStatsScene::updateStatsText() {
     IRenderDriver* driver = engine != nullptr ? engine->getVideoDriver() : nullptr;
     if (!m_statsText || driver == nullptr)
         return;
-    const uint32_t stepMs = theApplication->getLastUpdateMs();
+    const uint32_t stepMs = theGame->getLastUpdateMs();
     m_text = u"fps: ";
     m_text.append(int(driver->getFrameRate()));
     m_text.append(u"\nms:");

@@ -5,7 +5,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 // A scene without a file that shows, in its top-left corner, the video driver's frame rate and
 // the milliseconds of the application's last update step ("fps: 60\nms: 20", the step right-

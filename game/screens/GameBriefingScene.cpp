@@ -3,12 +3,12 @@
 #include "engine/core/EngineServices.h"
 #include "engine/io/Dictionary.h"
 #include "engine/io/ProfileParameters.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LevelConfig.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/MoneyText.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/MoneyText.h"
 #include "game/screens/PopUpBackButton.h"
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void GGameBriefingScene::fill() {
             "Map_Level", number, u"", u"", u""));
     if (m_description != nullptr)
         m_description->setText(CStringW(u"%Briefing") + number + u"%");
-    const GLevelConfig* config = theApplication->getLevelList()->getLevel(int32_t(level - 1));
+    const GLevelConfig* config = theGame->getLevelList()->getLevel(int32_t(level - 1));
     if (config == nullptr)
         return;
     showMoney(m_bronzeMoney, config->targetMoney);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/scene/TextNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 // The pop-up before a level, "scenes/BriefingScene.qscn": the level's act and place as its
 // title, its briefing text and its three money targets. It fills itself whenever it is opened;

@@ -4,11 +4,11 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "game/app/ClientConfig.h"
-#include "game/app/GameApplication.h"
+#include "game/config/ClientConfig.h"
+#include "game/config/GameServices.h"
 #include "game/level/ClientNode.h"
 #include "game/screens/PopUpBackButton.h"
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void GGameNewClientScene::showPatience(int32_t level) {
 
 // The figure comes from the level's templates, which the loading screen has read.
 void GGameNewClientScene::showPreview(const GClientConfig& config) {
-    SceneManager* levelManager = theApplication->getLevelSceneManager();
+    SceneManager* levelManager = theGame->getLevelSceneManager();
     const TemplateCollectionNode* templates =
         levelManager != nullptr ? levelManager->getTemplateCollection() : nullptr;
     if (m_clientPlace == nullptr || getSceneManager() == nullptr ||

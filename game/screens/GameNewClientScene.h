@@ -4,7 +4,7 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 class GClientConfig;
 

@@ -4,29 +4,28 @@
 
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EventSystemFlowRender.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/NodeEventHook.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/GameApplication.h"
-#include "game/app/GameEvents.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
-#include "game/screens/EllipseSectorNode.h"
 #include "game/screens/GameBriefingScene.h"
 #include "game/screens/GameNewClientScene.h"
-#include "game/screens/SceneChildren.h"
-#include "game/screens/TutorialController.h"
-#include "game/screens/TwoSpritesProgressBarNode.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/widgets/EllipseSectorNode.h"
+#include "game/widgets/SceneChildren.h"
+#include "game/widgets/TwoSpritesProgressBarNode.h"
 
 namespace {
 
 constexpr int32_t kLevelSoundGroup = 2;
 
 SceneManager* levelManager() {
-    return theApplication != nullptr ? theApplication->getLevelSceneManager() : nullptr;
+    return theGame != nullptr ? theGame->getLevelSceneManager() : nullptr;
 }
 
 } // namespace
@@ -235,13 +234,11 @@ void GGamePlayScene::openInGameMenu() {
 
 bool GGamePlayScene::OnWindowFocus(CEventSystemFlowActivate& event) {
     GBaseSceneNode::OnWindowFocus(event);
-    if (event.isActive() || !isCurrentScene() || !isFocused() || theApplication == nullptr)
+    if (event.isActive() || !isCurrentScene() || !isFocused() || theGame == nullptr)
         return false;
     openInGameMenu();
     // A frame with the menu while the window is inactive.
-    const CRefPointer<CEvent> render(new CEventSystemFlowRender);
-    if (!theApplication->OnEvent(*render))
-        theApplication->sendToChildren(RouteSelfThenChildren, *render);
+    theGame->renderFrame();
     return false;
 }
 

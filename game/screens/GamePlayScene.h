@@ -8,7 +8,7 @@
 #include "engine/core/String.h"
 #include "engine/core/Vector3d.h"
 #include "engine/platform/InputEvents.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 class CEngine;
 class CProfileParameters;

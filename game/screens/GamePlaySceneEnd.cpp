@@ -2,15 +2,15 @@
 #include "engine/io/ContentManager.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/GameApplication.h"
-#include "game/app/GameEvents.h"
-#include "game/app/LevelConfig.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/AwardUnlockedScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/LevelCompletedScene.h"
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ int32_t nextLevelAfter(int32_t level) {
 }
 
 CRefPointer<BaseNode> loadScene(const char16_t* file) {
-    CContentManager* content =
-        theApplication != nullptr ? theApplication->getContentManager() : nullptr;
+    CContentManager* content = theGame != nullptr ? theGame->getContentManager() : nullptr;
     if (content == nullptr)
         return nullptr;
     const CRefPointer<CContent> loaded = content->load(contentType("snod"), file, true);
@@ -47,8 +46,7 @@ bool GGamePlayScene::OnAwardEarned(GAwardEarnedEvent& event) {
         return true;
     m_awardQueue.append(event.getAward());
     showNextAwardPopup();
-    if (GAwardTracker* tracker =
-            theApplication != nullptr ? theApplication->getAwardTracker() : nullptr)
+    if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)
         tracker->save();
     return true;
 }
@@ -99,8 +97,7 @@ void GGamePlayScene::bookLevelEnd() {
     if (configIndex == kLastLevel)
         reportAward(0, 1);
     reportAward(16, m_level->getMoney(kLostComponent) == 0.0f ? 1 : 0);
-    if (GAwardTracker* tracker =
-            theApplication != nullptr ? theApplication->getAwardTracker() : nullptr)
+    if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)
         tracker->save();
 }
 

@@ -9,15 +9,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/GameApplication.h"
-#include "game/app/GameEvents.h"
-#include "game/app/MoneyText.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
+#include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"
-#include "game/screens/EllipseSectorNode.h"
 #include "game/screens/GamePlayScene.h"
-#include "game/screens/SceneChildren.h"
-#include "game/screens/TwoSpritesProgressBarNode.h"
+#include "game/widgets/EllipseSectorNode.h"
+#include "game/widgets/SceneChildren.h"
+#include "game/widgets/TwoSpritesProgressBarNode.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ BaseNode* templateOf(const SceneManager* manager, const char* name) {
 }
 
 SceneManager* levelManager() {
-    return theApplication != nullptr ? theApplication->getLevelSceneManager() : nullptr;
+    return theGame != nullptr ? theGame->getLevelSceneManager() : nullptr;
 }
 
 void setMoneyText(TextNode* text, float amount) {
@@ -167,8 +167,7 @@ void GGamePlayScene::refreshMoney() {
 
 // An award reached just now is the screen's to show, else its parents'.
 void GGamePlayScene::reportAward(int32_t award, int32_t value) {
-    GAwardTracker* tracker =
-        theApplication != nullptr ? theApplication->getAwardTracker() : nullptr;
+    GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
     if (tracker == nullptr || !tracker->reportProgress(award, value))
         return;
     const CRefPointer<CEvent> earned(new GAwardEarnedEvent(award));

@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/ProfileManager.h"
-#include "game/app/GameApplication.h"
+#include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/LoadingLevelScene.h"

@@ -4,15 +4,15 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/io/XmlTextReader.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameApplication.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/GameServices.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 #include "game/screens/GameBriefingScene.h"
 #include "game/screens/GameNewClientScene.h"
 #include "game/screens/GamePlayScene.h"
-#include "game/screens/SceneChildren.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ void GGamePlayScene::applyUpgradesAndLayout() {
 
 void GGamePlayScene::respawnQueuedClients() {
     GLevelConfig* config = levelConfig();
-    const SceneManager* manager =
-        theApplication != nullptr ? theApplication->getLevelSceneManager() : nullptr;
+    const SceneManager* manager = theGame != nullptr ? theGame->getLevelSceneManager() : nullptr;
     if (config != nullptr)
         m_level->spawnQueuedClients(
             config->clientsQueue, manager != nullptr ? manager->getTemplateCollection() : nullptr);
@@ -51,11 +50,10 @@ CRefPointer<GTutorialController> GGamePlayScene::loadTutorial(const CStringW& fi
     if (!reader)
         return nullptr;
     // The screen may not be in its manager yet: the menus' manager lends its templates.
-    const SceneManager* manager =
-        theApplication != nullptr ? theApplication->getSceneManager() : nullptr;
+    const SceneManager* manager = theGame != nullptr ? theGame->getSceneManager() : nullptr;
     CRefPointer<GTutorialController> controller(new GTutorialController(
         findChildOf(this, "Scene"), manager != nullptr ? manager->getTemplateCollection() : nullptr,
-        theApplication != nullptr ? theApplication->getContentManager() : nullptr));
+        theGame != nullptr ? theGame->getContentManager() : nullptr));
     controller->loadScript(*reader, m_level.get());
     return controller;
 }

@@ -10,17 +10,17 @@
 #include "engine/scene/NodeState.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LevelConfig.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
 #include "game/screens/GamePlayScene.h"
-#include "game/screens/SceneChildren.h"
-#include "game/screens/ShopListNode.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/widgets/SceneChildren.h"
+#include "game/widgets/ShopListNode.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr uint32_t kNumpadPlus = 107;
 constexpr int32_t kCheatMoney = 10000;
 
 SceneManager* levelManager() {
-    return theApplication != nullptr ? theApplication->getLevelSceneManager() : nullptr;
+    return theGame != nullptr ? theGame->getLevelSceneManager() : nullptr;
 }
 
 // Each later location plays the first one's appearing and disappearing in the shop.
@@ -125,10 +125,10 @@ void GGameShopScene::startShopTutorial() {
             : nullptr;
     if (!reader)
         return;
-    const SceneManager* menus = theApplication->getSceneManager();
+    const SceneManager* menus = theGame->getSceneManager();
     m_tutorial = CRefPointer<GTutorialController>(new GTutorialController(
         m_sceneRoot, menus != nullptr ? menus->getTemplateCollection() : nullptr,
-        theApplication->getContentManager()));
+        theGame->getContentManager()));
     m_tutorial->loadScript(*reader, m_level.get());
     m_tutorial->attachTo(*this);
     if (m_level) {
@@ -261,8 +261,8 @@ bool GGameShopScene::OnButtonPressed(CEventControlClicked& event) {
 }
 
 bool GGameShopScene::continueToLevel() {
-    const CRefPointer<CContent> loaded = theApplication->getContentManager()->load(
-        contentType("snod"), u"scenes/GamePlayScene.qscn", true);
+    const CRefPointer<CContent> loaded =
+        theGame->getContentManager()->load(contentType("snod"), u"scenes/GamePlayScene.qscn", true);
     auto* node = static_cast<BaseNode*>(loaded.get());
     if (node == nullptr || !node->isKindOf(GGamePlayScene::kTypeId))
         return false;

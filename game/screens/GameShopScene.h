@@ -7,8 +7,8 @@
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
 #include "engine/platform/InputEvents.h"
-#include "game/app/BaseSceneNode.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
+#include "game/screens/BaseSceneNode.h"
 #include "game/screens/ShopOffer.h"
 
 class CEngine;

@@ -10,18 +10,18 @@
 #include "engine/scene/ControlNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TextNode.h"
-#include "engine/video/AtlasTexture.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LevelConfig.h"
-#include "game/app/MoneyText.h"
-#include "game/app/UpgradeCatalog.h"
+#include "engine/video/textures/AtlasTexture.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
+#include "game/config/MoneyText.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
 #include "game/screens/GameShopScene.h"
-#include "game/screens/SceneChildren.h"
-#include "game/screens/ShopListNode.h"
+#include "game/widgets/SceneChildren.h"
+#include "game/widgets/ShopListNode.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ void GGameShopScene::fillItem(int32_t index, GShopOffer& offer) {
     list.setItemTemplate(index, kLooks[bool(offer.object)][isRecommended(offer)]);
     list.setItemText(index, 0, formatMoneyText(offer.next->price));
     const CRefPointer<CContent> icon =
-        theApplication->getContentManager()->loadAtlasTexture(iconPath(offer), true);
+        theGame->getContentManager()->loadAtlasTexture(iconPath(offer), true);
     list.setItemImage(index, 0, static_cast<CAtlasTexture*>(icon.get()));
     list.setItemData(index, &offer);
 }

@@ -14,15 +14,15 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/scene/TextNode.h"
 #include "engine/ui/UiEvents.h"
-#include "game/app/GameEvents.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/GameEvents.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/effects/SelfDestructNode.h"
 #include "game/level/CharacterNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
-#include "game/screens/SceneChildren.h"
-#include "game/screens/ShopListNode.h"
+#include "game/widgets/SceneChildren.h"
+#include "game/widgets/ShopListNode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/screens/HelpScene.h"
 
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 GHelpScene::GHelpScene(const CContentKey& key, BaseNode* parent, SceneManager* sceneManager)
     : GMenuPageScene(key, parent, sceneManager) {}

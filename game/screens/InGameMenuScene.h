@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/platform/InputEvents.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 // The pause menu over a running level, "scenes/InGameMenuScene.qscn": its buttons resume the
 // level (as Escape does), restart it through the loading screen, open the options or the help

@@ -4,11 +4,11 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RangeDraw.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LogosScene.h"
+#include "game/config/GameServices.h"
+#include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/MainMenuScene.h"
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/BaseSceneNode.h"
-#include "game/screens/CounterTextNode.h"
+#include "game/screens/BaseSceneNode.h"
+#include "game/widgets/CounterTextNode.h"
 
 class GGameLevelScene;
 

@@ -12,15 +12,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/IRenderDriver.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LevelConfig.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/ObjectConfigurations.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/ObjectConfigurations.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -128,10 +128,10 @@ bool GLoadingLevelScene::loadConfigurations() {
     if (player == nullptr)
         return fail(u"the profile", u"has no player");
     IVirtualFileSystem& files = *getEngine()->getFileSystem();
-    ObjectConfigurations& objects = *theApplication->getObjectConfigurations();
+    ObjectConfigurations& objects = *theGame->getObjectConfigurations();
     objects.clear();
     objects.loadFiles(files);
-    LevelsConfiguration& levels = *theApplication->getLevelList();
+    LevelsConfiguration& levels = *theGame->getLevelList();
     levels.clear();
     levels.loadFile(files, *player, &objects);
     // A restart replays the level held, though a first completion has already moved
@@ -145,7 +145,7 @@ bool GLoadingLevelScene::loadConfigurations() {
         return fail(LevelsConfiguration::fileName(*player),
                     CStringW(u"has no level ").append(levelIndex));
     m_config->levelIndex = levelIndex;
-    UpgradeCatalog* catalog = theApplication->getUpgradeCatalog(m_config->settingIndex);
+    UpgradeCatalog* catalog = theGame->getUpgradeCatalog(m_config->settingIndex);
     if (catalog == nullptr)
         return true;
     catalog->loadFile(files, m_config->settingIndex, *player);
@@ -161,7 +161,7 @@ bool GLoadingLevelScene::loadSettingAtlas() {
     const CStringW file = CStringW(u"atlases/Setting").append(m_config->settingIndex) + u".xml";
     releaseSourceImages(getEngine(), true);
     CRefPointer<CContent> atlases =
-        theApplication->getContentManager()->load(contentType("atxc"), file, true);
+        theGame->getContentManager()->load(contentType("atxc"), file, true);
     releaseSourceImages(getEngine(), false);
     if (atlases)
         m_atlasCollections.append(std::move(atlases));
@@ -178,14 +178,14 @@ bool GLoadingLevelScene::loadTemplateCollection() {
         return false;
     m_templates = CRefPointer<TemplateCollectionNode>::share(
         static_cast<TemplateCollectionNode*>(loaded.get()));
-    if (SceneManager* levelManager = theApplication->getLevelSceneManager())
+    if (SceneManager* levelManager = theGame->getLevelSceneManager())
         levelManager->setTemplateCollection(m_templates.get());
     return true;
 }
 
 bool GLoadingLevelScene::loadLevelScene() {
     const CStringW file = settingFile(u"Level.qscn");
-    if (theApplication->getLevelSceneManager() == nullptr)
+    if (theGame->getLevelSceneManager() == nullptr)
         return fail(file, u"has no scene manager to open in");
     releaseSourceImages(getEngine(), true);
     const CRefPointer<BaseNode> loaded = loadNodeOfKind(file, GGameLevelScene::kTypeId, u"a level");
@@ -208,7 +208,7 @@ bool GLoadingLevelScene::prepareShopScene() {
         return false;
     prepareLevel();
     auto* shop = static_cast<GGameShopScene*>(loaded.get());
-    shop->setLevel(m_level.get(), theApplication->getUpgradeCatalog(m_config->settingIndex));
+    shop->setLevel(m_level.get(), theGame->getUpgradeCatalog(m_config->settingIndex));
     m_nextScreen = CRefPointer<GBaseSceneNode>::share(shop);
     return true;
 }
@@ -226,22 +226,22 @@ bool GLoadingLevelScene::prepareGamePlayScene() {
 }
 
 void GLoadingLevelScene::prepareLevel() {
-    SceneManager* levelManager = theApplication->getLevelSceneManager();
+    SceneManager* levelManager = theGame->getLevelSceneManager();
     m_level->setLevelConfig(m_config.get());
-    m_level->setObjectConfigurations(theApplication->getObjectConfigurations());
+    m_level->setObjectConfigurations(theGame->getObjectConfigurations());
     m_level->spawnQueuedClients(m_config->clientsQueue, levelManager->getTemplateCollection());
 }
 
 bool GLoadingLevelScene::openLevel() {
     if (!m_nextScreen)
         return fail(kGamePlaySceneFile, u"was not prepared");
-    theApplication->getLevelSceneManager()->openScene(m_level.get(), CNameId());
+    theGame->getLevelSceneManager()->openScene(m_level.get(), CNameId());
     if (restarting())
         m_level->reset(false);
     const CRefPointer<GBaseSceneNode> next = std::move(m_nextScreen);
     if (next->isKindOf(GGamePlayScene::kTypeId))
         static_cast<GGamePlayScene*>(next.get())
-            ->setLevel(m_level.get(), theApplication->getUpgradeCatalog(m_config->settingIndex));
+            ->setLevel(m_level.get(), theGame->getUpgradeCatalog(m_config->settingIndex));
     openScene(next.get(), false, nameOf("NavFrom"), nameOf("NavTo"));
     return true;
 }
@@ -253,7 +253,7 @@ CStringW GLoadingLevelScene::settingFile(const char16_t* file) const {
 CRefPointer<BaseNode> GLoadingLevelScene::loadNodeOfKind(const CStringW& file, uint32_t kind,
                                                          const char16_t* kindName) {
     const CRefPointer<CContent> loaded =
-        theApplication->getContentManager()->load(contentType("snod"), file, true);
+        theGame->getContentManager()->load(contentType("snod"), file, true);
     auto* node = static_cast<BaseNode*>(loaded.get());
     if (node == nullptr) {
         fail(file, u"did not load");

@@ -5,7 +5,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/RefPointer.h"
 #include "engine/io/Content.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 class GGameLevelScene;
 class GLevelConfig;

@@ -7,8 +7,8 @@
 #include "engine/io/Dictionary.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameApplication.h"
-#include "game/screens/SceneChildren.h"
+#include "game/config/GameServices.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -118,9 +118,9 @@ bool GMainMenuScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
     GBaseSceneNode::OnSceneSwitchDone(event);
     if (event.getTo() != this)
         return false;
-    if (SceneManager* levels = theApplication->getLevelSceneManager())
+    if (SceneManager* levels = theGame->getLevelSceneManager())
         levels->setTemplateCollection(nullptr);
-    theApplication->getContentManager()->releaseUnused();
+    theGame->getContentManager()->releaseUnused();
     if (currentPlayer() == nullptr)
         openScreen(u"scenes/SelectPlayerScene.qscn", true);
     if ((event.getFlags() & 0xFF) == 1 && m_heroine != nullptr)

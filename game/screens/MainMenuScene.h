@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/scene/TextNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 class CProfileParameters;
 

@@ -5,7 +5,7 @@
 #include "engine/io/ContentManager.h"
 #include "engine/scene/PropertyBindings.h"
 #include "engine/ui/TemplateChild.h"
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 
 namespace {
 

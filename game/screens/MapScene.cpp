@@ -8,15 +8,15 @@
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LevelConfig.h"
-#include "game/app/LevelsConfiguration.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
+#include "game/config/LevelsConfiguration.h"
 #include "game/effects/SplineMovableNode.h"
 #include "game/screens/LevelCompletedScene.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapSceneStateListener.h"
-#include "game/screens/SceneChildren.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ uint32_t placeOf(int32_t levelNumber) {
 }
 
 const GLevelConfig* levelRecord(int32_t levelIndex) {
-    const LevelsConfiguration* levels =
-        theApplication != nullptr ? theApplication->getLevelList() : nullptr;
+    const LevelsConfiguration* levels = theGame != nullptr ? theGame->getLevelList() : nullptr;
     return levels != nullptr ? levels->getLevel(levelIndex) : nullptr;
 }
 
@@ -73,8 +72,8 @@ void GMapScene::OnLoaded() {
     m_traffic.bind(findChildOf(scene, "Bg"));
     // A scene loaded outside a manager reads through the menus' engine.
     CEngine* engine = getEngine();
-    if (engine == nullptr && theApplication != nullptr && theApplication->getSceneManager())
-        engine = theApplication->getSceneManager()->getEngine();
+    if (engine == nullptr && theGame != nullptr && theGame->getSceneManager())
+        engine = theGame->getSceneManager()->getEngine();
     if (engine != nullptr && engine->getFileSystem() != nullptr)
         m_traffic.loadPaths(*engine->getFileSystem());
 }
@@ -271,11 +270,10 @@ void GMapScene::startTutorialIfDue() {
     const CRefPointer<CXmlTextReader> reader = engine->getFileSystem()->openXmlReader(file);
     if (!reader)
         return;
-    const SceneManager* menus =
-        theApplication != nullptr ? theApplication->getSceneManager() : getSceneManager();
+    const SceneManager* menus = theGame != nullptr ? theGame->getSceneManager() : getSceneManager();
     m_tutorial = CRefPointer<GTutorialController>(new GTutorialController(
         findChildOf(this, "Scene"), menus != nullptr ? menus->getTemplateCollection() : nullptr,
-        theApplication != nullptr ? theApplication->getContentManager() : nullptr));
+        theGame != nullptr ? theGame->getContentManager() : nullptr));
     m_tutorial->loadScript(*reader, nullptr);
     m_tutorial->attachTo(*this);
     player->setBool(shownKey, true);

@@ -6,7 +6,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
 #include "engine/ui/ButtonNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 #include "game/screens/MapTraffic.h"
 
 class CProfileParameters;

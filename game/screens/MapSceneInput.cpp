@@ -5,13 +5,13 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LevelConfig.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/MoneyText.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/MoneyText.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -133,8 +133,7 @@ void GMapScene::fillLevelInfo(int32_t levelIndex, int32_t slot) {
     setTextOf(m_infoWindow, "ActText", dictionaryText("Map_Act", levelIndex / kLevelsPerAct + 1));
     setTextOf(m_infoWindow, "LevelText", dictionaryText("Map_Level", slot + 1));
     setTextOf(m_infoWindow, "MoneyLabelText", u"%Map_Goal%\n%Map_GoalEx%\n%Map_GoalMaster%");
-    const LevelsConfiguration* levels =
-        theApplication != nullptr ? theApplication->getLevelList() : nullptr;
+    const LevelsConfiguration* levels = theGame != nullptr ? theGame->getLevelList() : nullptr;
     const GLevelConfig* record = levels != nullptr ? levels->getLevel(levelIndex) : nullptr;
     CStringW goals;
     if (record != nullptr)
@@ -165,8 +164,8 @@ bool GMapScene::OnKeyUp(CEventInputKeyUp& event) {
         }
         return true;
     }
-    if (theApplication != nullptr && theApplication->getContentManager() != nullptr)
-        theApplication->getContentManager()->releaseUnused();
+    if (theGame != nullptr && theGame->getContentManager() != nullptr)
+        theGame->getContentManager()->releaseUnused();
     CStringW comic(u"scenes/ComicsScene");
     comic.append(int32_t(key - kKeyOne) + 1).append(u".qscn");
     openSceneFile(comic, false, nameOf("NavFrom"), nameOf("NavTo"));

@@ -5,8 +5,8 @@
 #include "engine/platform/InputEvents.h"
 #include "engine/scene/NodeClass.h"
 #include "engine/ui/ControlKeys.h"
-#include "game/app/BaseSceneNode.h"
-#include "game/screens/SceneChildren.h"
+#include "game/screens/BaseSceneNode.h"
+#include "game/widgets/SceneChildren.h"
 
 // A page of a menu that its "BackButton", Escape and Enter leave, the menu sliding back in (the
 // credits, the awards gallery, the help). The page class names itself as Derived, as with

@@ -4,9 +4,9 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/ControlKeys.h"
-#include "game/app/GameApplication.h"
+#include "game/config/GameServices.h"
 #include "game/screens/MainMenuScene.h"
-#include "game/screens/SceneChildren.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool GOptionsScene::OnValueChanged(CEventNode& event) {
     if (node == m_soundSlider) {
         player->setFloat("SoundVolume", m_soundSlider->getValue());
         player->notifyChanged();
-        theApplication->applySoundSettings();
+        theGame->applySoundSettings();
         const CNameId sample = nameOf("SoundVolumeChange");
         CSoundPlayer* sound = getSoundPlayer();
         if (sound != nullptr && !sound->isCuePlaying(sample))
@@ -78,7 +78,7 @@ bool GOptionsScene::OnValueChanged(CEventNode& event) {
     } else if (node == m_musicSlider) {
         player->setFloat("MusicVolume", m_musicSlider->getValue());
         player->notifyChanged();
-        theApplication->applySoundSettings();
+        theGame->applySoundSettings();
     }
     return false;
 }
@@ -116,7 +116,7 @@ void GOptionsScene::toggleMute(CProfileParameters& player) {
     player.setBool("SoundOn", !muted);
     player.setBool("MusicOn", !muted);
     player.notifyChanged();
-    theApplication->applySoundSettings();
+    theGame->applySoundSettings();
     if (!muted)
         playCue("ButtonClick");
 }
@@ -124,7 +124,7 @@ void GOptionsScene::toggleMute(CProfileParameters& player) {
 // A desktop too low for the window keeps the game in full screen, with a word why.
 void GOptionsScene::toggleFullScreen(CProfileParameters& player) {
     const bool fullScreen = !isToggleOn(m_fullScreenButton);
-    if (!fullScreen && !theApplication->canShowWindow()) {
+    if (!fullScreen && !theGame->canShowWindow()) {
         CArray<CStringW> buttons;
         buttons.append(u"%OkBtn%");
         showMessageBox(nameOf("MessageBox1Button"), buttons, u"%Warning%",
@@ -134,7 +134,7 @@ void GOptionsScene::toggleFullScreen(CProfileParameters& player) {
     setToggleLook(m_fullScreenButton, fullScreen);
     player.setBool("FullScreen", fullScreen);
     player.notifyChanged();
-    theApplication->applyDisplaySettings();
+    theGame->applyDisplaySettings();
 }
 
 void GOptionsScene::toggleCursor(CProfileParameters& player) {
@@ -142,7 +142,7 @@ void GOptionsScene::toggleCursor(CProfileParameters& player) {
     setToggleLook(m_cursorButton, systemCursor);
     player.setBool("WindowsCursor", systemCursor);
     player.notifyChanged();
-    theApplication->applyDisplaySettings();
+    theGame->applyDisplaySettings();
 }
 
 // The level reads the setting whenever the player moves a client.

@@ -4,7 +4,7 @@
 
 #include "engine/ui/ButtonNode.h"
 #include "engine/ui/SliderNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 class CProfileParameters;
 

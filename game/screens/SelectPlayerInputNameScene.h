@@ -4,7 +4,7 @@
 
 #include "engine/ui/CheckBoxNode.h"
 #include "engine/ui/EditNode.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 // The name entry, "scenes/SelectPlayerInputNameScene.qscn": a new player's name and
 // difficulty. OK stays disabled while the name is empty or another player has it; the Hard

@@ -6,10 +6,10 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/ControlKeys.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/GameApplication.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/screens/SceneChildren.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/GameServices.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -182,19 +182,18 @@ void GSelectPlayerScene::confirmPlayer() {
     if (player == nullptr)
         return;
     profiles->saveUserProfiles();
-    theApplication->applySoundSettings();
-    theApplication->applyDisplaySettings();
+    theGame->applySoundSettings();
+    theGame->applyDisplaySettings();
     reloadPlayerData(*player);
     goBack();
 }
 
 // A level list that does not open leaves the list empty; the confirmation goes on.
 void GSelectPlayerScene::reloadPlayerData(CProfileParameters& player) {
-    LevelsConfiguration& levels = *theApplication->getLevelList();
+    LevelsConfiguration& levels = *theGame->getLevelList();
     levels.clear();
-    levels.loadFile(*getEngine()->getFileSystem(), player,
-                    theApplication->getObjectConfigurations());
-    GAwardTracker& awards = *theApplication->getAwardTracker();
+    levels.loadFile(*getEngine()->getFileSystem(), player, theGame->getObjectConfigurations());
+    GAwardTracker& awards = *theGame->getAwardTracker();
     awards.loadProgress(player.getStringW("AchievementsProgress"));
     awards.loadViewState(player.getStringW("AchievementsViewState"));
 }

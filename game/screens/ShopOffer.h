@@ -3,7 +3,7 @@
 #include "engine/core/NameId.h"
 #include "engine/core/RefCounted.h"
 #include "engine/core/RefPointer.h"
-#include "game/app/UpgradeLevel.h"
+#include "game/config/UpgradeLevel.h"
 #include "game/level/ObjectNode.h"
 
 // The environment's slots, "Up1" to "Up6", in their order.

@@ -8,7 +8,7 @@
 
 #include "content/ContentFiles.h"
 #include "engine/audio/OggSoundDecoder.h"
-#include "engine/video/PngImageDecoder.h"
+#include "engine/video/image/PngImageDecoder.h"
 
 using namespace content_files;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ContentKey.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "support/FakeHostWindowSystem.h"
 
 namespace {

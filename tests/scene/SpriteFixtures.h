@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/AtlasTexture.h"
-#include "engine/video/ImageTexture.h"
-#include "tests/video/ImageFixtures.h"
+#include "engine/video/textures/AtlasTexture.h"
+#include "engine/video/textures/ImageTexture.h"
 #include "tests/video/RecordingRenderDriver.h"
+#include "tests/video/image/ImageFixtures.h"
 
 // An atlas texture over part of a page: the page image is width x height pixels of pixel(x, y)
 // (ARGB), its texture is storageWidth x storageHeight and keeps the image when asked; the

@@ -8,9 +8,9 @@
 #include "engine/core/Utf.h"
 #include "engine/io/DiskInputFile.h"
 #include "engine/io/DiskOutputFile.h"
-#include "engine/video/PngImageDecoder.h"
-#include "engine/video/PngImageEncoder.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/PngImageDecoder.h"
+#include "engine/video/image/PngImageEncoder.h"
+#include "engine/video/image/SoftwareImage.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/video/IRenderDriver.h"
-#include "engine/video/ImageTexture.h"
 #include "engine/video/RenderMaterial.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
+#include "engine/video/textures/ImageTexture.h"
 
 class CQuadBatcher;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/RefPointer.h"
-#include "engine/video/ColorFormat.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/ColorFormat.h"
+#include "engine/video/image/SoftwareImage.h"
 
 // An image whose pixels come from fn(x, y) as ARGB.
 template <typename Fn>

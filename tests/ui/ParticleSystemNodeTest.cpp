@@ -14,7 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/PointEmitter.h"
-#include "engine/video/ColorFormat.h"
+#include "engine/video/image/ColorFormat.h"
 #include "ui/ParticleServices.h"
 #include "video/RecordingRenderDriver.h"
 

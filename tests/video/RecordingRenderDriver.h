@@ -8,7 +8,7 @@
 #include "engine/core/Timer.h"
 #include "engine/video/IMeshBuffer.h"
 #include "engine/video/NullRenderDriver.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 
 // A clock the tests set by hand, in milliseconds.
 class RenderTestClock : public IClockSource {

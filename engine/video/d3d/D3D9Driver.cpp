@@ -1,12 +1,12 @@
 #include "engine/video/d3d/D3D9Driver.h"
 
 #include "engine/core/Logger.h"
-#include "engine/video/ColorFormat.h"
 #include "engine/video/d3d/D3D9DriverTexture.h"
 #include "engine/video/d3d/D3D9Formats.h"
 #include "engine/video/d3d/D3DFixedFunctionRenderer.h"
 #include "engine/video/d3d/D3DLog.h"
 #include "engine/video/d3d/host/IDirect3DSurface9.h"
+#include "engine/video/image/ColorFormat.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/video/d3d/D3D9DriverTexture.h"
 
-#include "engine/video/ColorFormat.h"
 #include "engine/video/d3d/D3D9Driver.h"
 #include "engine/video/d3d/D3D9Formats.h"
 #include "engine/video/d3d/D3DLog.h"
+#include "engine/video/image/ColorFormat.h"
 
 namespace {
 

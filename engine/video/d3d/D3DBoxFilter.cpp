@@ -1,6 +1,6 @@
 #include "engine/video/d3d/D3DBoxFilter.h"
 
-#include "engine/video/ColorFormat.h"
+#include "engine/video/image/ColorFormat.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <iterator>
 
-#include "engine/video/ImageTexture.h"
 #include "engine/video/d3d/D3DDriverBase.h"
 #include "engine/video/d3d/D3DDriverTextureBase.h"
 #include "engine/video/d3d/D3DLog.h"
 #include "engine/video/d3d/D3DProjection.h"
+#include "engine/video/textures/ImageTexture.h"
 
 namespace {
 

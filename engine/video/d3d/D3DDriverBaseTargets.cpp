@@ -1,10 +1,10 @@
 // The Direct3D drivers' viewport, render-target switches, screen capture and depth clear.
 
 #include "engine/platform/host/IHostWindowSystem.h"
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/D3DDriverBase.h"
 #include "engine/video/d3d/D3DDriverTextureBase.h"
 #include "engine/video/d3d/D3DLog.h"
+#include "engine/video/image/SoftwareImage.h"
 
 void CD3DDriverBase::setViewportRect(const CPixelRect& rect) {
     CPixelRect r = rect;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Logger.h"
-#include "engine/video/ColorFormat.h"
 #include "engine/video/d3d/D3D9Formats.h"
 #include "engine/video/d3d/D3DDriverBase.h"
 #include "engine/video/d3d/D3DLog.h"
+#include "engine/video/image/ColorFormat.h"
 
 namespace {
 

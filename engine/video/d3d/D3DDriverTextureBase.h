@@ -4,11 +4,11 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/video/IDriverTexture.h"
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/D3DBoxFilter.h"
 #include "engine/video/d3d/host/IDirect3DDeviceCommon.h"
 #include "engine/video/d3d/host/IDirect3DSurface9.h"
 #include "engine/video/d3d/host/IDirect3DTexture9.h"
+#include "engine/video/image/SoftwareImage.h"
 
 class CD3DDriverBase;
 

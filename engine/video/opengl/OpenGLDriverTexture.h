@@ -4,7 +4,7 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/video/IDriverTexture.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 
 class COpenGLRenderDriver;
 

@@ -4,9 +4,9 @@
 
 #include "engine/platform/host/GLFunctions.h"
 #include "engine/video/IRendererServices.h"
-#include "engine/video/ImageTexture.h"
 #include "engine/video/RenderMaterial.h"
 #include "engine/video/opengl/OpenGLRenderDriver.h"
+#include "engine/video/textures/ImageTexture.h"
 
 const uint32_t COpenGLMaterialPass::kTypes[kTypeCount] = {
     MATERIAL_SOLID,

@@ -6,13 +6,13 @@
 #include "engine/core/Logger.h"
 #include "engine/platform/host/GLFunctions.h"
 #include "engine/platform/host/IHostWindowSystem.h"
-#include "engine/video/ImageTexture.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "engine/video/opengl/OpenGLAsmShaderPass.h"
 #include "engine/video/opengl/OpenGLDriverTexture.h"
 #include "engine/video/opengl/OpenGLFboTexture.h"
 #include "engine/video/opengl/OpenGLGlslPass.h"
 #include "engine/video/opengl/OpenGLMaterialPass.h"
+#include "engine/video/textures/ImageTexture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Logger.h"
 #include "engine/platform/host/GLFunctions.h"
-#include "engine/video/ImageTexture.h"
 #include "engine/video/opengl/OpenGLDriverTexture.h"
 #include "engine/video/opengl/OpenGLRenderDriver.h"
+#include "engine/video/textures/ImageTexture.h"
 
 // The render states every material type shares, texture stages, and the assembly-program
 // constants of the renderer services.

@@ -5,12 +5,12 @@
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/TextNode.h"
 #include "game/app/GameApplication.h"
-#include "game/app/MoneyText.h"
+#include "game/config/MoneyText.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
 #include "game/screens/MapScene.h"
-#include "game/screens/ShopListNode.h"
 #include "game/screens/ShopOffer.h"
+#include "game/widgets/ShopListNode.h"
 #include "tests/game/app/GameJourney.h"
 
 // A new player's first evening as the program runs it: the first comic, levels 1 and 2 ended by

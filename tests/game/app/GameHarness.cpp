@@ -13,6 +13,7 @@
 #include "engine/ui/UiRegistration.h"
 #include "engine/video/d3d/host/D3DModuleRegistry.h"
 #include "game/app/ProgramEntry.h"
+#include "game/config/ContentBasePath.h"
 #include "tests/audio/LoopbackOutput.h"
 
 namespace {

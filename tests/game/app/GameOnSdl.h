@@ -8,8 +8,8 @@
 #include "engine/ui/UiRegistration.h"
 #include "engine/video/IRenderDriver.h"
 #include "engine/video/QuadBatcher.h"
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/host/GLDirect3D9.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "tests/game/app/GameHarness.h"
 
 // The game in the test process on SDL's offscreen windows on Mesa: Direct3D 9 on the GL

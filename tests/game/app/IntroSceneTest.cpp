@@ -16,8 +16,8 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/ObjectConfigurations.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/ObjectConfigurations.h"
 #include "tests/game/app/GameHarness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/MoneyText.h"
+#include "game/config/MoneyText.h"
 #include "game/screens/GamePlayScene.h"
 #include "tests/game/app/GameJourney.h"
 #include "tests/game/app/StoredProfiles.h"

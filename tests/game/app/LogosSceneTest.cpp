@@ -1,4 +1,5 @@
 #include "game/app/LogosScene.h"
+#include "game/config/MoneyText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 #include "engine/io/ContentManager.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/video/AtlasTexture.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/LogoList.h"
+#include "engine/video/textures/AtlasTexture.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/LogoList.h"
 #include "tests/game/app/GameHarness.h"
 #include "tests/game/app/ScreenInput.h"
 

@@ -6,12 +6,12 @@
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/MoneyText.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/MoneyText.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
-#include "game/screens/ShopListNode.h"
 #include "game/screens/ShopOffer.h"
+#include "game/widgets/ShopListNode.h"
 #include "tests/game/app/GameJourney.h"
 
 // A player at level 3 goes from the main menu through the map to the shop, buys an upgrade and

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/effects/MagnetMovableNode.h"
+#include "game/level/ClientMagnetReceiver.h"
 #include "game/level/ClientNode.h"
 #include "tests/game/effects/EffectFixture.h"
 
@@ -65,7 +66,7 @@ TEST_F(MagnetMovableNodeTest, ItArrivesAtItsAimWaitsForTheHeartToVanishAndGoes) 
         const CRefPointer<GMagnetMovableNode> node = magnet({0, 100, 0});
         node->setBounds(CVector3d(40, 30, 0));
         addSlowChild(*node);
-        node->setTarget(target.get(), receiver.get());
+        node->setTarget(target.get(), clientMagnetReceiver(receiver.get()));
         for (int i = 0; i < 300 && !node->hasArrived(); ++i)
             tick(30);
         const CVector3d aim = withClient ? CVector3d(340, 100, 10) : CVector3d(323, 122, 10);
@@ -95,9 +96,9 @@ TEST_F(MagnetMovableNodeTest, ItArrivesAtItsAimWaitsForTheHeartToVanishAndGoes) 
 TEST_F(MagnetMovableNodeTest, AClientOrTargetThatGoesMidFlightEndsIt) {
     CRefPointer<GClientNode> receiver = client();
     const CRefPointer<GMagnetMovableNode> node = magnet({});
-    node->setTarget(target.get(), receiver.get());
+    node->setTarget(target.get(), clientMagnetReceiver(receiver.get()));
     tick(30, 3);
-    scene->removeChild(receiver.get());
+    scene->removeChild(clientMagnetReceiver(receiver.get()));
     receiver.reset();
     tick(30);
     EXPECT_EQ(node->getParent(), nullptr);

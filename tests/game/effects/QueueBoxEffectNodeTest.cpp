@@ -14,7 +14,7 @@
 #include "engine/io/VirtualFileSystem.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/SpriteNode.h"
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 #include "game/app/GameClassRegistration.h"
 #include "game/effects/QueueBoxEffectNode.h"
 #include "tests/game/app/GameHarness.h"

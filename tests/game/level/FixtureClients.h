@@ -9,11 +9,11 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
 #include "game/level/StaffNode.h"
-#include "game/screens/SectorSpriteNode.h"
+#include "game/widgets/SectorSpriteNode.h"
 #include "tests/game/level/FixtureLevels.h"
 
 // A level of the tests' own in setting 3 for clients and staff: two dance pads (the second

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/scene/NodeState.h"
-#include "game/level/ConverterNode.h"
-#include "game/level/DrinksMachineNode.h"
-#include "game/level/RecycleNode.h"
-#include "game/level/SandwichMachineNode.h"
+#include "game/level/machines/ConverterNode.h"
+#include "game/level/machines/DrinksMachineNode.h"
+#include "game/level/machines/RecycleNode.h"
+#include "game/level/machines/SandwichMachineNode.h"
 #include "tests/game/level/FixtureClients.h"
 
 // A level of the tests' own in setting 4 for the machines, all at one point with the hero's

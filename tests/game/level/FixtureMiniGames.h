@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/SceneManager.h"
-#include "game/level/MiniGameScene.h"
+#include "game/minigames/MiniGameScene.h"
 #include "tests/game/level/FixtureClients.h"
 
 // Mini-game scene files of the tests' own, opened over the fixture clients' level as an opener

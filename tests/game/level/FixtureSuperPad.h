@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/NodeState.h"
-#include "game/level/SuperPadNode.h"
+#include "game/level/machines/SuperPadNode.h"
 #include "tests/game/level/FixtureClients.h"
 
 // The clients' level of setting 3 on a field of 1024 by 768 with a super pad "SuperPad" in the

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "tests/game/level/FixtureLevels.h"
 
 // The level's tick: what runs in which mode, and the events it holds back for the screen.

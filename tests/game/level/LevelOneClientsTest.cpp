@@ -6,7 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
 #include "tests/game/level/LevelHarness.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "tests/game/level/LevelHarness.h"
 #include "tests/game/level/LevelOnePlayer.h"
 

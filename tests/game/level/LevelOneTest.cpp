@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/LocationNode.h"
 #include "tests/game/level/LevelHarness.h"
 

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "game/app/GameApplication.h"
-#include "game/app/LevelsConfiguration.h"
-#include "game/app/UpgradeCatalog.h"
-#include "game/app/UpgradeLevel.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/UpgradeCatalog.h"
+#include "game/config/UpgradeLevel.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
 #include "tests/game/level/LevelHarness.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Utf.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "tests/game/level/FixtureLevels.h"
 
 // The level's money: earned at once or through the screen, shown counting up, ranked against

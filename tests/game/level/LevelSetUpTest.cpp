@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/NodeState.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/UpgradeCatalog.h"
 #include "tests/game/level/FixtureLevels.h"
 
 // How the purchases of the shop set a level up: the pads' places, the machines that merge in

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/UpgradeCatalog.h"
 #include "tests/game/level/FixtureClients.h"
 
 // The level's staff: made from the shop's purchases, replaced without a trace, sent to work by

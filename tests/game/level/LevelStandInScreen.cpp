@@ -1,7 +1,7 @@
 #include "tests/game/level/LevelStandInScreen.h"
 
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/GameLevelScene.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/RefPointer.h"
 #include "engine/platform/InputEvents.h"
-#include "game/app/BaseSceneNode.h"
+#include "game/screens/BaseSceneNode.h"
 
 class GGameLevelScene;
 

@@ -6,7 +6,7 @@
 #include "engine/io/XmlTextReader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "game/screens/TutorialScript.h"
+#include "game/tutorial/TutorialScript.h"
 #include "tests/game/level/LevelHarness.h"
 
 namespace {

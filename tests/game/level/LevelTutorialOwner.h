@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/RefPointer.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
 
 class CXmlTextReader;
 class LevelHarness;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/TextNode.h"
-#include "game/app/AwardTracker.h"
+#include "game/config/AwardTracker.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {

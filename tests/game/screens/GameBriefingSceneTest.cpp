@@ -5,7 +5,7 @@
 #include "engine/io/Dictionary.h"
 #include "engine/scene/TextNode.h"
 #include "game/app/GameApplication.h"
-#include "game/app/LevelsConfiguration.h"
+#include "game/config/LevelsConfiguration.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 // The briefing opened over a plain scene with the game's dictionary and a level list of its

@@ -6,7 +6,7 @@
 
 #include "engine/platform/InputEvents.h"
 #include "engine/platform/SystemFlowEvents.h"
-#include "game/app/AwardTracker.h"
+#include "game/config/AwardTracker.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/LevelCompletedScene.h"
 #include "tests/game/app/ScreenInput.h"

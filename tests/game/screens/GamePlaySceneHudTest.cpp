@@ -2,12 +2,12 @@
 
 #include "engine/scene/Base.h"
 #include "engine/scene/NodeState.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/GameEvents.h"
-#include "game/app/LevelConfig.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/GameEvents.h"
+#include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
-#include "game/screens/EllipseSectorNode.h"
-#include "game/screens/TwoSpritesProgressBarNode.h"
+#include "game/widgets/EllipseSectorNode.h"
+#include "game/widgets/TwoSpritesProgressBarNode.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/TextNode.h"
-#include "game/app/MoneyText.h"
+#include "game/config/MoneyText.h"
 #include "game/screens/GamePlayScene.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
 #include "tests/game/app/GameJourney.h"
 
 // A new player's way into the first level.

@@ -5,10 +5,10 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "game/app/GameApplication.h"
-#include "game/app/LevelConfig.h"
+#include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
-#include "game/screens/EllipseSectorNode.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
+#include "game/widgets/EllipseSectorNode.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 
 namespace {

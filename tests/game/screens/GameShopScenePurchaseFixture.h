@@ -7,10 +7,10 @@
 #include "engine/io/ContentManager.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/LocationNode.h"
 #include "game/screens/GameShopScene.h"
-#include "game/screens/ShopListNode.h"
+#include "game/widgets/ShopListNode.h"
 #include "tests/game/app/ScreenInput.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/AtlasTexture.h"
+#include "engine/video/textures/AtlasTexture.h"
 #include "game/app/GameApplication.h"
-#include "game/app/MoneyText.h"
+#include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
 #include "game/screens/LoadingLevelScene.h"
-#include "game/screens/ShopListNode.h"
+#include "game/widgets/ShopListNode.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 // The shop as a player reaches it: a plain scene opens the loading screen, which loads the

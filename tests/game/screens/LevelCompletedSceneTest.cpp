@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/RangeDraw.h"
 #include "game/app/GameApplication.h"
-#include "game/app/MoneyText.h"
+#include "game/config/MoneyText.h"
 #include "tests/game/screens/LevelResults.h"
 #include "tests/game/screens/LevelScreensFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/io/ContentManager.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameEvents.h"
+#include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/screens/LevelCompletedScene.h"
 #include "tests/game/level/LevelHarness.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/app/GameApplication.h"
-#include "game/app/UpgradeCatalog.h"
+#include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"

@@ -9,9 +9,9 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/TextNode.h"
 #include "engine/ui/MessageBoxNode.h"
-#include "game/app/LevelsConfiguration.h"
+#include "game/config/LevelsConfiguration.h"
 #include "game/screens/MapLocationButton.h"
-#include "game/screens/TutorialController.h"
+#include "game/tutorial/TutorialController.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/ui/ListNode.h"
 #include "engine/ui/MessageBoxNode.h"
-#include "game/app/AwardTracker.h"
-#include "game/app/LevelsConfiguration.h"
+#include "game/config/AwardTracker.h"
+#include "game/config/LevelsConfiguration.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {

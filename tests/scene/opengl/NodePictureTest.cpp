@@ -10,8 +10,8 @@
 #include "engine/scene/NineGridSpriteNode.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TextNode.h"
-#include "engine/video/ImageLoaderManager.h"
 #include "engine/video/VideoContentProcessors.h"
+#include "engine/video/image/ImageLoaderManager.h"
 #include "support/GoldenImage.h"
 #include "video/opengl/GLDriverFixture.h"
 

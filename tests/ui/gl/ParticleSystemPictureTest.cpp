@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ParticleSystemNode.h"
-#include "engine/video/AtlasTexture.h"
 #include "engine/video/QuadBatcher.h"
+#include "engine/video/textures/AtlasTexture.h"
 #include "support/GoldenImage.h"
 #include "video/opengl/GLDriverFixture.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/ColorFormat.h"
 #include "engine/video/d3d/D3DDriverFactories.h"
+#include "engine/video/image/ColorFormat.h"
 #include "tests/video/d3d/D3DDriverFixture.h"
 
 // The Direct3D 8 driver's device, frames and states where they differ from Direct3D 9's, on the

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/D3D8DriverTexture.h"
 #include "engine/video/d3d/D3D9DriverTexture.h"
 #include "engine/video/d3d/host/Direct3D8On9.h"
 #include "engine/video/d3d/host/MemoryTexture9.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "tests/video/d3d/D3DDriverFixture.h"
 
 // The Direct3D 8 driver's textures, render targets, drawing differences, renderers and assembly

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/video/ColorFormat.h"
 #include "engine/video/d3d/D3DDriverFactories.h"
+#include "engine/video/image/ColorFormat.h"
 #include "tests/video/d3d/BaseStatesPass.h"
 #include "tests/video/d3d/D3DDriverFixture.h"
 

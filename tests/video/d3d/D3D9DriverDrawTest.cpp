@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "tests/video/d3d/D3DDriverFixture.h"
 
 // The drawing operations, render-target switches and screen capture on the fake runtime, which

@@ -1,9 +1,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/D3D9DriverTexture.h"
 #include "engine/video/d3d/host/MemoryTexture9.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "tests/video/d3d/D3DDriverFixture.h"
 
 // Textures of the Direct3D 9 driver on the fake runtime, whose textures keep their levels in

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/video/ImageTexture.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
+#include "engine/video/textures/ImageTexture.h"
 #include "tests/video/d3d/D3DDriverFixture.h"
 
 // The fixed-function renderers on the fake runtime: each type's stages, blending and alpha test

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/platform/host/HostWindowSystemSdl.h"
-#include "engine/video/ImageTexture.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "engine/video/opengl/OpenGLRenderDriver.h"
+#include "engine/video/textures/ImageTexture.h"
 #include "support/RecordingGL.h"
 #include "support/ReferenceScenes.h"
 #include "support/TestImage.h"

@@ -12,7 +12,7 @@
 #include "engine/platform/host/HostWindowSystemSdl.h"
 #include "engine/video/IShaderServices.h"
 #include "engine/video/RenderMaterial.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "engine/video/opengl/OpenGLRenderDriver.h"
 
 // The program's start-up path for driver type 3: the registered maker gives the device an

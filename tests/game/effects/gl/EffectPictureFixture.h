@@ -5,8 +5,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/RefPointer.h"
 #include "engine/scene/SpriteNode.h"
-#include "engine/video/AtlasTexture.h"
 #include "engine/video/QuadBatcher.h"
+#include "engine/video/textures/AtlasTexture.h"
 #include "tests/game/effects/EffectFixture.h"
 #include "video/opengl/GLDriverFixture.h"
 

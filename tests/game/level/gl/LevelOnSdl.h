@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/io/ProfileManager.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "tests/game/app/GameOnSdl.h"
 #include "tests/game/level/LevelHarness.h"
 

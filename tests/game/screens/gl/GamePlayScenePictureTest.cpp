@@ -2,8 +2,8 @@
 
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
-#include "game/app/GameEvents.h"
-#include "game/app/LevelConfig.h"
+#include "game/config/GameEvents.h"
+#include "game/config/LevelConfig.h"
 #include "support/GoldenImage.h"
 #include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/RefPointer.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 
 // A frame at half its width and height, which keeps a screen's golden small.
 inline CRefPointer<CSoftwareImage> halfSizeOf(const CSoftwareImage& picture) {

@@ -8,7 +8,7 @@
 #include "engine/ui/RangeDraw.h"
 #include "engine/video/IRenderDriver.h"
 #include "engine/video/QuadBatcher.h"
-#include "engine/video/SoftwareImage.h"
+#include "engine/video/image/SoftwareImage.h"
 #include "support/GoldenImage.h"
 #include "tests/game/app/GameOnSdl.h"
 #include "tests/game/level/gl/LevelOnSdl.h"

@@ -15,7 +15,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/VantorDeviceWin32.h"
 #include "engine/platform/host/SdlPlatform.h"
-#include "engine/video/ImageLoaderManager.h"
+#include "engine/video/image/ImageLoaderManager.h"
 #include "io/ScopedEnvironment.h"
 #include "io/TempFolder.h"
 #include "platform/DeviceFixture.h"

@@ -9,8 +9,8 @@
 #include "engine/platform/host/SdlPlatform.h"
 #include "engine/video/IRenderDriver.h"
 #include "engine/video/RenderMaterial.h"
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/host/D3DModuleRegistry.h"
+#include "engine/video/image/SoftwareImage.h"
 
 // The program's start-up path for the default driver type 2, and for type 1: the platform library
 // registers the Direct3D runtime on OpenGL, and the device on the process's window system draws

@@ -8,14 +8,14 @@
 
 #include "engine/platform/host/HostWindowSystemSdl.h"
 #include "engine/video/IRenderDriver.h"
-#include "engine/video/ImageTexture.h"
 #include "engine/video/RenderMaterial.h"
-#include "engine/video/SoftwareImage.h"
 #include "engine/video/d3d/D3DDriverFactories.h"
 #include "engine/video/d3d/host/D3DModuleRegistry.h"
 #include "engine/video/d3d/host/Direct3D8On9.h"
 #include "engine/video/d3d/host/GLDirect3D9.h"
 #include "engine/video/d3d/host/GLDirect3DDevice9.h"
+#include "engine/video/image/SoftwareImage.h"
+#include "engine/video/textures/ImageTexture.h"
 #include "tests/support/TestImage.h"
 
 struct Rgb {

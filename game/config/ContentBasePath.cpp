@@ -1,0 +1,6 @@
+#include "game/config/ContentBasePath.h"
+
+CStringW& contentBasePath() {
+    static CStringW path;
+    return path;
+}

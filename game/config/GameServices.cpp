@@ -1,0 +1,4 @@
+#include "game/config/GameServices.h"
+
+IGameServices* theGame = nullptr;
+bool developerMode = false;
