@@ -59,7 +59,7 @@ protected:
 
 TEST_F(MainMenuSceneTest, WithoutAPlayerItSendsTheUserToPlayerSelection) {
     openMenuUnsettled();
-    EXPECT_EQ(text("Scene/Menu/WelcomeText"), "Welcome, !");
+    EXPECT_FALSE(inMenu("Scene/Menu/WelcomeText")->isVisible()) << "nobody to greet";
     EXPECT_FALSE(inMenu("Scene/Menu/DifficultyIcon")->isVisible());
     game.advance(380);
     EXPECT_EQ(currentName(), "MainMenuScene") << "while it still comes into view";
@@ -80,6 +80,7 @@ TEST_F(MainMenuSceneTest, ItGreetsThePlayerWithTheIconOfTheirDifficulty) {
         addCurrentPlayer(u"Anna", c.difficulty);
         openMenuUnsettled();
         EXPECT_EQ(text("Scene/Menu/WelcomeText"), "Welcome, Anna!");
+        EXPECT_TRUE(inMenu("Scene/Menu/WelcomeText")->isVisible());
         EXPECT_TRUE(inMenu("Scene/Menu/DifficultyIcon")->isVisible());
         EXPECT_EQ(stateOf(inMenu("Scene/Menu/DifficultyIcon")), c.icon) << c.difficulty;
         game.profiles().removeProfile(0);
