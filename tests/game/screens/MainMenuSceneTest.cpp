@@ -187,6 +187,14 @@ TEST_F(MainMenuSceneTest, AfterTheResultsTheCreditsScrollUntilAClick) {
         ASSERT_EQ(currentName(), "MainMenuScene");
         EXPECT_FALSE(inMenu("Scene/Menu")->isVisible());
         EXPECT_TRUE(inMenu("Scene/CreditsTipText")->isVisible());
+        if (round == 0) {
+            // Its last line stands over the dancers, not under them.
+            inMenu("Scene")->updateAbsoluteTransform();
+            const float tipDepth = inMenu("Scene/CreditsTipText")->getAbsoluteMatrix()[14];
+            BaseNode* dancers = inMenu("Scene/Bg/Dancers");
+            for (uint32_t i = 0; i < dancers->getChildCount(); ++i)
+                EXPECT_GT(tipDepth, dancers->getChild(i)->getAbsoluteMatrix()[14]) << i;
+        }
         EXPECT_TRUE(clip->isVisible());
         EXPECT_EQ(stateOf(inMenu("Scene/Bg/ClipNode/CreditsScroll")), "Scrolling");
         EXPECT_EQ(clip->getPreReceivers().size(), 1u) << "once, however often it shows";
