@@ -25,11 +25,12 @@ class SceneManager;
 class UpgradeCatalog;
 
 // The game's one application object. It brings the engine up in a fixed order, mounts the
-// content, applies the player's settings and opens the first scene; it owns the game-wide
-// models, the two schedulers and the two scene managers (the first for every full-screen scene,
-// the second for the level inside the gameplay screen). As an engine receiver it draws every
-// frame, fades the music, follows the window's focus and answers the developer keys. Other
-// game code reaches it through theApplication.
+// content, applies the player's settings and opens the first scene (OpenAL follows once the
+// first frame is on screen); it owns the game-wide models, the two schedulers and the two
+// scene managers (the first for every full-screen scene, the second for the level inside the
+// gameplay screen). As an engine receiver it draws every frame, fades the music, follows the
+// window's focus and answers the developer keys. Other game code reaches it through
+// theApplication.
 class GGameApplication : public CEventReceiver {
 public:
     // Touches no engine service.
@@ -56,6 +57,10 @@ public:
     void applySoundSettings();
     // The active player's full screen and cursor; nothing without an active player.
     void applyDisplaySettings();
+    // Opens OpenAL (falling back to silence) unless it is open: at the first update after a
+    // frame was shown, or earlier before sounds are loaded, which belong to the driver of the
+    // moment.
+    void openAudio();
     // Whether the desktop is tall enough for the game's window with its frame.
     bool canShowWindow() const;
     // Lowers the music under a level's sound (false) or brings it back (true).
@@ -121,6 +126,8 @@ private:
     // mode's code word; a key without a character counts as 0.
     char m_codeWord[8] = {};
     uint32_t m_lastUpdateMs = 0;
+    bool m_framePresented = false;
+    bool m_audioPending = true;
     GScreenFit m_screenFit;
     GMusicFade m_musicFade;
 };

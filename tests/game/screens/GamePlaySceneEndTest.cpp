@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t kEscape = 27;
 constexpr uint32_t kEnd = 35;
 constexpr int32_t kSwap = 3;
+constexpr int32_t kOther = 5;
 
 // The level played on, with no tutorial or pop-up in the way.
 class GamePlaySceneEndTest : public GamePlaySceneTest {
@@ -167,6 +168,27 @@ TEST_F(GamePlaySceneEndTest, EndKeyEndsTheLevelOnce) {
     harness.advance(10);
     EXPECT_EQ(player.getInt("LevelIndex"), 6) << "booked once";
     EXPECT_EQ(resultsOpen(), 1u);
+}
+
+// The developer's E then End at once, with the money still counting up and a credit still
+// waiting: the stats line books the money the results show, at the rank they show.
+TEST_F(GamePlaySceneEndTest, EndKeyBooksTheMoneyTheResultsShow) {
+    level->addMoney(400, kOther, CVector3d(), CStringW());
+    level->addMoneyDelayed(0, 50, 5000);
+    harness.advance(1);
+    ASSERT_LT(level->getMoney(GGameLevelScene::kMoneyComponents), 400) << "still counting";
+    typeEndKey();
+    harness.advance(60);
+    ASSERT_EQ(currentName(), "LevelCompletedScene");
+    const BaseNode* shown = inMenu("Scene/MoneyText");
+    ASSERT_TRUE(shown != nullptr && shown->isKindOf(GCounterTextNode::kTypeId));
+    EXPECT_EQ(static_cast<const GCounterTextNode*>(shown)->getEndValue(), 450);
+    const CString line = stored("Level1Stats");
+    EXPECT_EQ(std::string(line.c_str()).substr(0, 4), "450;") << line.c_str();
+    EXPECT_EQ(level->getRank(), 3);
+    const NodeState* state = inMenu("Scene/Star")->getCurrentState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(std::string(state->getName().toString().c_str()), "Master");
 }
 
 // Two awards reached at the end: their pop-ups one after the other, the level standing still

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Base.h"
 #include "engine/scene/NodeState.h"
+#include "engine/scene/SpriteNode.h"
+#include "engine/video/AtlasTexture.h"
 #include "game/app/AwardTracker.h"
 #include "game/app/GameEvents.h"
 #include "game/app/LevelConfig.h"
@@ -64,7 +66,22 @@ TEST_F(GamePlaySceneHudTest, AttachedLevelFillsTheStaticTexts) {
     EXPECT_GT(star().getMaxValue(), 0.0f);
 }
 
-// Each rank names its next goal and the star's range up to it; rank 3 keeps what rank 2 set.
+// The star fills with the money from the left: empty at $0, half full half way to the goal.
+TEST_F(GamePlaySceneHudTest, RankStarFillsAsTheMoneyComesIn) {
+    const auto picture = [this](bool filled) {
+        const SpriteNode& part = filled ? star().getSecondSprite() : star().getFirstSprite();
+        return part.getImage()->getContentName();
+    };
+    const auto filledWidth = [this] { return star().getSecondSprite().getBounds().x; };
+    EXPECT_EQ(picture(false), CStringW(u"scenes/images/Hud/StarEmpty.png"));
+    EXPECT_EQ(picture(true), CStringW(u"scenes/images/Hud/StarFull.png"));
+    EXPECT_EQ(filledWidth(), 0.0f);
+    level->addMoney(star().getMaxValue() / 2, kOther, CVector3d(), CStringW());
+    harness.advance(2000);
+    EXPECT_EQ(filledWidth(), 22.0f);
+    EXPECT_EQ(star().getFirstSprite().getBounds().x, 22.0f);
+}
+
 TEST_F(GamePlaySceneHudTest, RanksSetGoalStarStateCueAndPopup) {
     struct Case {
         int32_t rank;
