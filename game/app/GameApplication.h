@@ -72,6 +72,8 @@ public:
     }
     // Milliseconds of the last update event; 0 before the first.
     uint32_t getLastUpdateMs() const { return m_lastUpdateMs; }
+    // False from the window's deactivation to its next activation.
+    bool isWindowActive() const { return m_windowActive; }
 
     SceneManager* getSceneManager() const { return m_sceneManager.get(); }
     SceneManager* getLevelSceneManager() const { return m_levelSceneManager.get(); }
@@ -128,6 +130,7 @@ private:
     uint32_t m_lastUpdateMs = 0;
     bool m_framePresented = false;
     bool m_audioPending = true;
+    bool m_windowActive = true;
     GScreenFit m_screenFit;
     GMusicFade m_musicFade;
 };

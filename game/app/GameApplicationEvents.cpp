@@ -92,7 +92,8 @@ bool GGameApplication::OnRender(CEvent&) {
 bool GGameApplication::OnWindowFocus(CEvent& event) {
     CTimer& timer = *m_engine->getTimer();
     CSoundPlayer* player = soundPlayer();
-    if (static_cast<CEventSystemFlowActivate&>(event).isActive()) {
+    m_windowActive = static_cast<CEventSystemFlowActivate&>(event).isActive();
+    if (m_windowActive) {
         if (timer.isStopped())
             timer.start();
         if (player == nullptr)
