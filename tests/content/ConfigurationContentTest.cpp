@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,9 +43,13 @@ protected:
         return profile;
     }
 
-    // The names of a node's children.
+    // The names of a node's children, read once for the suite: the archive stays as it is.
     std::set<std::string> childNames(const std::string& file, const std::string& path) const {
-        std::set<std::string> names;
+        static std::map<std::pair<std::string, std::string>, std::set<std::string>> known;
+        const auto found = known.find({file, path});
+        if (found != known.end())
+            return found->second;
+        std::set<std::string>& names = known[{file, path}];
         const XmlElement root = archive.xml(file).root;
         const XmlElement* node = path.empty() ? &root : findPath(root, path);
         for (const XmlElement* child :

@@ -22,7 +22,7 @@
 // keyboard, and the developer keys for a quick master day.
 namespace {
 
-constexpr uint32_t kKeyEnd = 35;
+constexpr uint32_t kEndKey = 35;
 
 class MapJourneyTest : public ::testing::Test {
 protected:
@@ -88,7 +88,7 @@ protected:
         developerMode = true;
         game.typeKey('E', 0);
         game.advance(100);
-        game.typeKey(kKeyEnd, 0);
+        game.typeKey(kEndKey, 0);
         game.advance(100);
         developerMode = false;
         ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();

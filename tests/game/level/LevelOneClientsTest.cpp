@@ -10,15 +10,14 @@
 #include "game/app/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
+#include "tests/game/level/FixtureLevels.h"
 #include "tests/game/level/LevelHarness.h"
 
 // Clients of the game's own content on level 1's pads: they dance, show their wish and hearts,
 // wait at the check-out, pay and leave with their goodbye.
 namespace {
 
-CNameId named(const char* text) {
-    return CNameId(CString(text));
-}
+using fixture_levels::named;
 
 class LevelOneClientsTest : public ::testing::Test {
 protected:

@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint32_t kEscape = 27;
 constexpr uint32_t kEnd = 35;
-constexpr int32_t kSwap = 3;
+constexpr int32_t kSwapEarning = 3;
 constexpr int32_t kOther = 5;
 
 // The level played on, with no tutorial or pop-up in the way.
@@ -214,7 +214,7 @@ TEST_F(GamePlaySceneEndTest, AnAwardInPlayPausesTheLevelUnderItsPopUp) {
     // One swap short of the swap award (15).
     awards().loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;14");
     harness.advance(20);
-    level->addMoney(5, kSwap, CVector3d(10, 10, 0), u"Swap");
+    level->addMoney(5, kSwapEarning, CVector3d(10, 10, 0), u"Swap");
     harness.advance(1);
     EXPECT_EQ(awardShown(), "%AwardAfter_16%");
     EXPECT_EQ(stored("AchievementsProgress"), "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;15;0");
