@@ -76,6 +76,12 @@ void BM_WindowStartup(benchmark::State& state) {
     startup(state, "window");
 }
 
+// The floor with its one frame drawing a textured, blended quad: on a software rasteriser the
+// first draw compiles the pipeline, which the game's first frame cannot do without.
+void BM_DrawnWindowStartup(benchmark::State& state) {
+    startup(state, "drawn");
+}
+
 BENCHMARK(BM_GameStartup)
     ->Name("GameStartup/vantor")
     ->Iterations(5)
@@ -83,6 +89,11 @@ BENCHMARK(BM_GameStartup)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowStartup)
     ->Name("GameStartup/window_floor")
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnWindowStartup)
+    ->Name("GameStartup/drawn_window_floor")
     ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

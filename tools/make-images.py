@@ -12,7 +12,9 @@ bottom. Layers, each an object with one key naming its kind:
   box        {"rect": [x, y, w, h], "radius": r, "fill": f, "border": c, "width": w}
   ellipse    {"rect": [x, y, w, h], "fill": f, "border": c, "width": w}
   line       {"points": [[x, y], ...], "color": c, "width": w}
-  star       {"at": [x, y], "radius": r, "fill": f}
+  star       {"at": [x, y], "radius": r, "fill": f, "points": 5, "inner": 0.45}
+             "points" tips, the notches at "inner" times the radius (a rosette's rim with
+             many tips and an inner close to 1)
   text       {"text": t, "font": file, "size": s, "at": [x, y], "anchor": "mm", "fill": c,
               "shadow": c}
 A "rect" may be left out for the whole canvas. Fonts are file names in the DejaVu folder.
@@ -132,10 +134,12 @@ class Canvas:
     def star(self, spec):
         x, y = spec["at"]
         outer = spec["radius"]
+        tips = spec.get("points", 5)
+        inner = outer * spec.get("inner", 0.45)
         points = []
-        for i in range(10):
-            r = outer if i % 2 == 0 else outer * 0.45
-            angle = math.pi * (i / 5 - 0.5)
+        for i in range(2 * tips):
+            r = outer if i % 2 == 0 else inner
+            angle = math.pi * (i / tips - 0.5)
             points.append([x + r * math.cos(angle), y + r * math.sin(angle)])
         self.polygon({"points": points, "fill": spec["fill"]})
 

@@ -1,5 +1,6 @@
 #include "engine/core/String.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -194,35 +195,32 @@ template <typename Char>
 template <typename From>
 void CStringBase<Char>::appendText(const From* text, uint32_t count) {
     const uint32_t used = m_used + count;
-    Char* buffer = m_buffer;
-    if (m_allocated < used || m_allocated == 0) {
-        buffer = allocateChars<Char>(used);
+    Char* old = nullptr;
+    if (m_allocated < used) {
+        // Doubling keeps a run of appends linear; a string without a buffer gets the exact size.
+        const uint32_t allocated =
+            uint32_t(std::clamp<uint64_t>(uint64_t(m_allocated) * 2, used, UINT32_MAX));
+        Char* buffer = allocateChars<Char>(allocated);
         std::memcpy(buffer, m_buffer, sizeof(Char) * size_t(m_used - 1));
+        if (m_allocated != 0)
+            old = m_buffer;
+        m_buffer = buffer;
+        m_allocated = allocated;
     }
-    // The old buffer lives until the copy is done: the text may be part of it.
-    copyChars(buffer + m_used - 1, text, count);
-    buffer[used - 1] = 0;
-    adoptBuffer(buffer, used);
+    // The text may lie in the old buffer, which lives until the copy is done.
+    Char* end = m_buffer + m_used - 1;
+    for (uint32_t i = 0; i < count; ++i)
+        end[i] = convertChar<Char>(text[i]);
+    end[count] = 0;
     m_used = used;
-}
-
-template <typename Char>
-CStringBase<Char>& CStringBase<Char>::append(const Char* text) {
-    if (text != nullptr)
-        appendText(text, textLength(text));
-    return *this;
+    if (old != nullptr)
+        ::operator delete(old);
 }
 
 template <typename Char>
 CStringBase<Char>& CStringBase<Char>::append(const Other* text) {
     if (text != nullptr)
         appendText(text, textLength(text));
-    return *this;
-}
-
-template <typename Char>
-CStringBase<Char>& CStringBase<Char>::append(const CStringBase& other) {
-    appendText(other.m_buffer, other.m_used - 1);
     return *this;
 }
 
@@ -245,24 +243,30 @@ CStringBase<Char>& CStringBase<Char>::append(float value) {
 }
 
 template <typename Char>
-CStringBase<Char> CStringBase<Char>::operator+(const CStringBase& right) const {
-    CStringBase result(*this);
-    result.append(right);
+template <typename From>
+CStringBase<Char> CStringBase<Char>::joined(const From* text, uint32_t count) const {
+    // One buffer of the exact size: sums are mostly kept as they are, not appended to.
+    CStringBase result(NoBuffer{});
+    result.reallocate(m_used + count);
+    result.assignText(m_buffer, m_used - 1);
+    if (count != 0)
+        result.appendText(text, count);
     return result;
+}
+
+template <typename Char>
+CStringBase<Char> CStringBase<Char>::operator+(const CStringBase& right) const {
+    return joined(right.m_buffer, right.m_used - 1);
 }
 
 template <typename Char>
 CStringBase<Char> CStringBase<Char>::operator+(const Char* right) const {
-    CStringBase result(*this);
-    result.append(right);
-    return result;
+    return joined(right, right != nullptr ? textLength(right) : 0);
 }
 
 template <typename Char>
 CStringBase<Char> CStringBase<Char>::operator+(const Other* right) const {
-    CStringBase result(*this);
-    result.append(right);
-    return result;
+    return joined(right, right != nullptr ? textLength(right) : 0);
 }
 
 template <typename Char>
@@ -402,3 +406,6 @@ const CStringBase<Char>& CStringBase<Char>::emptyString() {
 
 template class CStringBase<char>;
 template class CStringBase<char16_t>;
+// The inline appends grow through these.
+template void CStringBase<char>::appendText(const char* text, uint32_t count);
+template void CStringBase<char16_t>::appendText(const char16_t* text, uint32_t count);

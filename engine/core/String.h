@@ -4,10 +4,11 @@
 #include <type_traits>
 
 // The engine's string for 8-bit characters (CString) and UTF-16 code units (CStringW).
-// `used` counts the terminating zero, so an empty string has used 1. Growth is exact and the
-// buffer never shrinks. Converting between the widths goes character by character: a byte is
-// widened as a signed value (0x80..0xFF become 0xFF80..0xFFFF) and a code unit is narrowed to
-// its low byte. Text for the operating system goes through Utf.h instead.
+// `used` counts the terminating zero, so an empty string has used 1. Appending doubles the buffer
+// when the text does not fit; every other operation sizes it exactly. The buffer never shrinks.
+// Converting between the widths goes character by character: a byte is widened as a signed value
+// (0x80..0xFF become 0xFF80..0xFFFF) and a code unit is narrowed to its low byte. Text for the
+// operating system goes through Utf.h instead.
 template <typename Char>
 class CStringBase {
     static_assert(std::is_same_v<Char, char> || std::is_same_v<Char, char16_t>);
@@ -34,9 +35,16 @@ public:
     CStringBase& assign(const Char* text, uint32_t count);
 
     // A null text is ignored.
-    CStringBase& append(const Char* text);
+    CStringBase& append(const Char* text) {
+        if (text != nullptr)
+            appendSameWidth(text, lengthOf(text));
+        return *this;
+    }
     CStringBase& append(const Other* text);
-    CStringBase& append(const CStringBase& other);
+    CStringBase& append(const CStringBase& other) {
+        appendSameWidth(other.m_buffer, other.m_used - 1);
+        return *this;
+    }
     CStringBase& append(int value);
     CStringBase& append(unsigned value);
     CStringBase& append(float value);
@@ -105,6 +113,27 @@ private:
     void assignText(const From* text, uint32_t count);
     template <typename From>
     void appendText(const From* text, uint32_t count);
+    // Inline, as appends come in long runs of a few characters; growing is appendText's.
+    void appendSameWidth(const Char* text, uint32_t count) {
+        if (m_allocated < m_used + count) {
+            appendText(text, count);
+            return;
+        }
+        Char* end = m_buffer + m_used - 1;
+        for (uint32_t i = 0; i < count; ++i)
+            end[i] = text[i];
+        end[count] = 0;
+        m_used += count;
+    }
+    static uint32_t lengthOf(const Char* text) {
+        uint32_t length = 0;
+        while (text[length] != 0)
+            ++length;
+        return length;
+    }
+    // A copy with count characters of text added, in a buffer of exactly its size.
+    template <typename From>
+    CStringBase joined(const From* text, uint32_t count) const;
     // Frees the old buffer when buffer is a new one that the text was copied into.
     void adoptBuffer(Char* buffer, uint32_t allocated);
     void ownBuffer() {
@@ -124,16 +153,12 @@ using CStringW = CStringBase<char16_t>;
 // Left text first: the text converted to the string's width, then the string appended.
 template <typename Char>
 CStringBase<Char> operator+(const char* left, const CStringBase<Char>& right) {
-    CStringBase<Char> result(left);
-    result.append(right);
-    return result;
+    return CStringBase<Char>(left) + right;
 }
 
 template <typename Char>
 CStringBase<Char> operator+(const char16_t* left, const CStringBase<Char>& right) {
-    CStringBase<Char> result(left);
-    result.append(right);
-    return result;
+    return CStringBase<Char>(left) + right;
 }
 
 extern template class CStringBase<char>;

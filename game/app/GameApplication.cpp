@@ -156,7 +156,7 @@ void GGameApplication::loadProfiles() {
     profiles.load();
 }
 
-// One video driver is tried, the one the common profile names; audio falls back to silence.
+// One video driver is tried, the one the common profile names.
 bool GGameApplication::startDevice() {
     CProfileManager& profiles = *m_engine->getProfileManager();
     const int32_t driverType = profiles.getCommonProfile()->getInt("VideoDriver");
@@ -174,12 +174,21 @@ bool GGameApplication::startDevice() {
     m_deviceParameters.highPrecisionFloat = false;
     m_deviceParameters.useDesktopResolution = true;
     m_deviceParameters.audio = AudioParameters{1, true};
-    if (!m_engine->setParameters(m_deviceParameters))
-        return false;
-    if (m_engine->replaceAudioDriver(m_deviceParameters.audio))
-        return true;
-    m_deviceParameters.audio.driverType = 0;
-    return m_engine->replaceAudioDriver(m_deviceParameters.audio);
+    return m_engine->setParameters(m_deviceParameters);
+}
+
+// OpenAL takes long to open (megabytes of mixing voices, a thread) and nothing sounds before
+// the logos show, so the null driver plays until the first frame is on screen.
+void GGameApplication::openAudio() {
+    if (!m_audioPending || !m_engine)
+        return;
+    m_audioPending = false;
+    if (!m_engine->replaceAudioDriver(m_deviceParameters.audio)) {
+        m_deviceParameters.audio.driverType = 0;
+        m_engine->replaceAudioDriver(m_deviceParameters.audio);
+    }
+    if (IAudioDriver* audio = m_engine->getAudioDriver())
+        audio->setStreamingThreshold(kStreamingThreshold);
 }
 
 // The second scene manager is no receiver: the gameplay screen that holds it passes it input
@@ -233,8 +242,6 @@ bool GGameApplication::mountIfPresent(const CStringW& path, const char* password
 }
 
 void GGameApplication::configureSoundGroups() {
-    if (IAudioDriver* audio = m_engine->getAudioDriver())
-        audio->setStreamingThreshold(kStreamingThreshold);
     CSoundPlayer* player = soundPlayer();
     if (player == nullptr)
         return;

@@ -26,11 +26,12 @@ class SceneManager;
 class UpgradeCatalog;
 
 // The game's one application object. It brings the engine up in a fixed order, mounts the
-// content, applies the player's settings and opens the first scene; it owns the game-wide
-// models, the two schedulers and the two scene managers (the first for every full-screen scene,
-// the second for the level inside the gameplay screen). As an engine receiver it draws every
-// frame, fades the music, follows the window's focus and answers the developer keys. Other
-// game code reaches it through theApplication, the rooms below through theGame.
+// content, applies the player's settings and opens the first scene (OpenAL follows once the
+// first frame is on screen); it owns the game-wide models, the two schedulers and the two
+// scene managers (the first for every full-screen scene, the second for the level inside the
+// gameplay screen). As an engine receiver it draws every frame, fades the music, follows the
+// window's focus and answers the developer keys. Other game code reaches it through
+// theApplication, the rooms below through theGame.
 class GGameApplication : public CEventReceiver, public IGameServices {
 public:
     // Touches no engine service.
@@ -55,6 +56,10 @@ public:
 
     void applySoundSettings() override;
     void applyDisplaySettings() override;
+    // Opens OpenAL (falling back to silence) unless it is open: at the first update after a
+    // frame was shown, or earlier before sounds are loaded, which belong to the driver of the
+    // moment.
+    void openAudio();
     bool canShowWindow() const override;
     void duckMusic(bool restore) override;
     void renderFrame() override;
@@ -64,6 +69,7 @@ public:
         return m_screenFit.screenToScene(point);
     }
     uint32_t getLastUpdateMs() const override { return m_lastUpdateMs; }
+    bool isWindowActive() const override { return m_windowActive; }
 
     SceneManager* getSceneManager() const override { return m_sceneManager.get(); }
     SceneManager* getLevelSceneManager() const override { return m_levelSceneManager.get(); }
@@ -119,6 +125,9 @@ private:
     // mode's code word; a key without a character counts as 0.
     char m_codeWord[8] = {};
     uint32_t m_lastUpdateMs = 0;
+    bool m_framePresented = false;
+    bool m_audioPending = true;
+    bool m_windowActive = true;
     GScreenFit m_screenFit;
     GMusicFade m_musicFade;
 };

@@ -63,6 +63,8 @@ bool GGameApplication::OnVideoDriverCreated(CEvent& event) {
 bool GGameApplication::OnUpdate(CEvent& event) {
     const uint32_t elapsedMs = static_cast<CEventSystemFlowUpdate&>(event).getElapsedMs();
     m_lastUpdateMs = elapsedMs;
+    if (m_framePresented)
+        openAudio();
     CSoundPlayer* player = soundPlayer();
     if (m_musicFade.step(elapsedMs) && player != nullptr)
         player->setGroupVolume(m_musicFade.getVolume() * 0.01f, 1);
@@ -82,6 +84,7 @@ bool GGameApplication::OnRender(CEvent&) {
     driver->drawRect(CColor(kBarColor), m_screenFit.getFirstBar(), nullptr);
     driver->drawRect(CColor(kBarColor), m_screenFit.getSecondBar(), nullptr);
     driver->presentFrame();
+    m_framePresented = true;
     return false;
 }
 
@@ -95,7 +98,8 @@ void GGameApplication::renderFrame() {
 bool GGameApplication::OnWindowFocus(CEvent& event) {
     CTimer& timer = *m_engine->getTimer();
     CSoundPlayer* player = soundPlayer();
-    if (static_cast<CEventSystemFlowActivate&>(event).isActive()) {
+    m_windowActive = static_cast<CEventSystemFlowActivate&>(event).isActive();
+    if (m_windowActive) {
         if (timer.isStopped())
             timer.start();
         if (player == nullptr)
@@ -194,6 +198,7 @@ void GGameApplication::takeScreenshot() {
 
 // A pack that does not load leaves the player without cues.
 void GGameApplication::reloadSoundPack() {
+    openAudio();
     CSoundPlayer* player = soundPlayer();
     if (player == nullptr || !m_contentManager)
         return;

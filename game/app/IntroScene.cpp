@@ -119,6 +119,7 @@ void GIntroScene::loadMainMenuAtlas() {
 }
 
 void GIntroScene::loadSoundPack() {
+    theApplication->openAudio();
     const CRefPointer<CContent> pack =
         contentManager().load(SoundPack::kContentType, u"sounds/SoundPack.xml", true);
     if (!pack)

@@ -38,6 +38,8 @@ public:
     virtual CVector3d screenToScene(const CVector3d& point) const = 0;
     // Milliseconds of the last update event; 0 before the first.
     virtual uint32_t getLastUpdateMs() const = 0;
+    // False from the window's deactivation to its next activation.
+    virtual bool isWindowActive() const = 0;
 
 protected:
     ~IGameServices() = default;

@@ -195,6 +195,9 @@ public:
     void addMoneyDelayed(int32_t component, int32_t amount, int32_t delayMs);
     // The money on display of a component; from kMoneyComponents on, the total (0 when below).
     float getMoney(int32_t component) const;
+    // The day's money as it will stand once counted: waiting credits are paid and the display
+    // shows what was earned, with the rank it reaches.
+    void settleMoney();
     // 0 below "TargetMoney", then 1, 2 from the expert and 3 from the master target.
     int32_t getRankForMoney(float amount) const;
     int32_t getRank() const { return m_rank; }

@@ -121,6 +121,27 @@ bool GGameLevelScene::animateMoney(uint32_t elapsedMs) {
     return true;
 }
 
+void GGameLevelScene::settleMoney() {
+    for (const DelayedCredit& credit : m_delayedCredits)
+        m_money[credit.component] += float(credit.amount);
+    m_delayedCredits.clear();
+    bool moved = false;
+    for (int32_t i = 0; i < kMoneyComponents; ++i) {
+        moved = moved || m_displayedMoney[i] != m_money[i];
+        m_displayedMoney[i] = m_money[i];
+    }
+    if (!moved)
+        return;
+    const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
+    postEventToParent(RouteSelfThenParents, *changed);
+    const int32_t rank = getRankForMoney(getMoney(kMoneyComponents));
+    if (rank == m_rank)
+        return;
+    m_rank = rank;
+    const CRefPointer<CEvent> event(new GRankChangedEvent(rank));
+    postEventToParent(RouteSelfThenParents, *event);
+}
+
 void GGameLevelScene::addChainBonus(CNameId resource, const CVector3d& position) {
     const GResourceConfig* config =
         m_objectConfigs ? m_objectConfigs->getResourceConfig(resource) : nullptr;

@@ -160,6 +160,8 @@ void GLocationNode::addClient(GCharacterNode* client) {
             return;
     }
     m_clients.append(client);
+    if (m_colorMatchIndicator && m_colorMatchCount >= 2)
+        showIndicator(nameOf("ColorMatch"));
 }
 
 void GLocationNode::removeClient(GCharacterNode* client) {
@@ -173,8 +175,12 @@ void GLocationNode::removeClient(GCharacterNode* client) {
         clearClients();
 }
 
+// The streak goes on with the location's colour, but its badge stands over the client: it goes
+// with her and comes back when the next client of the colour arrives.
 void GLocationNode::clearClients() {
     m_clients.clear();
+    if (m_colorMatchIndicator && m_colorMatchIndicator->isVisible())
+        hideIndicator(nameOf("ColorMatch"));
     if (m_state == kStateReady && isDirty() && !m_swapping)
         setState(kStateNeedsRecharge);
 }

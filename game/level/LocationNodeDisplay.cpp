@@ -266,7 +266,9 @@ void GLocationNode::showColorMatch() {
         hideIndicator(name);
         return;
     }
-    if (m_colorMatchCount == 2)
+    // The badge stands over the client who made the match; the level colours a pad just before
+    // the client arrives, who then brings it (addClient).
+    if (hasClients())
         showIndicator(name);
     BaseNode& indicator = *m_colorMatchIndicator;
     BaseNode* text = indicator.findChild(nameOf("Text"), 1);
@@ -274,7 +276,6 @@ void GLocationNode::showColorMatch() {
         static_cast<TextNode*>(text)->setText(CStringW(u"x").append(m_colorMatchCount));
     if (BaseNode* color = indicator.findChild(nameOf("Color"), 1))
         color->setTintColor(GGameLevelScene::getColorValue(getColor()));
-    indicator.setVisible(true);
     struct Bonus {
         const char* cue;
         const char* state;

@@ -130,8 +130,9 @@ bool GGamePlayScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
         sound->setGroupVolume(volume, kLevelSoundGroup);
         sound->setGroupPaused(false, kLevelSoundGroup);
     }
-    // Back from a pop-up with another one or the results due: the level waits for them.
-    m_levelHeld = isEndScreenDue();
+    // Back from a pop-up with another one or the results due: the level waits for them; with
+    // the window in the background, it waits for the player under the pause menu.
+    m_levelHeld = isEndScreenDue() || isPauseOwed();
     if (!m_levelHeld)
         setLevelRunning(true);
     refreshMoney();
@@ -197,12 +198,28 @@ bool GGamePlayScene::OnUpdate(uint32_t elapsedMs) {
         finishTutorial(true);
     if (!showNextAwardPopup() && isResultsDue() && isCurrentScene())
         openResults();
+    pauseIfAway();
     // A pop-up that did not open leaves nothing to wait for.
-    if (m_levelHeld && isCurrentScene() && !isEndScreenDue()) {
+    if (m_levelHeld && isCurrentScene() && !isEndScreenDue() && !isPauseOwed()) {
         m_levelHeld = false;
         setLevelRunning(true);
     }
     return true;
+}
+
+bool GGamePlayScene::isPauseOwed() const {
+    return theGame != nullptr && !theGame->isWindowActive() && !m_pausedWhileAway;
+}
+
+// The window left while a pop-up, a transition or the loading was in front, so the menu did
+// not open then: the day would run on unseen. It waits under the menu as soon as it is shown.
+void GGamePlayScene::pauseIfAway() {
+    if (theGame != nullptr && theGame->isWindowActive())
+        m_pausedWhileAway = false;
+    if (!isPauseOwed() || !isCurrentScene() || !isFocused())
+        return;
+    m_pausedWhileAway = true;
+    openInGameMenu();
 }
 
 // The fraction of the day gone, never past the whole day; 0 without a day's length.
@@ -236,6 +253,7 @@ bool GGamePlayScene::OnWindowFocus(CEventSystemFlowActivate& event) {
     GBaseSceneNode::OnWindowFocus(event);
     if (event.isActive() || !isCurrentScene() || !isFocused() || theGame == nullptr)
         return false;
+    m_pausedWhileAway = true;
     openInGameMenu();
     // A frame with the menu while the window is inactive.
     theGame->renderFrame();

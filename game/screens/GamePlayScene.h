@@ -100,6 +100,9 @@ private:
     // The level's clock and client generation, stopped while another screen covers this one.
     void setLevelRunning(bool running);
     void openInGameMenu();
+    // The window is in the background and the day has not yet been put under the pause menu.
+    bool isPauseOwed() const;
+    void pauseIfAway();
 
     // The start sequence (GamePlaySceneStart.cpp).
     void startLevel();
@@ -163,5 +166,7 @@ private:
     bool m_levelEndDone = false;
     // Back over the level with an end screen due: the level stands still until it shows.
     bool m_levelHeld = false;
+    // The pause menu has been opened since the window last went to the background.
+    bool m_pausedWhileAway = false;
     CArray<int32_t> m_awardQueue;
 };

@@ -54,8 +54,13 @@ bool GGamePlayScene::OnAwardEarned(GAwardEarnedEvent& event) {
 bool GGamePlayScene::finishLevel(bool passed) {
     if (!m_levelEndDone) {
         m_levelEndDone = true;
-        if (m_level)
+        // The developer's End comes while money is still counting up or waiting to be
+        // credited: the figures booked, shown in the results and starred on the map are the
+        // settled ones.
+        if (m_level) {
+            m_level->settleMoney();
             m_level->onLevelFinished();
+        }
         if (passed && m_level)
             bookLevelEnd();
     }

@@ -67,12 +67,15 @@ GGameShopScene::~GGameShopScene() {
     m_catalog.reset();
     m_level.reset();
     SceneManager* manager = levelManager();
-    if (manager != nullptr && m_sceneRoot != nullptr && manager->getParent() == m_sceneRoot)
+    if (manager != nullptr && m_levelView != nullptr && manager->getParent() == m_levelView)
         manager->openScene(nullptr, CNameId());
 }
 
 void GGameShopScene::OnLoaded() {
     m_sceneRoot = findChildOf(this, "Scene");
+    m_levelView = findChildOf(m_sceneRoot, "LevelView");
+    if (m_levelView == nullptr)
+        m_levelView = m_sceneRoot;
     BaseNode* menu = findChildOf(m_sceneRoot, "Menu");
     BaseNode* money = findChildOf(menu, "Money");
     m_moneyText = findChildOf<TextNode>(money, "MoneyText");
@@ -178,8 +181,8 @@ bool GGameShopScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
 
 void GGameShopScene::attachLevel() {
     SceneManager* manager = levelManager();
-    if (m_sceneRoot != nullptr && manager != nullptr) {
-        m_sceneRoot->addChild(manager, nullptr);
+    if (m_levelView != nullptr && manager != nullptr) {
+        m_levelView->addChild(manager, nullptr);
         if (m_level) {
             m_level->setScene(manager, this);
             m_level->setClientGenerationPaused(true);

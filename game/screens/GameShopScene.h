@@ -25,10 +25,10 @@ class TextNode;
 class UpgradeCatalog;
 
 // The shop before a level, "scenes/GameShopScene.qscn". The level the loading screen opened
-// hangs dimmed under its "Scene", its clients held back, while a strip of offers ("ItemsList")
-// sells upgrades of its locations, staff and environment for the money the act's earlier levels
-// earned. "ContinueButton" stores what was bought and plays the level; "MenuButton" goes back
-// past the loading screen. A tutorial may run on top.
+// hangs dimmed under its "Scene" > "LevelView", its clients held back, while a strip of offers
+// ("ItemsList") sells upgrades of its locations, staff and environment for the money the act's
+// earlier levels earned. "ContinueButton" stores what was bought and plays the level;
+// "MenuButton" goes back past the loading screen. A tutorial may run on top.
 class GGameShopScene : public NodeClass<GGameShopScene, GBaseSceneNode> {
 public:
     static constexpr uint32_t kTypeId = 1112;
@@ -104,7 +104,8 @@ private:
     void hoverOffer(int32_t index);
     void showOfferPreview();
     void hideOfferPreview();
-    void showHint(GObjectNode& object, const CStringW& title, const CStringW& text);
+    // The hint's state named after the place puts it beside what it describes.
+    void showHint(CNameId place, const CStringW& title, const CStringW& text);
     void hideHint();
     void buyOffer(int32_t index);
     bool buyLocationUpgrade(GLocationNode& location);
@@ -115,6 +116,9 @@ private:
 
     // Bound nodes, owned by the tree.
     BaseNode* m_sceneRoot = nullptr;
+    // Where the level hangs: "Scene" > "LevelView", which draws it small enough to be seen
+    // whole above the strip; "Scene" itself when there is none.
+    BaseNode* m_levelView = nullptr;
     TextNode* m_moneyText = nullptr;
     TextNode* m_levelText = nullptr;
     ControlNode* m_continueButton = nullptr;

@@ -186,6 +186,7 @@ void GGameShopScene::showOfferPreview() {
     if (offer == nullptr || offer->next == nullptr || !m_level)
         return;
     const CNameId type = offer->next->type;
+    const CString name = type.toString();
     if (!offer->object) {
         BaseNode* background = m_level->getBackground();
         if (background == nullptr)
@@ -193,13 +194,14 @@ void GGameShopScene::showOfferPreview() {
         tintPieces(*background, type, kLit);
         background->setChildrenState(type, nullptr);
         background->setChildrenState(suffixed(type, "Show"), nullptr);
+        // Placed beside the piece by the hint's state of the piece's slot.
+        showHint(offer->next->name, lookUp(name), lookUp(CString(name).append("_Info")));
         return;
     }
     if (m_hintNode == nullptr)
         return;
     GObjectNode& object = *offer->object;
-    const CString name = type.toString();
-    showHint(object, lookUp(name), lookUp(CString(name).append("_Info")));
+    showHint(object.getName(), lookUp(name), lookUp(CString(name).append("_Info")));
     GLocationNode* location = asKind<GLocationNode>(&object);
     object.show(object.isKindOf(GCharacterNode::kTypeId) ? CNameId() : type);
     const bool sandwich = type == nameOf("SandwichMachine2") || type == nameOf("SandwichMachine3");
@@ -239,14 +241,14 @@ void GGameShopScene::hideOfferPreview() {
     m_previewedOffer = -1;
 }
 
-void GGameShopScene::showHint(GObjectNode& object, const CStringW& title, const CStringW& text) {
+void GGameShopScene::showHint(CNameId place, const CStringW& title, const CStringW& text) {
     if (m_hintNode == nullptr)
         return;
     if (TextNode* titleText = findChildOf<TextNode>(m_hintNode, "Title"))
         titleText->setText(title);
     if (TextNode* description = findChildOf<TextNode>(m_hintNode, "Text"))
         description->setText(text);
-    m_hintNode->setState(object.getName(), nullptr, CNameId());
+    m_hintNode->setState(place, nullptr, CNameId());
     CVector3d position = m_hintNode->getPosition();
     position.z = kHintDepth;
     m_hintNode->setPosition(position);

@@ -4,7 +4,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RangeDraw.h"
-#include "game/config/GameServices.h"
+#include "game/config/LevelConfig.h"
 #include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/MainMenuScene.h"
@@ -16,6 +16,9 @@ constexpr uint32_t kMapSceneType = 1108;
 constexpr uint32_t kLoadingSceneType = 1111;
 constexpr int32_t kLastLevel = 43;
 constexpr int32_t kGreetings = 5;
+// The shares of the goal from which a missed day counts as close, or as halfway there.
+constexpr float kCloseShare = 0.9f;
+constexpr float kHalfwayShare = 0.5f;
 
 const char* const kRankStates[] = {"Looser", "Goal", "Expert", "Master"};
 
@@ -48,6 +51,18 @@ const char16_t* comicAfter(int32_t lastCompleted) {
     default:
         return nullptr;
     }
+}
+
+// A missed goal is consoled by how near the day came to it.
+const char16_t* consolationFor(const GGameLevelScene& level) {
+    const GLevelConfig* config = level.getLevelConfig();
+    const float target = config != nullptr ? config->targetMoney : 0.0f;
+    const float money = level.getMoney(GGameLevelScene::kMoneyComponents);
+    if (target > 0 && money >= target * kCloseShare)
+        return u"%LevelCompleted_FailClose%";
+    if (target > 0 && money >= target * kHalfwayShare)
+        return u"%LevelCompleted_FailHalfway%";
+    return u"%LevelCompleted_FailFar%";
 }
 
 } // namespace
@@ -97,13 +112,12 @@ bool GLevelCompletedScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
 void GLevelCompletedScene::fill(GGameLevelScene& level) {
     const uint32_t drawn = engineRandom().nextMwc();
     const int32_t rank = level.getRank();
-    if (m_greetingText != nullptr) {
-        CStringW key =
-            rank != 0
-                ? CStringW(u"%LevelCompleted_Greeting").append(int32_t(drawn % kGreetings) + 1)
-                : CStringW(u"%LevelCompleted_Fail").append(int32_t(drawn & 1u) + 1);
-        m_greetingText->setText(key.append(u"%"));
-    }
+    if (m_greetingText != nullptr && rank != 0)
+        m_greetingText->setText(CStringW(u"%LevelCompleted_Greeting")
+                                    .append(int32_t(drawn % kGreetings) + 1)
+                                    .append(u"%"));
+    else if (m_greetingText != nullptr)
+        m_greetingText->setText(consolationFor(level));
     showCount(m_solveTimeText, level.getElapsedMs());
     showCount(m_moneyText, wholePart(level.getMoney(GGameLevelScene::kMoneyComponents)));
     showGrouped(m_heartsText, wholePart(level.getHeartsTotal()));

@@ -72,10 +72,12 @@ bool GMainMenuScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
 }
 
 void GMainMenuScene::greetPlayer(CProfileParameters* player) {
+    // Without a player there is nobody to greet: the name dialog opens over the menu.
     if (m_welcomeText != nullptr) {
-        const CStringW name = player != nullptr ? player->getName() : CStringW();
-        m_welcomeText->setText(CEngineServices::instance()->getDictionary()->substituteParams(
-            "MainMenu_WelcomeTxt", name, CStringW(), CStringW(), CStringW()));
+        m_welcomeText->setVisible(player != nullptr);
+        if (player != nullptr)
+            m_welcomeText->setText(CEngineServices::instance()->getDictionary()->substituteParams(
+                "MainMenu_WelcomeTxt", player->getName(), CStringW(), CStringW(), CStringW()));
     }
     if (m_difficultyIcon == nullptr)
         return;

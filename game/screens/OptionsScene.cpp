@@ -1,5 +1,7 @@
 #include "game/screens/OptionsScene.h"
 
+#include <cmath>
+
 #include "engine/audio/SoundPlayer.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
@@ -59,6 +61,13 @@ void GOptionsScene::showSettings(const CProfileParameters& player) {
     setToggleLook(m_dragViaClickButton, player.getBool("DragViaClick"));
 }
 
+// Volumes are whole percents: the knob is put on the one stored, so that the profile holds
+// what the slider shows, not the pointer's fraction of a pixel.
+float GOptionsScene::wholeVolume(SliderNode& slider) {
+    slider.setValue(std::round(slider.getValue()));
+    return slider.getValue();
+}
+
 // The sound's sample plays once at a time, however fast the slider moves.
 bool GOptionsScene::OnValueChanged(CEventNode& event) {
     if (GBaseSceneNode::OnValueChanged(event))
@@ -68,7 +77,7 @@ bool GOptionsScene::OnValueChanged(CEventNode& event) {
     if (player == nullptr || node == nullptr)
         return false;
     if (node == m_soundSlider) {
-        player->setFloat("SoundVolume", m_soundSlider->getValue());
+        player->setFloat("SoundVolume", wholeVolume(*m_soundSlider));
         player->notifyChanged();
         theGame->applySoundSettings();
         const CNameId sample = nameOf("SoundVolumeChange");
@@ -76,7 +85,7 @@ bool GOptionsScene::OnValueChanged(CEventNode& event) {
         if (sound != nullptr && !sound->isCuePlaying(sample))
             sound->playCue(sample, false, 0);
     } else if (node == m_musicSlider) {
-        player->setFloat("MusicVolume", m_musicSlider->getValue());
+        player->setFloat("MusicVolume", wholeVolume(*m_musicSlider));
         player->notifyChanged();
         theGame->applySoundSettings();
     }

@@ -34,6 +34,7 @@ protected:
 private:
     // Nothing for an absent button.
     static void setToggleLook(ButtonNode* button, bool on);
+    static float wholeVolume(SliderNode& slider);
     void showSettings(const CProfileParameters& player);
     void toggleMute(CProfileParameters& player);
     void toggleFullScreen(CProfileParameters& player);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -41,9 +43,13 @@ protected:
         return profile;
     }
 
-    // The names of a node's children.
+    // The names of a node's children, read once for the suite: the archive stays as it is.
     std::set<std::string> childNames(const std::string& file, const std::string& path) const {
-        std::set<std::string> names;
+        static std::map<std::pair<std::string, std::string>, std::set<std::string>> known;
+        const auto found = known.find({file, path});
+        if (found != known.end())
+            return found->second;
+        std::set<std::string>& names = known[{file, path}];
         const XmlElement root = archive.xml(file).root;
         const XmlElement* node = path.empty() ? &root : findPath(root, path);
         for (const XmlElement* child :
@@ -208,6 +214,42 @@ TEST_F(ConfigurationContentTest, TutorialsReadCleanlyAndNameWhatIsThere) {
             }
         }
     }
+}
+
+// Wherever a hint shows the heroine, all of her stands on the 1024 x 768 screen, beside her
+// window rather than over it: her feet are at the hint's heroine position, and she reaches
+// her body's pivot, scaled, to the left, to the right and above.
+TEST_F(ConfigurationContentTest, TheHeroineStandsInViewBesideHerWindow) {
+    const XmlElement root = archive.xml("scenes/TemplateCollection.qscn").root;
+    const XmlElement* body = findPath(root, "TutorialWindow/Nelia/Body");
+    const XmlElement* window = findPath(root, "TutorialWindow/Bg");
+    ASSERT_TRUE(body != nullptr && window != nullptr);
+    float pivotX = 0, pivotY = 0, scale = 0, windowWidth = 0;
+    ASSERT_EQ(std::sscanf(property(*body, "PivotPoint").c_str(), "%f;%f", &pivotX, &pivotY), 2);
+    ASSERT_EQ(std::sscanf(property(*body, "Scale").c_str(), "%f", &scale), 1);
+    ASSERT_EQ(std::sscanf(property(*window, "Bounds").c_str(), "%f", &windowWidth), 1);
+    int32_t shown = 0;
+    for (const std::string& name : archive.names()) {
+        if (name.rfind("levels/tutorials/", 0) != 0 || !name.ends_with(".xml"))
+            continue;
+        const CRefPointer<CXmlTextReader> reader = files->openXmlReader(wide(name));
+        ASSERT_TRUE(reader) << name;
+        CRefPointer<GTutorialScript> script(new GTutorialScript);
+        script->load(*reader, objects.get());
+        for (const CRefPointer<GTutorialHint>& hint : script->getHints()) {
+            if (!hint->neliaShown)
+                continue;
+            ++shown;
+            const CVector3d& feet = hint->neliaPosition;
+            EXPECT_GE(feet.x - pivotX * scale, 0.0f) << name;
+            EXPECT_LE(feet.x + pivotX * scale, 1024.0f) << name;
+            EXPECT_GE(feet.y - pivotY * scale, 0.0f) << name;
+            EXPECT_LE(feet.y, 768.0f) << name;
+            EXPECT_TRUE(feet.x < hint->position.x || feet.x > hint->position.x + windowWidth)
+                << name;
+        }
+    }
+    EXPECT_GT(shown, 0);
 }
 
 // The super pad waiting for the later levels: its record names its template in setting 1's

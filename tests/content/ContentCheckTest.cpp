@@ -134,7 +134,8 @@ TEST_F(ContentCheckTest, DictionaryHoldsEveryKeyTheGameLooksUp) {
     for (int greeting = 1; greeting <= 5; ++greeting) {
         all.push_back("LevelCompleted_Greeting" + std::to_string(greeting));
     }
-    all.insert(all.end(), {"LevelCompleted_Fail1", "LevelCompleted_Fail2"});
+    all.insert(all.end(), {"LevelCompleted_FailFar", "LevelCompleted_FailHalfway",
+                           "LevelCompleted_FailClose"});
     // The awards' texts, before and after each is earned.
     for (int award = 1; award <= 17; ++award) {
         all.push_back("AwardBefore_" + std::to_string(award));

@@ -18,11 +18,11 @@
 
 namespace {
 
-std::u16string widen(const std::string& text) {
+std::u16string widenAscii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
 
-std::string narrow(const std::u16string& text) {
+std::string narrowAscii(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
@@ -51,7 +51,7 @@ protected:
 
     CRefPointer<CLogger> openLogger() {
         CRefPointer<CLogger> logger(new CLogger);
-        logger->open(CStringW(widen(path).c_str()));
+        logger->open(CStringW(widenAscii(path).c_str()));
         return logger;
     }
 
@@ -78,7 +78,7 @@ protected:
         const std::string dashes(63, '-');
         const std::string header =
             "\r" + dashes + "\rLogging started, ##/##/## ##:##:##\r" + dashes + "\r";
-        const std::string start = narrow(text.substr(0, header.size()));
+        const std::string start = narrowAscii(text.substr(0, header.size()));
         EXPECT_TRUE(matchesPattern(start, header)) << start;
         return text.substr(std::min(text.size(), header.size()));
     }
@@ -162,7 +162,7 @@ TEST_F(LoggerTest, MinimumLevelAndLevelClamping) {
 TEST_F(LoggerTest, ReopeningStartsTheFileAnew) {
     auto logger = openLogger();
     logger->logChars("old", CLogger::LevelInformation);
-    logger->open(CStringW(widen(path).c_str()));
+    logger->open(CStringW(widenAscii(path).c_str()));
     logger->logChars("new", CLogger::LevelInformation);
     EXPECT_EQ(readLines(), u"INF: new\r");
 }
@@ -179,7 +179,7 @@ TEST_F(LoggerTest, WithoutAFileLinesEchoAndAFailedOpenSendsThemToStandardError) 
     const std::string blocked = root + "/file/below.log";
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    logger->open(CStringW(widen(blocked).c_str()));
+    logger->open(CStringW(widenAscii(blocked).c_str()));
     logger->logChars("still fine", CLogger::LevelInformation);
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -188,7 +188,7 @@ TEST_F(LoggerTest, WithoutAFileLinesEchoAndAFailedOpenSendsThemToStandardError) 
     EXPECT_FALSE(std::ifstream(blocked).good());
 
     testing::internal::CaptureStdout();
-    logger->open(CStringW(widen(path).c_str()));
+    logger->open(CStringW(widenAscii(path).c_str()));
     logger->logChars("back", CLogger::LevelInformation);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "INF: back\r\n");
     EXPECT_EQ(readLines(), u"INF: back\r");
@@ -208,7 +208,7 @@ TEST_F(LoggerTest, LinesFromSeveralThreadsStayWhole) {
     }
     for (std::thread& worker : workers)
         worker.join();
-    const std::string body = narrow(readLines());
+    const std::string body = narrowAscii(readLines());
     int counted = 0;
     size_t start = 0;
     for (size_t end; (end = body.find('\r', start)) != std::string::npos; start = end + 1) {

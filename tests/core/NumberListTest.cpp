@@ -6,7 +6,7 @@
 
 namespace {
 
-std::u16string widen(const char* text) {
+std::u16string wideText(const char* text) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
@@ -30,7 +30,7 @@ TEST(NumberListTest, NarrowAndWideTextsReadAlike) {
         float narrow[4] = {9, 9, 9, 9};
         float wide[4] = {9, 9, 9, 9};
         parseFourFloats(c.text, narrow);
-        parseFourFloats(widen(c.text).c_str(), wide);
+        parseFourFloats(wideText(c.text).c_str(), wide);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(narrow[i], c.values[i]) << '"' << c.text << "\" #" << i;
             EXPECT_EQ(wide[i], c.values[i]) << '"' << c.text << "\" #" << i;

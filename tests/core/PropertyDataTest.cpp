@@ -44,13 +44,13 @@ const TypeRow kTypes[] = {
     {u"sound", u"CPropertyDataSound", 15},
 };
 
-CRefPointer<CPropertyData> create(const char16_t* keyword, IPropertyContentSource* owner) {
+CRefPointer<CPropertyData> createValue(const char16_t* keyword, IPropertyContentSource* owner) {
     return CPropertyTypeRegistry::shared()->create(keyword, owner);
 }
 
 TEST(PropertyDataTest, DescribesItsType) {
     for (const TypeRow& row : kTypes) {
-        const CRefPointer<CPropertyData> value = create(row.keyword, nullptr);
+        const CRefPointer<CPropertyData> value = createValue(row.keyword, nullptr);
         ASSERT_TRUE(value) << str(CString(row.keyword));
         EXPECT_EQ(str(value->getTypeKeyword()), row.keyword);
         EXPECT_EQ(str(value->getClassName()), row.className);
@@ -68,9 +68,9 @@ TEST(PropertyDataTest, MismatchedTypesAreNeitherEqualNorInterpolated) {
     FakeContentSource source;
     for (const TypeRow& a : kTypes) {
         for (const TypeRow& b : kTypes) {
-            const CRefPointer<CPropertyData> from = create(a.keyword, &source);
-            const CRefPointer<CPropertyData> to = create(b.keyword, &source);
-            const CRefPointer<CPropertyData> out = create(b.keyword, &source);
+            const CRefPointer<CPropertyData> from = createValue(a.keyword, &source);
+            const CRefPointer<CPropertyData> to = createValue(b.keyword, &source);
+            const CRefPointer<CPropertyData> out = createValue(b.keyword, &source);
             EXPECT_EQ(from->equals(to.get()), a.id == b.id)
                 << str(CString(a.keyword)) << " " << str(CString(b.keyword));
             if (a.id != b.id) {
@@ -79,13 +79,13 @@ TEST(PropertyDataTest, MismatchedTypesAreNeitherEqualNorInterpolated) {
                 from->prepareInterpolation(to.get());
             }
         }
-        EXPECT_FALSE(create(a.keyword, nullptr)->equals(nullptr));
+        EXPECT_FALSE(createValue(a.keyword, nullptr)->equals(nullptr));
     }
     EXPECT_TRUE(source.loads.empty());
 }
 
 CRefPointer<CPropertyData> sample(const char16_t* keyword, FakeContentSource& source) {
-    const CRefPointer<CPropertyData> value = create(keyword, &source);
+    const CRefPointer<CPropertyData> value = createValue(keyword, &source);
     const std::u16string name = keyword;
     if (name == u"stringwArray") {
         CArray<CStringW> strings;
@@ -137,7 +137,7 @@ TEST(PropertyDataTest, EveryTypeSurvivesAnXmlRoundTrip) {
         const CRefPointer<CXmlTextReader> reader = xmlReaderAtElement(xml);
         EXPECT_EQ(str(reader->nodeName()), row.keyword);
         EXPECT_EQ(str(reader->getAttribute(u"Name")), u"Item");
-        const CRefPointer<CPropertyData> copy = create(row.keyword, &source);
+        const CRefPointer<CPropertyData> copy = createValue(row.keyword, &source);
         copy->readXml(*reader);
         // Equality of nested sets is identity: compare what they write instead.
         if (row.id == CPropertyDataProperties::kTypeId) {
@@ -163,12 +163,12 @@ TEST(PropertyDataTest, WritesOneEmptyElement) {
 
 TEST(PropertyDataTest, MissingValueAttributeReadsAsEmptyText) {
     for (const char16_t* keyword : {u"int", u"bool", u"vector2d", u"color", u"stringw"}) {
-        const CRefPointer<CPropertyData> value = create(keyword, nullptr);
+        const CRefPointer<CPropertyData> value = createValue(keyword, nullptr);
         value->fromString("1");
         const CRefPointer<CXmlTextReader> reader =
             xmlReaderAtElement(std::u16string(u"<") + keyword + u" Name=\"a\" />");
         value->readXml(*reader);
-        const CRefPointer<CPropertyData> empty = create(keyword, nullptr);
+        const CRefPointer<CPropertyData> empty = createValue(keyword, nullptr);
         empty->fromString("");
         EXPECT_TRUE(value->equals(empty.get())) << str(CString(keyword));
     }

@@ -6,14 +6,14 @@
 
 namespace {
 
-struct Tracked : CRefCounted {
-    explicit Tracked(int* destroyed) : destroyed(destroyed) {}
-    ~Tracked() override { ++*destroyed; }
+struct Counted : CRefCounted {
+    explicit Counted(int* destroyed) : destroyed(destroyed) {}
+    ~Counted() override { ++*destroyed; }
     int* destroyed;
 };
 
-struct Derived : Tracked {
-    using Tracked::Tracked;
+struct DerivedCounted : Counted {
+    using Counted::Counted;
 };
 
 // Two reference-counted bases share one count through the virtual base.
@@ -23,7 +23,7 @@ struct SharedBoth : SharedA, SharedB {};
 
 TEST(RefCountedTest, ReleaseDestroysOnlyTheLastReference) {
     int destroyed = 0;
-    Tracked* object = new Tracked(&destroyed);
+    Counted* object = new Counted(&destroyed);
     object->addRef();
     EXPECT_FALSE(object->release());
     EXPECT_EQ(object->getRefCount(), 1);
@@ -44,12 +44,12 @@ TEST(RefCountedTest, SharedVirtualBaseHasOneCount) {
 
 TEST(RefPointerTest, AdoptsCopiesAndReleases) {
     int destroyed = 0;
-    Tracked* object = new Tracked(&destroyed);
+    Counted* object = new Counted(&destroyed);
     {
-        const CRefPointer<Tracked> owner(object);
+        const CRefPointer<Counted> owner(object);
         EXPECT_EQ(object->getRefCount(), 1);
         {
-            const CRefPointer<Tracked> copy = owner;
+            const CRefPointer<Counted> copy = owner;
             EXPECT_EQ(object->getRefCount(), 2);
         }
         EXPECT_EQ(object->getRefCount(), 1);
@@ -60,9 +60,9 @@ TEST(RefPointerTest, AdoptsCopiesAndReleases) {
 
 TEST(RefPointerTest, AssignmentOfTheSameObjectChangesNoCount) {
     int destroyed = 0;
-    CRefPointer<Tracked> first(new Tracked(&destroyed));
-    CRefPointer<Tracked> second = first;
-    CRefPointer<Tracked>& alias = first;
+    CRefPointer<Counted> first(new Counted(&destroyed));
+    CRefPointer<Counted> second = first;
+    CRefPointer<Counted>& alias = first;
     first = alias;
     first = second;
     EXPECT_EQ(first->getRefCount(), 2);
@@ -72,8 +72,8 @@ TEST(RefPointerTest, AssignmentOfTheSameObjectChangesNoCount) {
 TEST(RefPointerTest, AssignmentReleasesTheOldObject) {
     int oldDestroyed = 0;
     int newDestroyed = 0;
-    CRefPointer<Tracked> holder(new Tracked(&oldDestroyed));
-    const CRefPointer<Tracked> other(new Tracked(&newDestroyed));
+    CRefPointer<Counted> holder(new Counted(&oldDestroyed));
+    const CRefPointer<Counted> other(new Counted(&newDestroyed));
     holder = other;
     EXPECT_EQ(oldDestroyed, 1);
     EXPECT_EQ(other->getRefCount(), 2);
@@ -84,13 +84,13 @@ TEST(RefPointerTest, AssignmentReleasesTheOldObject) {
 
 TEST(RefPointerTest, ShareDetachAndConversion) {
     int destroyed = 0;
-    Derived* object = new Derived(&destroyed);
+    DerivedCounted* object = new DerivedCounted(&destroyed);
     {
-        const CRefPointer<Derived> shared = CRefPointer<Derived>::share(object);
-        const CRefPointer<Tracked> base = shared;
+        const CRefPointer<DerivedCounted> shared = CRefPointer<DerivedCounted>::share(object);
+        const CRefPointer<Counted> base = shared;
         EXPECT_EQ(object->getRefCount(), 3);
     }
-    CRefPointer<Tracked> owner(object);
+    CRefPointer<Counted> owner(object);
     EXPECT_EQ(owner.detach(), object);
     EXPECT_FALSE(owner);
     EXPECT_EQ(destroyed, 0);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextOf.h"
+
 namespace {
 
 enum class Parser { Float, Unsigned, Signed, Hex };
@@ -58,10 +60,6 @@ long parse(Parser parser, const Char* text, double& value) {
         }
     }
     return end == nullptr ? -1 : long(end - text);
-}
-
-std::u16string wide(const CStringW& text) {
-    return std::u16string(text.c_str(), text.length());
 }
 
 std::vector<int> toVector(const CArray<int>& values) {

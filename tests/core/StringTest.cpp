@@ -6,13 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::u16string wide(const CStringW& text) {
-    return std::u16string(text.c_str(), text.length());
-}
-
-} // namespace
+#include "core/TextOf.h"
 
 TEST(StringTest, EmptyStringHoldsOneCharacter) {
     const CString empty;
@@ -79,9 +73,36 @@ TEST(StringTest, AppendingItsOwnTextWhileGrowing) {
     text.append(text.c_str());
     text.append(text);
     EXPECT_EQ(wide(text), u"abababab");
-    EXPECT_EQ(text.allocated(), 9u);
+    EXPECT_EQ(text.allocated(), 12u) << "3, then doubled twice";
     text.append(static_cast<const char16_t*>(nullptr));
     EXPECT_EQ(text.used(), 9u);
+}
+
+TEST(StringTest, AppendsDoubleTheBufferWhileSumsAndCopiesAreExact) {
+    CString text;
+    uint32_t moves = 0;
+    for (int i = 0; i < 4096; ++i) {
+        const char* before = text.c_str();
+        text.append("x");
+        moves += text.c_str() != before ? 1 : 0;
+        ASSERT_GE(text.allocated(), text.used());
+        ASSERT_EQ(text.c_str()[text.length()], 0);
+    }
+    EXPECT_EQ(text.used(), 4097u);
+    EXPECT_EQ(text.allocated(), 8192u);
+    EXPECT_EQ(moves, 13u) << "1 to 8192 by doubling";
+    text.append(std::string(20000, 'y').c_str());
+    EXPECT_EQ(text.allocated(), 24097u) << "a text longer than the doubling gets its size";
+
+    const CString copy(text);
+    EXPECT_EQ(copy.allocated(), copy.used());
+    const CString sums[] = {CString("ab") + CString("cd"), CString("ab") + "cd",
+                            CString("ab") + u"cd", "ab" + CString("cd"), u"ab" + CString("cd")};
+    for (const CString& sum : sums) {
+        EXPECT_STREQ(sum.c_str(), "abcd");
+        EXPECT_EQ(sum.allocated(), 5u);
+    }
+    EXPECT_EQ((CStringW(u"ab") + static_cast<const char16_t*>(nullptr)).allocated(), 3u);
 }
 
 TEST(StringTest, WidthConversionsCopyCharacterByCharacter) {

@@ -4,13 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::u16string wide(const CStringW& text) {
-    return std::u16string(text.c_str(), text.length());
-}
-
-} // namespace
+#include "core/TextOf.h"
 
 TEST(UtfTest, WellFormedTextRoundTrips) {
     struct Case {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextOf.h"
 #include "engine/core/DeviceDriverEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Properties.h"
@@ -23,14 +24,6 @@ constexpr uint32_t kText = contentType("text");
 constexpr uint32_t kImage = contentType("imag");
 constexpr uint32_t kSound = contentType("isnd");
 constexpr uint32_t kDocument = contentType("xdoc");
-
-std::string utf8(const CStringW& text) {
-    return utf16ToUtf8(text.c_str()).c_str();
-}
-
-CStringW wide(const std::string& text) {
-    return utf8ToUtf16(text.c_str());
-}
 
 // Content holding the bytes of its file; counts the objects alive to show leaks in the test.
 class TextContent : public CContent {

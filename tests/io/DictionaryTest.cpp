@@ -4,20 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextOf.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/Utf.h"
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/XmlTextReader.h"
 
 namespace {
-
-std::string utf8(const CStringW& text) {
-    return utf16ToUtf8(text.c_str()).c_str();
-}
-
-CStringW wide(const char* text) {
-    return utf8ToUtf16(text);
-}
 
 // Reads an 8-bit XML document into the dictionary.
 void readDocument(CDictionary& dictionary, std::string text) {

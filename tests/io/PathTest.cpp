@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextOf.h"
 #include "engine/core/Utf.h"
 
 namespace {
-
-std::string utf8(const CStringW& text) {
-    return utf16ToUtf8(text.c_str()).c_str();
-}
 
 enum class Fn { Extension, Directory, Root, Relative, Resolve };
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/TextOf.h"
 #include "engine/core/PropertyData.h"
 #include "engine/core/Utf.h"
 #include "engine/io/VirtualFileSystem.h"
@@ -38,10 +39,6 @@ std::string utf16File(const std::u16string& text) {
         bytes += char(unit >> 8);
     }
     return bytes;
-}
-
-std::string utf8(const CStringW& text) {
-    return utf16ToUtf8(text.c_str()).c_str();
 }
 
 // Writes half of what it is given, as a full disk does.

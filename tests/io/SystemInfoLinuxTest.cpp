@@ -10,15 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextOf.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/Utf.h"
 #include "tests/io/FakeClipboard.h"
 
 namespace {
-
-std::string narrow(const CStringW& text) {
-    return utf16ToUtf8(text.c_str()).c_str();
-}
 
 std::string kernelText() {
     utsname names;
@@ -102,11 +99,11 @@ TEST(SystemInfoLinuxTest, VersionTextNamesTheDistributionAndTheKernel) {
         FakeSystemRoot root;
         if (c.osRelease)
             root.add("/etc/os-release", c.osRelease);
-        EXPECT_EQ(narrow(root.info()->getVersionText()), c.expected);
+        EXPECT_EQ(utf8(root.info()->getVersionText()), c.expected);
     }
     FakeSystemRoot fallback;
     fallback.add("/usr/lib/os-release", "PRETTY_NAME=\"Ünïcode Linux\"\n");
-    EXPECT_EQ(narrow(fallback.info()->getVersionText()), "Ünïcode Linux (" + kernel + ")");
+    EXPECT_EQ(utf8(fallback.info()->getVersionText()), "Ünïcode Linux (" + kernel + ")");
 }
 
 TEST(SystemInfoLinuxTest, ReadsMemoryAndSpeedFromTheSystemFiles) {

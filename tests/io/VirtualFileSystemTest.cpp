@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextOf.h"
 #include "engine/core/Utf.h"
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/VirtualFilesReaderFolder.h"
@@ -17,7 +18,7 @@ using namespace archive_fixtures;
 
 namespace {
 
-void writeFile(const std::filesystem::path& path, const std::string& contents) {
+void writeOnDisk(const std::filesystem::path& path, const std::string& contents) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << contents;
 }
@@ -30,10 +31,6 @@ std::string readName(IVirtualFileSystem& fileSystem, const CStringW& name) {
 std::string fileBytes(const char* fixture) {
     std::ifstream in(fixturePath(fixture), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-CStringW wide(const std::string& text) {
-    return utf8ToUtf16(text.c_str());
 }
 
 // Accepts every name and mounts it as a folder.
@@ -65,13 +62,13 @@ protected:
 } // namespace
 
 TEST_F(VirtualFileSystemTest, LooksOnDiskFirstThenInArchivesInMountOrder) {
-    writeFile(temp.path() / "first" / "both.txt", "first");
-    writeFile(temp.path() / "second" / "both.txt", "second");
-    writeFile(temp.path() / "second" / "only-second.txt", "2");
+    writeOnDisk(temp.path() / "first" / "both.txt", "first");
+    writeOnDisk(temp.path() / "second" / "both.txt", "second");
+    writeOnDisk(temp.path() / "second" / "only-second.txt", "2");
     // A name that exists in the working directory and in the first archive.
     const std::string onDisk = "vfs-disk-first-" + std::to_string(getpid()) + ".txt";
-    writeFile(std::filesystem::current_path() / onDisk, "disk");
-    writeFile(temp.path() / "first" / onDisk, "archive");
+    writeOnDisk(std::filesystem::current_path() / onDisk, "disk");
+    writeOnDisk(temp.path() / "first" / onDisk, "archive");
     IVirtualFilesReader* first = fileSystem->addArchive(temp.wide("first"), nullptr);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(fileSystem->addArchive(temp.wide("second"), nullptr), nullptr);
@@ -103,11 +100,11 @@ TEST_F(VirtualFileSystemTest, LooksOnDiskFirstThenInArchivesInMountOrder) {
 TEST_F(VirtualFileSystemTest, MountsByNameThenByContentAndLogsWhatNoFactoryReads) {
     std::filesystem::create_directories(temp.path() / "folder");
     std::filesystem::create_directories(temp.path() / "my.data");
-    writeFile(temp.path() / "zip.dat", fileBytes("mixed.zip"));
-    writeFile(temp.path() / "packed", fileBytes("pw4.qca"));
-    writeFile(temp.path() / "junk.qca", "junk");
-    writeFile(temp.path() / "junk.bin", "junk");
-    writeFile(temp.path() / "folder" / "inner.zip", fileBytes("mixed.zip"));
+    writeOnDisk(temp.path() / "zip.dat", fileBytes("mixed.zip"));
+    writeOnDisk(temp.path() / "packed", fileBytes("pw4.qca"));
+    writeOnDisk(temp.path() / "junk.qca", "junk");
+    writeOnDisk(temp.path() / "junk.bin", "junk");
+    writeOnDisk(temp.path() / "folder" / "inner.zip", fileBytes("mixed.zip"));
     struct Case {
         CStringW path;
         const char* password;
@@ -258,7 +255,7 @@ TEST_F(VirtualFileSystemTest, UniqueFileNameSkipsNamesThatExist) {
     probe.seed(7);
     const std::string taken = "shot" + sixDigits(probe.next());
     const std::string free = "shot" + sixDigits(probe.next());
-    writeFile(temp.path() / taken, "");
+    writeOnDisk(temp.path() / taken, "");
     CRefPointer<CRandom> random(new CRandom);
     random->seed(7);
     fileSystem->setRandom(random);
@@ -290,7 +287,7 @@ TEST(VirtualFileSystemFoldersTest, DataFoldersAreMadeBelowTheXdgFolders) {
     EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "data/QuorvaneTessmark/Velmora"));
     EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "state/QuorvaneTessmark/Velmora"));
     // A base folder that cannot be made gives no folder either.
-    writeFile(temp.path() / "plain-file", "");
+    writeOnDisk(temp.path() / "plain-file", "");
     ScopedEnvironment blocked("XDG_DATA_HOME", (temp.path() / "plain-file").c_str());
     EXPECT_TRUE(fileSystem->getUserDataFolder().isEmpty());
 }

@@ -4,16 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextOf.h"
 #include "engine/core/Utf.h"
 #include "io/ScopedEnvironment.h"
-
-namespace {
-
-std::string utf8(const CStringW& text) {
-    return utf16ToUtf8(text.c_str()).c_str();
-}
-
-} // namespace
 
 TEST(XdgFoldersTest, VariablesWinWhenAbsoluteElseTheHomeFolderGivesTheDefault) {
     struct Case {

@@ -27,7 +27,7 @@ CRefPointer<CXmlTextReader> readerOver(const std::string& text) {
     return readerOver(Bytes(text.begin(), text.end()));
 }
 
-std::string narrow(const CStringW& text) {
+std::string ascii(const CStringW& text) {
     std::string result;
     for (uint32_t i = 0; i < text.length(); ++i)
         result += text[i] < 0x80 ? char(text[i]) : '#';
@@ -40,13 +40,13 @@ std::string nodeStream(CXmlTextReader& reader) {
     while (reader.readNext()) {
         if (!stream.empty())
             stream += '|';
-        const std::string name = narrow(reader.nodeName());
+        const std::string name = ascii(reader.nodeName());
         switch (reader.nodeKind()) {
         case CXmlTextReader::kElement:
             stream += '<' + name;
             for (int32_t i = 0; i < reader.attributeCount(); ++i)
                 stream +=
-                    ' ' + narrow(reader.attributeName(i)) + '=' + narrow(reader.attributeValue(i));
+                    ' ' + ascii(reader.attributeName(i)) + '=' + ascii(reader.attributeValue(i));
             stream += reader.isEmptyElement() ? "/>" : ">";
             break;
         case CXmlTextReader::kEndElement:

@@ -10,16 +10,10 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/NodeEventHook.h"
 #include "engine/scene/PropertyBindings.h"
+#include "tests/scene/PropertyKeys.h"
 #include "tests/scene/SceneTestNodes.h"
 
 namespace {
-
-std::vector<std::string> keysOf(const CProperties& properties) {
-    std::vector<std::string> keys;
-    for (int32_t i = 0; i < properties.getCount(); ++i)
-        keys.push_back(properties.getNameAt(i).c_str());
-    return keys;
-}
 
 void setByName(BaseNode& node, const char* name, CRefPointer<CPropertyData> value) {
     const int32_t index = node.findProperty(name);

@@ -9,19 +9,13 @@
 #include "engine/core/Properties.h"
 #include "engine/core/PropertyDataContent.h"
 #include "engine/core/PropertyDataScalars.h"
+#include "tests/scene/PropertyKeys.h"
 #include "tests/scene/SpriteFixtures.h"
 
 namespace {
 
 CRefPointer<SpriteNode> makeSprite(BaseNode* parent = nullptr) {
     return CRefPointer<SpriteNode>(new SpriteNode(CContentKey(), parent, nullptr));
-}
-
-std::vector<std::string> keysOf(const CProperties& properties) {
-    std::vector<std::string> keys;
-    for (int32_t i = 0; i < properties.getCount(); ++i)
-        keys.push_back(properties.getNameAt(i).c_str());
-    return keys;
 }
 
 // Brings the node's drawing state up to date, as the drawing pass does.

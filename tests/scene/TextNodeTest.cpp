@@ -12,6 +12,7 @@
 #include "engine/io/Dictionary.h"
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/XmlTextReader.h"
+#include "tests/scene/PropertyKeys.h"
 #include "tests/scene/SpriteFixtures.h"
 #include "tests/scene/TextFixtures.h"
 
@@ -35,13 +36,6 @@ void addTexts(const std::string& phrases) {
 
 std::string text(const CStringW& wide) {
     return utf16ToUtf8(wide.c_str()).c_str();
-}
-
-std::vector<std::string> keysOf(const CProperties& properties) {
-    std::vector<std::string> keys;
-    for (int32_t i = 0; i < properties.getCount(); ++i)
-        keys.push_back(properties.getNameAt(i).c_str());
-    return keys;
 }
 
 TEST_F(TextNodeTest, DrawsItsGlyphsPageByPageAtWholePixelsWithinTheClip) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-HostMessage makeMessage(uint32_t id, uint64_t wParam = 0) {
+HostMessage fakeMessage(uint32_t id, uint64_t wParam = 0) {
     HostMessage message;
     message.message = id;
     message.wParam = wParam;
@@ -24,9 +24,9 @@ std::vector<std::string> calls(const FakeHostWindowSystem& host) {
 
 TEST(FakeHostWindowSystemTest, QueueHandsOutScriptedMessagesInOrder) {
     FakeHostWindowSystem host;
-    host.postMessage(makeMessage(WM_PAINT));
+    host.postMessage(fakeMessage(WM_PAINT));
     host.postQuitMessage(3);
-    host.postMessage(makeMessage(WM_KEYDOWN, 'A'));
+    host.postMessage(fakeMessage(WM_KEYDOWN, 'A'));
 
     HostMessage message;
     ASSERT_TRUE(host.peekMessage(message));

@@ -21,7 +21,7 @@ ParticleFrame quarterFrame() {
     return frame;
 }
 
-Particle particleAt(float x, float y) {
+Particle particleAtPoint(float x, float y) {
     Particle p{};
     p.x = x;
     p.y = y;
@@ -104,7 +104,7 @@ TEST(ParticleQuadsTest, QuadsAreScaledAndTurnedByWholeDegreesTowardZero) {
     };
     for (const Case& c : cases) {
         CArray<Particle> particles;
-        Particle p = particleAt(100, 50);
+        Particle p = particleAtPoint(100, 50);
         p.angle = c.angle;
         p.size = c.size;
         particles.append(p);
@@ -120,7 +120,7 @@ TEST(ParticleQuadsTest, QuadsAreScaledAndTurnedByWholeDegreesTowardZero) {
 
 TEST(ParticleQuadsTest, TheTurnIsTheWholeDegreeBelow) {
     CArray<Particle> particles;
-    Particle p = particleAt(0, 0);
+    Particle p = particleAtPoint(0, 0);
     p.angle = 359.9f;
     particles.append(p);
     p.angle = 359;
@@ -145,7 +145,7 @@ TEST(ParticleQuadsTest, ColoursSaturateAndTakeTheTint) {
     };
     for (const Case& c : cases) {
         CArray<Particle> particles;
-        Particle p = particleAt(0, 0);
+        Particle p = particleAtPoint(0, 0);
         p.r = c.colour.r;
         p.g = c.colour.g;
         p.b = c.colour.b;

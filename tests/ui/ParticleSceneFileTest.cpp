@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kCollection = R"(<?xml version="1.0"?>
+constexpr const char* kCollectionXml = R"(<?xml version="1.0"?>
 <ParticleCollection>
 	<ParticleEmitter Type="PointEmitter">
 		<Properties>
@@ -66,7 +66,7 @@ class ParticleSceneFileTest : public ParticleServicesTest {
 protected:
     ParticleSceneFileTest() {
         files->addArchive(folder.wide(), nullptr);
-        write("levels/common/ParticleCollection.xml", kCollection);
+        write("levels/common/ParticleCollection.xml", kCollectionXml);
         write("scenes/Effects.qscn", kScene);
     }
 

@@ -89,11 +89,13 @@ TEST_F(FirstEveningJourneyTest, ANewPlayerPlaysToLevelThreesShopAndVisitsAwardsA
     auto& shop = *static_cast<GGameShopScene*>(current());
     EXPECT_EQ(shop.getLevel()->getLevelConfig()->levelIndex, 3);
     game().advance(1000);
-    // A new player's shop tutorial: three hints, each closed by a click.
-    for (int hint = 0; hint < 3; ++hint) {
+    // A new player's shop tutorial: the welcome and the offers closed by a click; the last
+    // hint, which points at Continue, stays while the player buys.
+    for (int hint = 0; hint < 2; ++hint) {
         screen_input::click(game(), CVector3d(500, 60, 0));
         game().advance(600);
     }
+    ASSERT_NE(shop.getTutorial(), nullptr);
     pointTo(CVector3d(500, 60, 0));
     const int32_t money = shop.getMoney();
     EXPECT_EQ(shownText(find("Scene/Menu/Money/MoneyText")),
@@ -112,8 +114,15 @@ TEST_F(FirstEveningJourneyTest, ANewPlayerPlaysToLevelThreesShopAndVisitsAwardsA
     EXPECT_EQ(shownText(find("Scene/Menu/Money/MoneyText")),
               CString(formatMoneyText(money - price).c_str()).c_str());
     pointTo(CVector3d(500, 60, 0));
+    ASSERT_NE(shop.getTutorial(), nullptr) << "still on the hint that points at Continue";
 
-    GGameLevelScene* level = continueIntoLevel();
+    // Its first press leads on into the level.
+    click("Scene/Menu/ContinueButton");
+    EXPECT_NE(currentType(), "GGameShopScene");
+    for (int popup = 0; popup < 3 && !reach("GGamePlayScene", 3000); ++popup)
+        click("Scene/BackButton");
+    ASSERT_EQ(currentType(), "GGamePlayScene");
+    GGameLevelScene* level = static_cast<GGamePlayScene*>(current())->getLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getLevelConfig()->levelIndex, 3);
     game().advance(3000);

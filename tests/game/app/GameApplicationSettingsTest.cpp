@@ -26,6 +26,7 @@ protected:
     }
 
     void loadSoundPack() {
+        game.application().openAudio();
         const CRefPointer<CContent> pack = game.application().getContentManager()->load(
             SoundPack::kContentType, u"sounds/SoundPack.xml", true);
         ASSERT_TRUE(pack);

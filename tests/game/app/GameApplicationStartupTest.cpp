@@ -110,8 +110,24 @@ TEST_F(GameApplicationStartupTest, MissingLogosSceneEndsTheStart) {
                                       game.contentBase().string() + "\n");
 }
 
+// OpenAL takes long to open and nothing sounds before the logos show: the null driver plays
+// until the first frame is on screen, and OpenAL opens at the next update.
+TEST_F(GameApplicationStartupTest, OpenALOpensOnceTheFirstFrameIsOnScreen) {
+    ASSERT_TRUE(game.start());
+    ASSERT_NE(game.engine().getAudioDriver(), nullptr);
+    EXPECT_EQ(game.engine().getAudioDriver()->getName(), CString("Null audio device"));
+    EXPECT_EQ(game.logText().find("Using audio: OpenAL"), std::string::npos);
+    game.advance(20);
+    EXPECT_EQ(game.engine().getAudioDriver()->getName(), CString("Null audio device"))
+        << "the first frame goes first";
+    game.advance(20);
+    EXPECT_NE(game.engine().getAudioDriver()->getName(), CString("Null audio device"));
+    EXPECT_NE(game.logText().find("Using audio: OpenAL"), std::string::npos);
+}
+
 TEST_F(GameApplicationStartupTest, SoundGroupsAsConfigured) {
     ASSERT_TRUE(game.start());
+    game.advance(40);
     CSoundPlayer& player = *game.engine().getSoundPlayer();
     struct Group {
         int32_t id;
@@ -142,6 +158,7 @@ void registerWithoutOpenAL() {
 TEST_F(GameApplicationStartupTest, AudioFallsBackToSilenceWhenOpenALCannotOpen) {
     game.settings.registerLibraries = &registerWithoutOpenAL;
     EXPECT_TRUE(game.start());
+    game.advance(40);
     ASSERT_NE(game.engine().getAudioDriver(), nullptr);
     EXPECT_EQ(game.engine().getAudioDriver()->getName(), CString("Null audio device"));
     EXPECT_EQ(game.engine().getAudioDriver()->getStreamingThreshold(), 0x40000u);

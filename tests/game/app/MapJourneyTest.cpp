@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/StringFunctions.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/SceneManager.h"
@@ -21,7 +22,7 @@
 // keyboard, and the developer keys for a quick master day.
 namespace {
 
-constexpr uint32_t kKeyEnd = 35;
+constexpr uint32_t kEndKey = 35;
 
 class MapJourneyTest : public ::testing::Test {
 protected:
@@ -73,7 +74,8 @@ protected:
         ASSERT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
     }
 
-    // The briefing and the new client closed, then a master day ended by the developer keys.
+    // The briefing and the new client closed, then a master day ended by the developer keys,
+    // End pressed while the money E adds still counts up; the results show the money booked.
     void playLevelOneToTheEnd() {
         ASSERT_TRUE(reach("GGameBriefingScene", 20000)) << currentType();
         for (const char* popup : {"GGameBriefingScene", "GGameNewClientScene"}) {
@@ -85,12 +87,17 @@ protected:
         game.advance(2000);
         developerMode = true;
         game.typeKey('E', 0);
-        game.advance(3000);
-        game.typeKey(kKeyEnd, 0);
+        game.advance(100);
+        game.typeKey(kEndKey, 0);
         game.advance(100);
         developerMode = false;
         ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();
         game.advance(3000);
+        const CArray<int> stats =
+            parseIntListNarrow(game.player().getString("Level1Stats").c_str());
+        ASSERT_EQ(stats.size(), 3u);
+        EXPECT_GT(stats[0], int(game.application().getLevelList()->getLevel(0)->targetMasterMoney));
+        EXPECT_EQ(textOf(find(current(), "Scene/MoneyText")), formatMoneyText(stats[0]));
     }
 
     GameHarness game;

@@ -76,10 +76,11 @@ TEST_F(ShopJourneyTest, AnUpgradeBoughtBeforeLevelThreeStaysThroughItsRestartInt
     pointTo(screen_input::centreOf(element));
     EXPECT_EQ(shop.getPreviewedOffer(), 0);
     EXPECT_EQ(stateOf(piece), "Plants1Show") << "previewed on the level";
-    // The hint speaks of game objects; an environment offer shows only its piece.
+    // The hint tells what the piece is.
     BaseNode* hint = find("Scene/HintNode");
     ASSERT_NE(hint, nullptr);
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(shownText(find("Scene/HintNode/Title")), "Plants");
 
     screen_input::clickNode(game(), element);
     game().advance(1000);

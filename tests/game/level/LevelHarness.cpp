@@ -75,6 +75,7 @@ bool LevelHarness::start() {
     if (!game.start(u"extra"))
         return false;
     registerGameClasses();
+    game.application().openAudio();
     const CRefPointer<CContent> pack =
         content().load(SoundPack::kContentType, u"sounds/SoundPack.xml", true);
     if (!pack)

@@ -6,18 +6,18 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
+#include "engine/scene/TextNode.h"
 #include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
+#include "tests/game/level/FixtureLevels.h"
 #include "tests/game/level/LevelHarness.h"
 
 // Clients of the game's own content on level 1's pads: they dance, show their wish and hearts,
 // wait at the check-out, pay and leave with their goodbye.
 namespace {
 
-CNameId named(const char* text) {
-    return CNameId(CString(text));
-}
+using fixture_levels::named;
 
 class LevelOneClientsTest : public ::testing::Test {
 protected:
@@ -100,6 +100,45 @@ TEST_F(LevelOneClientsTest, ADancerOnAPadDancesWaitsAtTheCheckOutAndLeaves) {
         EXPECT_EQ(weak.get(), nullptr);
         EXPECT_FALSE(pad(name)->hasClients());
     }
+}
+
+// A second client of the pad's colour shows the colour-match badge over her; it goes with her
+// when she leaves, and the next client of the colour brings it back with the streak counted on.
+TEST_F(LevelOneClientsTest, TheColourMatchBadgeGoesWithItsClient) {
+    ASSERT_NE(harness->loadLevel(1), nullptr);
+    GLocationNode& dancePad = *pad("DancePad1");
+    dancePad.setColor(0);
+    dancePad.setColor(1);
+    const BaseNode& badge = *dancePad.getColorMatchIndicator();
+    // Placed as the level places a client: the pad takes her colour, then her.
+    const auto serve = [&](const char* name) {
+        GClientNode* client = spawnDancer(name);
+        client->setColor(1);
+        dancePad.setColor(client->getColor());
+        client->moveToLocation(&dancePad);
+        return client;
+    };
+    const auto leave = [&](GClientNode* client) {
+        const GObjectRef<GClientNode> weak(client);
+        for (uint32_t tick = 0;
+             tick < 400 && client->getClientState() != GClientNode::kStateAtCheckOut; ++tick)
+            harness->advance(1);
+        client->checkOut();
+        for (uint32_t tick = 0; tick < 100 && weak.get() != nullptr; ++tick)
+            harness->advance(1);
+        ASSERT_EQ(weak.get(), nullptr);
+    };
+    GClientNode* first = serve("C1");
+    EXPECT_EQ(dancePad.getColorMatchCount(), 2);
+    EXPECT_TRUE(badge.isVisible());
+    ASSERT_NO_FATAL_FAILURE(leave(first));
+    EXPECT_FALSE(dancePad.hasClients());
+    EXPECT_FALSE(badge.isVisible()) << "no badge over an empty pad";
+    serve("C2");
+    EXPECT_EQ(dancePad.getColorMatchCount(), 3);
+    EXPECT_TRUE(badge.isVisible());
+    const auto* count = static_cast<const TextNode*>(badge.findChild(named("Text"), 1));
+    EXPECT_EQ(count->getText(), CStringW(u"x3"));
 }
 
 // The shipped tecktonik's look holds the hearts it sends: a dancer arriving next to it on

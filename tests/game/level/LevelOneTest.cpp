@@ -4,14 +4,13 @@
 
 #include "game/config/GameEvents.h"
 #include "game/level/LocationNode.h"
+#include "tests/game/level/FixtureLevels.h"
 #include "tests/game/level/LevelHarness.h"
 
 // Level 1 of the game's own content, loaded as the screens will load it, before clients come.
 namespace {
 
-CNameId named(const char* text) {
-    return CNameId(CString(text));
-}
+using fixture_levels::named;
 
 class LevelOneTest : public ::testing::Test {
 protected:

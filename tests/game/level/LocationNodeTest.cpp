@@ -289,6 +289,8 @@ TEST_F(LocationNodeTest, AStreakOfOneColourShowsItsLengthOnTheIndicator) {
     BaseNode* indicator = location->getColorMatchIndicator();
     ASSERT_NE(indicator, nullptr);
     EXPECT_FALSE(indicator->isVisible());
+    const CRefPointer<GCharacterNode> client(new GCharacterNode(CContentKey(), nullptr, nullptr));
+    location->addClient(client.get());
     struct Step {
         int32_t color;
         int32_t count;
@@ -304,6 +306,11 @@ TEST_F(LocationNodeTest, AStreakOfOneColourShowsItsLengthOnTheIndicator) {
               CStringW(u"x3"));
     EXPECT_EQ(count("Color Anim2"), 2);
     EXPECT_EQ(count("Color Anim3"), 1);
+    location->removeClient(client.get());
+    EXPECT_FALSE(indicator->isVisible()) << "the badge leaves with the client";
+    location->addClient(client.get());
+    EXPECT_TRUE(indicator->isVisible())
+        << "and comes back with the next one while the streak lasts";
     // The blink runs from the colour before to the new one.
     const KeyFrame* blink = asKeyFrame(part("Color")->findState(nameId("Blink"))->getAnimator(0));
     const CColor blue = GGameLevelScene::getColorValue(1);

@@ -32,7 +32,7 @@ public:
     std::vector<int32_t> colors;
 };
 
-std::string node(const char* type, const char* name, const std::string& inside = "") {
+std::string objectXml(const char* type, const char* name, const std::string& inside = "") {
     return std::string("<SceneNode Type=\"") + type + "\">" + nameProperty(name) + inside +
            "</SceneNode>";
 }
@@ -49,20 +49,23 @@ protected:
         scenes.files->add(
             u"templates.qscn",
             "<SceneNode Type=\"TemplateCollectionNode\">" +
-                node("BaseNode", "Machine",
-                     node("BaseNode", "Selector") +
-                         node("BaseNode", "Glow", node("StateRecorder", "Sparkle", kShopStates)) +
-                         node("TextNode", "Shop_UpPrice") + node("BaseNode", "UpLevelIcons") +
-                         node("BaseNode", "Pointers") + node("BaseNode", "UpLevelArrow")) +
-                node("BaseNode", "SpritePrice", node("SpriteNode", "Shop_UpPrice")) +
-                node("BaseNode", "Other") + "</SceneNode>");
+                objectXml("BaseNode", "Machine",
+                          objectXml("BaseNode", "Selector") +
+                              objectXml("BaseNode", "Glow",
+                                        objectXml("StateRecorder", "Sparkle", kShopStates)) +
+                              objectXml("TextNode", "Shop_UpPrice") +
+                              objectXml("BaseNode", "UpLevelIcons") +
+                              objectXml("BaseNode", "Pointers") +
+                              objectXml("BaseNode", "UpLevelArrow")) +
+                objectXml("BaseNode", "SpritePrice", objectXml("SpriteNode", "Shop_UpPrice")) +
+                objectXml("BaseNode", "Other") + "</SceneNode>");
         scenes.files->add(
             u"object.qscn",
             "<SceneNode Type=\"TestObject\"><Properties><string Name=\"Name\" Value=\"Machine1\"/>"
             "<string Name=\"TemplateName\" Value=\"Machine\"/></Properties>" +
                 emptyStates({"Show", "Hide", "ShopAppear", "ShopDisappear"}) +
-                node("BaseNode", "Selector") + node("SpriteNode", "Shop_UpPrice") +
-                node("BaseNode", "Pointers") + "</SceneNode>");
+                objectXml("BaseNode", "Selector") + objectXml("SpriteNode", "Shop_UpPrice") +
+                objectXml("BaseNode", "Pointers") + "</SceneNode>");
         const CRefPointer<BaseNode> templates = scenes.load(u"templates.qscn");
         ASSERT_TRUE(templates);
         manager->setTemplateCollection(static_cast<TemplateCollectionNode*>(templates.get()));

@@ -38,7 +38,7 @@ std::string place(const char* name, float x, float y) {
            std::string(name) + "\"/>" + at(x, y, 2) + "</Properties></SceneNode>";
 }
 
-std::string levelScene() {
+std::string roomScene() {
     std::string locations;
     for (const Slot& slot : kLocations)
         locations += place(slot.name, slot.x, slot.y);
@@ -52,7 +52,7 @@ std::string levelScene() {
            nodeNamed("BaseNode", "EffectsHolder", "", at(0, 0, 900)) + "</SceneNode>";
 }
 
-std::string upgrades() {
+std::string roomUpgrades() {
     std::string locations;
     for (const Slot& slot : kLocations) {
         const std::string type = std::string(slot.name) == "DancePad2" ? "DancePad1" : slot.name;
@@ -66,7 +66,7 @@ std::string upgrades() {
            "</Level></Upgrades>";
 }
 
-const char kLevels[] =
+const char kRoomLevels[] =
     "<LevelsConfiguration><Level><LevelIndex Value=\"1\"/><SettingIndex Value=\"1\"/>"
     "<HeroType Value=\"Hero1\"/><ColorsCount Value=\"1\"/><LevelTime Value=\"600\"/>"
     "<TargetMoney Value=\"1000\"/></Level></LevelsConfiguration>";
@@ -75,11 +75,11 @@ class ShippedKindsTest : public fixture_clients::FixtureClientTest {
 protected:
     static void SetUpTestSuite() {
         harness = std::make_unique<LevelHarness>();
-        harness->write("levels/common/LevelConfigs.xml", kLevels);
-        harness->write("levels/common/LevelConfigsEasy.xml", kLevels);
-        harness->write("levels/setting1/Level.qscn", levelScene());
-        harness->write("levels/setting1/Upgrades.xml", upgrades());
-        harness->write("levels/setting1/UpgradesEasy.xml", upgrades());
+        harness->write("levels/common/LevelConfigs.xml", kRoomLevels);
+        harness->write("levels/common/LevelConfigsEasy.xml", kRoomLevels);
+        harness->write("levels/setting1/Level.qscn", roomScene());
+        harness->write("levels/setting1/Upgrades.xml", roomUpgrades());
+        harness->write("levels/setting1/UpgradesEasy.xml", roomUpgrades());
         ASSERT_TRUE(harness->start());
     }
 

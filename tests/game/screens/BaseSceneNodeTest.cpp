@@ -109,6 +109,7 @@ class BaseSceneNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(game.start());
+        game.application().openAudio();
         const CRefPointer<CContent> pack =
             content().load(SoundPack::kContentType, u"sounds/SoundPack.xml", true);
         ASSERT_TRUE(pack);

@@ -291,22 +291,31 @@ TEST_F(ComicsSceneTest, EscapeGoesBack) {
     EXPECT_EQ(currentName(), "MainMenuScene");
 }
 
-// The shipped first comic, read with the mouse: five clicks on the page take it to its end,
-// and Next, for a player who has unlocked nothing, opens the first level's loading screen.
+// The shipped first comic, read with the mouse: a box that waits for a click says so with its
+// bobbing mark; four clicks on the page take it to its end, which leaves the last panel bright
+// with its last text, and Next, for a player who has unlocked nothing, opens the first level's
+// loading screen.
 TEST_F(ComicsSceneTest, TheFirstComicIsReadWithClicks) {
     openComicFile(u"scenes/ComicsScene1.qscn");
     EXPECT_TRUE(game.engine().getSoundPlayer()->isCuePlaying(name("ComicsMusic")));
     EXPECT_EQ(boxes(1), "TextBgShowAtStart: -");
     settle();
     EXPECT_EQ(boxes(1), "TextBgShowAtStart:OnDisappear TextBg:OnAppear");
+    const BaseNode* mark = findIn(part(1), "Bg/TextBg/ClickMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(stateOf(mark), "Bob");
     BaseNode* replay = find("Scene/ReplayButton");
     int clicks = 0;
     for (; clicks < 10 && !replay->isVisible(); ++clicks) {
         clickAt(*find("Scene/Page"), 0.5f, 0.97f);
         game.advance(1000);
     }
-    EXPECT_EQ(clicks, 5);
+    EXPECT_EQ(clicks, 4);
     EXPECT_EQ(boxes(3), "- TextBgNoDisappear:OnAppear") << "kept after its part went";
+    EXPECT_EQ(boxes(4), "- TextBgNoDisappear:OnAppear") << "the last words stay";
+    for (const char* child : {"Bg", "Frame"}) {
+        EXPECT_EQ(findIn(part(4), child)->getTintColor().value, 0xFFFFFFFFu) << child;
+    }
     EXPECT_EQ(stateOf(find("Scene/DarkBg")), "OnDisappear");
     click(find("Scene/NextButton"));
     EXPECT_EQ(player().getInt("LevelIndex"), 1);

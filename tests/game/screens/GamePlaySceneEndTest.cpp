@@ -18,7 +18,8 @@ namespace {
 
 constexpr uint32_t kEscape = 27;
 constexpr uint32_t kEnd = 35;
-constexpr int32_t kSwap = 3;
+constexpr int32_t kSwapEarning = 3;
+constexpr int32_t kOther = 5;
 
 // The level played on, with no tutorial or pop-up in the way.
 class GamePlaySceneEndTest : public GamePlaySceneTest {
@@ -169,6 +170,27 @@ TEST_F(GamePlaySceneEndTest, EndKeyEndsTheLevelOnce) {
     EXPECT_EQ(resultsOpen(), 1u);
 }
 
+// The developer's E then End at once, with the money still counting up and a credit still
+// waiting: the stats line books the money the results show, at the rank they show.
+TEST_F(GamePlaySceneEndTest, EndKeyBooksTheMoneyTheResultsShow) {
+    level->addMoney(400, kOther, CVector3d(), CStringW());
+    level->addMoneyDelayed(0, 50, 5000);
+    harness.advance(1);
+    ASSERT_LT(level->getMoney(GGameLevelScene::kMoneyComponents), 400) << "still counting";
+    typeEndKey();
+    harness.advance(60);
+    ASSERT_EQ(currentName(), "LevelCompletedScene");
+    const BaseNode* shown = inMenu("Scene/MoneyText");
+    ASSERT_TRUE(shown != nullptr && shown->isKindOf(GCounterTextNode::kTypeId));
+    EXPECT_EQ(static_cast<const GCounterTextNode*>(shown)->getEndValue(), 450);
+    const CString line = stored("Level1Stats");
+    EXPECT_EQ(std::string(line.c_str()).substr(0, 4), "450;") << line.c_str();
+    EXPECT_EQ(level->getRank(), 3);
+    const NodeState* state = inMenu("Scene/Star")->getCurrentState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(std::string(state->getName().toString().c_str()), "Master");
+}
+
 // Two awards reached at the end: their pop-ups one after the other, the level standing still
 // between them, then the results once; the tracker is on disk by then.
 TEST_F(GamePlaySceneEndTest, AwardsAtTheEndShowOneAfterAnotherThenTheResults) {
@@ -192,7 +214,7 @@ TEST_F(GamePlaySceneEndTest, AnAwardInPlayPausesTheLevelUnderItsPopUp) {
     // One swap short of the swap award (15).
     awards().loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;14");
     harness.advance(20);
-    level->addMoney(5, kSwap, CVector3d(10, 10, 0), u"Swap");
+    level->addMoney(5, kSwapEarning, CVector3d(10, 10, 0), u"Swap");
     harness.advance(1);
     EXPECT_EQ(awardShown(), "%AwardAfter_16%");
     EXPECT_EQ(stored("AchievementsProgress"), "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;15;0");

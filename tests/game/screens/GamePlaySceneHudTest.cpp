@@ -2,6 +2,8 @@
 
 #include "engine/scene/Base.h"
 #include "engine/scene/NodeState.h"
+#include "engine/scene/SpriteNode.h"
+#include "engine/video/textures/AtlasTexture.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
 #include "game/config/LevelConfig.h"
@@ -12,9 +14,9 @@
 
 namespace {
 
-constexpr int32_t kCheckOut = 0;
-constexpr int32_t kSwap = 3;
-constexpr int32_t kOther = 5;
+constexpr int32_t kCheckOutMoney = 0;
+constexpr int32_t kSwapMoney = 3;
+constexpr int32_t kOtherMoney = 5;
 
 class GamePlaySceneHudTest : public GamePlaySceneTest {
 protected:
@@ -64,7 +66,22 @@ TEST_F(GamePlaySceneHudTest, AttachedLevelFillsTheStaticTexts) {
     EXPECT_GT(star().getMaxValue(), 0.0f);
 }
 
-// Each rank names its next goal and the star's range up to it; rank 3 keeps what rank 2 set.
+// The star fills with the money from the left: empty at $0, half full half way to the goal.
+TEST_F(GamePlaySceneHudTest, RankStarFillsAsTheMoneyComesIn) {
+    const auto picture = [this](bool filled) {
+        const SpriteNode& part = filled ? star().getSecondSprite() : star().getFirstSprite();
+        return part.getImage()->getContentName();
+    };
+    const auto filledWidth = [this] { return star().getSecondSprite().getBounds().x; };
+    EXPECT_EQ(picture(false), CStringW(u"scenes/images/Hud/StarEmpty.png"));
+    EXPECT_EQ(picture(true), CStringW(u"scenes/images/Hud/StarFull.png"));
+    EXPECT_EQ(filledWidth(), 0.0f);
+    level->addMoney(star().getMaxValue() / 2, kOther, CVector3d(), CStringW());
+    harness.advance(2000);
+    EXPECT_EQ(filledWidth(), 22.0f);
+    EXPECT_EQ(star().getFirstSprite().getBounds().x, 22.0f);
+}
+
 TEST_F(GamePlaySceneHudTest, RanksSetGoalStarStateCueAndPopup) {
     struct Case {
         int32_t rank;
@@ -124,7 +141,7 @@ TEST_F(GamePlaySceneHudTest, ClosedLevelStopsTheClockAtClosed) {
 
 // The money on display and the money awards, which keep the best total.
 TEST_F(GamePlaySceneHudTest, MoneyChangesShowTheTotalAndReportTheMoneyAwards) {
-    level->addMoney(12600, kOther, CVector3d(), CStringW());
+    level->addMoney(12600, kOtherMoney, CVector3d(), CStringW());
     // The display counts up 8 a frame.
     harness.advance(1600);
     ASSERT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), 12600.0f);
@@ -138,7 +155,7 @@ TEST_F(GamePlaySceneHudTest, MoneyChangesShowTheTotalAndReportTheMoneyAwards) {
 
 TEST_F(GamePlaySceneHudTest, EarnedMoneyShowsItsEffectAndArrivesWithTheFlyingCoins) {
     const CVector3d at(300, 400, 7);
-    earn(20.6f, kCheckOut, at, u"Thanks");
+    earn(20.6f, kCheckOutMoney, at, u"Thanks");
     ASSERT_EQ(effects().getChildCount(), 1u);
     BaseNode& effect = *effects().getChild(0);
     EXPECT_EQ(effect.getName(), CNameId(CString("MoneyEffect")));
@@ -153,8 +170,8 @@ TEST_F(GamePlaySceneHudTest, EarnedMoneyShowsItsEffectAndArrivesWithTheFlyingCoi
     EXPECT_EQ(popups().getChild(0)->getName(), CNameId(CString("MoneySpawnerEffect")));
     // Credited when the coins reach the display, 2000 ms later.
     harness.advance(95);
-    EXPECT_EQ(level->getMoney(kCheckOut), 0.0f);
-    EXPECT_EQ(settledMoney(kCheckOut), 20.0f);
+    EXPECT_EQ(level->getMoney(kCheckOutMoney), 0.0f);
+    EXPECT_EQ(settledMoney(kCheckOutMoney), 20.0f);
     // Both effects have gone.
     EXPECT_EQ(effects().getChildCount(), 0u);
     EXPECT_EQ(popups().getChildCount(), 0u);
@@ -165,19 +182,19 @@ TEST_F(GamePlaySceneHudTest, WithoutTheSpawnerTemplateMoneyArrivesAtOnce) {
     const CRefPointer<TemplateCollectionNode> none(
         new TemplateCollectionNode(CContentKey(), nullptr, nullptr));
     manager().setTemplateCollection(none.get());
-    earn(30, kCheckOut, CVector3d(300, 400, 0));
+    earn(30, kCheckOutMoney, CVector3d(300, 400, 0));
     EXPECT_EQ(effects().getChildCount(), 1u);
     EXPECT_EQ(popups().getChildCount(), 0u);
-    EXPECT_EQ(settledMoney(kCheckOut), 30.0f);
+    EXPECT_EQ(settledMoney(kCheckOutMoney), 30.0f);
 }
 
 // A second earning where an effect still shows waits until that one has slid left, then slides
 // in from the right; its money comes only from then on.
 TEST_F(GamePlaySceneHudTest, SecondEarningAtOnePlaceWaitsAndSlides) {
     const CVector3d at(250, 300, 0);
-    earn(10, kCheckOut, at);
+    earn(10, kCheckOutMoney, at);
     harness.advance(4);
-    earn(15, kCheckOut, at);
+    earn(15, kCheckOutMoney, at);
     ASSERT_EQ(effects().getChildCount(), 1u);
     EXPECT_TRUE(sliding(*effects().getChild(0), "Left"));
     harness.advance(23);
@@ -189,8 +206,8 @@ TEST_F(GamePlaySceneHudTest, SecondEarningAtOnePlaceWaitsAndSlides) {
     EXPECT_FALSE(sliding(second, "Left"));
     // The first earning's coins arrive; the second's 2000 ms after its effect showed.
     harness.advance(74);
-    EXPECT_EQ(level->getMoney(kCheckOut), 10.0f);
-    EXPECT_EQ(settledMoney(kCheckOut), 25.0f);
+    EXPECT_EQ(level->getMoney(kCheckOutMoney), 10.0f);
+    EXPECT_EQ(settledMoney(kCheckOutMoney), 25.0f);
 }
 
 TEST_F(GamePlaySceneHudTest, SwapsShowAtTheCentreAndNeverWait) {
@@ -198,8 +215,8 @@ TEST_F(GamePlaySceneHudTest, SwapsShowAtTheCentreAndNeverWait) {
     // Two swaps short of the swap award.
     GAwardTracker& awards = *harness.game.application().getAwardTracker();
     awards.loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;13");
-    earn(5, kSwap, CVector3d(10, 10, 0));
-    earn(5, kSwap, CVector3d(40, 10, 0));
+    earn(5, kSwapMoney, CVector3d(10, 10, 0));
+    earn(5, kSwapMoney, CVector3d(40, 10, 0));
     ASSERT_EQ(effects().getChildCount(), 2u);
     for (uint32_t i = 0; i < 2; ++i) {
         EXPECT_EQ(effects().getChild(i)->getName(), CNameId(CString("SwapText")));
@@ -217,7 +234,7 @@ TEST_F(GamePlaySceneHudTest, EffectMoneyIsRoundedAndSignedOnlyFromOne) {
     const Case cases[] = {{0.4f, "$0"}, {0.6f, "+ $1"}, {1234.5f, "+ $1235"}};
     float x = 100;
     for (const Case& c : cases) {
-        earn(c.amount, kOther, CVector3d(x += 100, 200, 0));
+        earn(c.amount, kOtherMoney, CVector3d(x += 100, 200, 0));
         BaseNode& effect = *effects().getChild(effects().getChildCount() - 1);
         BaseNode* holder = effect.findChild(CNameId(CString("Holder")), 1);
         EXPECT_EQ(shown(*holder->findChild(CNameId(CString("Money")), 1)), c.text) << c.amount;
@@ -231,9 +248,9 @@ TEST_F(GamePlaySceneHudTest, WithoutAnEffectsLayerMoneyIsCreditedAtOnce) {
     ASSERT_EQ(level->findChild(CNameId(CString("EffectsHolder")), 1), nullptr);
     level->OnLoaded();
     ASSERT_EQ(level->getEffectsHolder(), nullptr);
-    earn(40, kCheckOut, CVector3d(100, 100, 0));
+    earn(40, kCheckOutMoney, CVector3d(100, 100, 0));
     EXPECT_EQ(popups().getChildCount(), 0u);
-    EXPECT_EQ(settledMoney(kCheckOut), 40.0f);
+    EXPECT_EQ(settledMoney(kCheckOutMoney), 40.0f);
 }
 
 TEST_F(GamePlaySceneHudTest, BonusCreditedShinesThePanel) {

@@ -5,6 +5,7 @@
 #include "engine/core/PropertyDataScalars.h"
 #include "engine/scene/ControlEvents.h"
 #include "engine/scene/KeyFrame.h"
+#include "engine/scene/NodeState.h"
 #include "tests/game/screens/GameShopScenePurchaseFixture.h"
 
 TEST_F(GameShopScenePurchaseTest, HoveringAnObjectsOfferShowsItsNextLookAndHintUntilLeft) {
@@ -32,6 +33,23 @@ TEST_F(GameShopScenePurchaseTest, HoveringAnObjectsOfferShowsItsNextLookAndHintU
     EXPECT_EQ(stateOf(hint), "OnDisappear");
     harness.advance(50);
     EXPECT_FALSE(hint->isVisible());
+}
+
+// A piece of the environment has its hint too, beside the piece: the hint's state of its slot.
+TEST_F(GameShopScenePurchaseTest, HoveringAnEnvironmentOfferShowsItsHintBesideThePiece) {
+    openShop(3000);
+    hover(2);
+    BaseNode* hint = shop->findChild(shopName("Scene"), 1)->findChild(shopName("HintNode"), 1);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(text("Scene/HintNode/Title"), "Plants");
+    EXPECT_EQ(text("Scene/HintNode/Text"),
+              "Green plants in the corner: the clients feel at home and wait longer.");
+    const NodeState* slot = hint->findState(shopName("Up1"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(hint->getPosition().x, 220.0f);
+    EXPECT_EQ(hint->getPosition().z, 3000.0f);
+    leave();
+    EXPECT_EQ(stateOf(hint), "OnDisappear");
 }
 
 TEST_F(GameShopScenePurchaseTest, TheLastUpgradeOfALocationShortensTheStripThatSlidesInPlace) {

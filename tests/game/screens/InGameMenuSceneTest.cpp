@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/scene/Drawable.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/TabSceneNode.h"
 #include "game/screens/HelpScene.h"
 #include "tests/game/screens/LevelScreensFixture.h"
@@ -69,6 +71,38 @@ TEST_F(InGameMenuSceneTest, EachButtonLeadsToItsScreenWithItsTransitions) {
         }
         EXPECT_EQ(stateOf(findIn(left.get(), "Scene")), c.menuState) << c.button;
         EXPECT_EQ(left->getParent() != nullptr && left->isVisible(), c.menuStaysUnder) << c.button;
+        backToTheLevel();
+        openMenuOverLevel();
+    }
+}
+
+// Options and Help opened from the menu are drawn over all of it, their controls with them.
+TEST_F(InGameMenuSceneTest, ScreensOpenedFromTheMenuAreDrawnOverIt) {
+    for (const char* button : {"Scene/OptionsButton", "Scene/HelpButton"}) {
+        click(button);
+        SceneNode* opened = current();
+        ASSERT_NE(opened, menu) << button;
+        RenderList list;
+        for (uint32_t i = 0; i < manager().getChildCount(); ++i)
+            manager().getChild(i)->collectDrawables(list);
+        sortRenderList(list);
+        const auto within = [](const BaseNode* node, const BaseNode* root) {
+            for (; node != nullptr; node = node->getParent()) {
+                if (node == root)
+                    return true;
+            }
+            return false;
+        };
+        int32_t lastOfMenu = -1;
+        int32_t firstOfOpened = int32_t(list.size());
+        for (uint32_t i = 0; i < list.size(); ++i) {
+            if (within(list[i].node, menu))
+                lastOfMenu = int32_t(i);
+            if (within(list[i].node, opened) && firstOfOpened == int32_t(list.size()))
+                firstOfOpened = int32_t(i);
+        }
+        EXPECT_GE(lastOfMenu, 0) << button;
+        EXPECT_GT(firstOfOpened, lastOfMenu) << button;
         backToTheLevel();
         openMenuOverLevel();
     }

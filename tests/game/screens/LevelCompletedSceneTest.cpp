@@ -102,15 +102,27 @@ TEST_F(LevelCompletedFillTest, AnExpertDayShowsEveryFigureUnderItsStar) {
     EXPECT_EQ(textOf(child("LostText")), u"1");
 }
 
-TEST_F(LevelCompletedFillTest, AMissedGoalIsConsoledWithoutAStar) {
-    level_results::playAndEarn(*harness, {60, 0, 0, 0, -4, 0});
-    ASSERT_EQ(level().getRank(), 0);
-    for (const uint32_t seed : {3u, 4u}) {
-        const uint32_t drawn = openResults(seed);
-        EXPECT_EQ(textOf(child("GreatingText")),
-                  u"%LevelCompleted_Fail" + std::u16string(1, char16_t(u'1' + (drawn & 1u))) + u"%")
-            << seed;
-        EXPECT_EQ(endValue("MoneyText"), 56);
+// A missed goal (150) is consoled by how near the day came to it, and no star flies; the
+// money goes up from case to case.
+TEST_F(LevelCompletedFillTest, AMissedGoalIsConsoledByHowNearItCame) {
+    struct Case {
+        float money;
+        const char16_t* words;
+    };
+    const Case cases[] = {
+        {0, u"%LevelCompleted_FailFar%"},      {74, u"%LevelCompleted_FailFar%"},
+        {75, u"%LevelCompleted_FailHalfway%"}, {134, u"%LevelCompleted_FailHalfway%"},
+        {135, u"%LevelCompleted_FailClose%"},  {149, u"%LevelCompleted_FailClose%"},
+    };
+    level_results::playAndEarn(*harness, {0, 0, 0, 0, 0, 0});
+    for (const Case& c : cases) {
+        level().addMoney(c.money - level().getMoney(0), 0, CVector3d(), CStringW());
+        harness->advance(30);
+        ASSERT_EQ(level().getMoney(0), c.money);
+        ASSERT_EQ(level().getRank(), 0) << c.money;
+        openResults(3);
+        EXPECT_EQ(textOf(child("GreatingText")), c.words) << c.money;
+        EXPECT_EQ(endValue("MoneyText"), int32_t(c.money));
         EXPECT_EQ(stateOf(child("Star")), "Looser");
         EXPECT_EQ(stateOf(child("LostText")), "Looser");
         EXPECT_EQ(results->getStarNode(), nullptr) << "the map flies no star";

@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scene/Drawable.h"
+#include "engine/scene/SceneManager.h"
 #include "game/app/GameApplication.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
@@ -42,6 +44,33 @@ const char* const kEmptyCollection = "<SceneNode Type=\"TemplateCollectionNode\"
 
 class LoadingLevelSceneTest : public ScreenTest {
 protected:
+    // The upper node is drawn, and whatever of the lower one is drawn comes before all of it.
+    ::testing::AssertionResult drawnOver(const BaseNode& upper, const BaseNode& lower) const {
+        RenderList list;
+        for (uint32_t i = 0; i < manager().getChildCount(); ++i)
+            manager().getChild(i)->collectDrawables(list);
+        sortRenderList(list);
+        const auto within = [](const BaseNode* node, const BaseNode& root) {
+            for (; node != nullptr; node = node->getParent()) {
+                if (node == &root)
+                    return true;
+            }
+            return false;
+        };
+        int32_t lastOfLower = -1;
+        int32_t firstOfUpper = int32_t(list.size());
+        for (uint32_t i = 0; i < list.size(); ++i) {
+            if (within(list[i].node, lower))
+                lastOfLower = int32_t(i);
+            if (within(list[i].node, upper) && firstOfUpper == int32_t(list.size()))
+                firstOfUpper = int32_t(i);
+        }
+        if (firstOfUpper < int32_t(list.size()) && firstOfUpper > lastOfLower)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "of " << list.size() << " drawn, the upper from "
+                                             << firstOfUpper << ", the lower to " << lastOfLower;
+    }
+
     void SetUp() override {
         ScreenTest::SetUp();
         write("levels/common/LevelConfigsEasy.xml", easyLevels());
@@ -209,18 +238,20 @@ TEST_F(LoadingLevelSceneTest, ComingBackRunsTheRestartStepsOnTheLevelLoadedBefor
     // A first completion has moved the player on; the restart still replays the level held.
     game.player().setInt("LevelIndex", 2);
     // As the in-level screen's menu restarts the level.
-    current()->navigateBackToType(GLoadingLevelScene::kTypeId, name("NavBackFrom"),
-                                  name("NavBackTo"));
+    current()->navigateBackToType(GLoadingLevelScene::kTypeId, name("None"), name("NavBackTo"));
     hold();
     EXPECT_EQ(fillWidth(), kRestartFill[0]);
     step();
+    EXPECT_TRUE(drawnOver(*screen, *firstScreen)) << "the level's HUD stays under the bar";
     EXPECT_EQ(fillWidth(), kRestartFill[1]);
     step();
     EXPECT_EQ(fillWidth(), kRestartFill[2]);
     runSteps();
     EXPECT_EQ(fillWidth(), kRestartFill[3]);
-    EXPECT_NE(inLevelScreen(), nullptr);
+    ASSERT_NE(inLevelScreen(), nullptr);
     EXPECT_NE(inLevelScreen(), firstScreen.get());
+    // While the bar fades out, the level, its HUD and its tutorial come in under it.
+    EXPECT_TRUE(drawnOver(*screen, *inLevelScreen()));
     EXPECT_EQ(levelManager.getCurrentScene(), level.get()) << "the level is reused";
     EXPECT_EQ(levelManager.getTemplateCollection(), templates);
     settle();

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(MainMenuSceneTest, WithoutAPlayerItSendsTheUserToPlayerSelection) {
     openMenuUnsettled();
-    EXPECT_EQ(text("Scene/Menu/WelcomeText"), "Welcome, !");
+    EXPECT_FALSE(inMenu("Scene/Menu/WelcomeText")->isVisible()) << "nobody to greet";
     EXPECT_FALSE(inMenu("Scene/Menu/DifficultyIcon")->isVisible());
     game.advance(380);
     EXPECT_EQ(currentName(), "MainMenuScene") << "while it still comes into view";
@@ -80,6 +80,7 @@ TEST_F(MainMenuSceneTest, ItGreetsThePlayerWithTheIconOfTheirDifficulty) {
         addCurrentPlayer(u"Anna", c.difficulty);
         openMenuUnsettled();
         EXPECT_EQ(text("Scene/Menu/WelcomeText"), "Welcome, Anna!");
+        EXPECT_TRUE(inMenu("Scene/Menu/WelcomeText")->isVisible());
         EXPECT_TRUE(inMenu("Scene/Menu/DifficultyIcon")->isVisible());
         EXPECT_EQ(stateOf(inMenu("Scene/Menu/DifficultyIcon")), c.icon) << c.difficulty;
         game.profiles().removeProfile(0);
@@ -186,6 +187,14 @@ TEST_F(MainMenuSceneTest, AfterTheResultsTheCreditsScrollUntilAClick) {
         ASSERT_EQ(currentName(), "MainMenuScene");
         EXPECT_FALSE(inMenu("Scene/Menu")->isVisible());
         EXPECT_TRUE(inMenu("Scene/CreditsTipText")->isVisible());
+        if (round == 0) {
+            // Its last line stands over the dancers, not under them.
+            inMenu("Scene")->updateAbsoluteTransform();
+            const float tipDepth = inMenu("Scene/CreditsTipText")->getAbsoluteMatrix()[14];
+            BaseNode* dancers = inMenu("Scene/Bg/Dancers");
+            for (uint32_t i = 0; i < dancers->getChildCount(); ++i)
+                EXPECT_GT(tipDepth, dancers->getChild(i)->getAbsoluteMatrix()[14]) << i;
+        }
         EXPECT_TRUE(clip->isVisible());
         EXPECT_EQ(stateOf(inMenu("Scene/Bg/ClipNode/CreditsScroll")), "Scrolling");
         EXPECT_EQ(clip->getPreReceivers().size(), 1u) << "once, however often it shows";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/SoundPlayer.h"
@@ -93,20 +94,27 @@ TEST_F(OptionsSceneTest, WithoutACurrentPlayerNothingIsShownOrChanged) {
     EXPECT_TRUE(game.engine().getCreationParameters().fullScreen);
 }
 
-// Each slider stores, saves and applies its volume; the sound's sample plays once at a time.
+// Each slider stores, saves and applies its volume as the whole percent that its knob then
+// shows; the sound's sample plays once at a time.
 TEST_F(OptionsSceneTest, SlidersStoreSaveAndApplyTheVolumes) {
     openOptions();
+    const auto storedWhole = [this](const char* key, const char* name, float near) {
+        const float volume = stored(u"Ann")->getFloat(key);
+        EXPECT_NEAR(volume, near, 1.0f) << key;
+        EXPECT_EQ(volume, std::round(volume)) << key;
+        EXPECT_EQ(slider(name).getValue(), volume) << key;
+    };
     clickAt(slider("SoundSlider"), 0.8f, 0.5f);
-    EXPECT_NEAR(stored(u"Ann")->getFloat("SoundVolume"), 80.0f, 1.0f);
+    storedWhole("SoundVolume", "SoundSlider", 80.0f);
     EXPECT_NEAR(sound().getGroupVolume(0), 0.8f, 0.01f);
     EXPECT_NEAR(sound().getGroupVolume(3), 0.8f, 0.01f);
     EXPECT_EQ(playing("SoundVolumeChange"), 1u);
-    clickAt(slider("SoundSlider"), 0.3f, 0.5f);
-    EXPECT_NEAR(stored(u"Ann")->getFloat("SoundVolume"), 30.0f, 1.0f);
+    clickAt(slider("SoundSlider"), 0.063f, 0.5f);
+    storedWhole("SoundVolume", "SoundSlider", 6.0f);
     EXPECT_EQ(playing("SoundVolumeChange"), 1u) << "while the sample lasts";
 
     clickAt(slider("MusicSlider"), 0.25f, 0.5f);
-    EXPECT_NEAR(stored(u"Ann")->getFloat("MusicVolume"), 25.0f, 1.0f);
+    storedWhole("MusicVolume", "MusicSlider", 25.0f);
     EXPECT_NEAR(sound().getGroupVolume(1), 0.25f, 0.01f);
 }
 

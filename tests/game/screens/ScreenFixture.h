@@ -41,6 +41,7 @@ protected:
     // The game's classes, the sound pack and the menus' templates.
     void loadWhatTheIntroLoads() {
         registerGameClasses();
+        game.application().openAudio();
         const CRefPointer<CContent> pack =
             content().load(SoundPack::kContentType, u"sounds/SoundPack.xml", true);
         ASSERT_TRUE(pack);

@@ -99,8 +99,16 @@ TEST_F(TutorialLevelOneTest, AFollowingPlayerReachesEveryHintInOrderAndOthersAre
     EXPECT_GE(level.getSpawnRecords()[2].countdown, 0) << "the last client is on its way";
     EXPECT_FALSE(level.isPaused());
 
-    // The day goes on without the tutorial and ends.
+    // As the last hint tells: the club closes once the last client is in, and the clients
+    // inside are still served; the day then ends.
     harness->player = nullptr;
+    for (uint32_t tick = 0; tick < 3000 && !level.getSpawnRecords()[2].spawned; ++tick)
+        harness->advance(1);
+    ASSERT_TRUE(level.getSpawnRecords()[2].spawned);
+    EXPECT_FALSE(level.isClosed());
+    harness->advance(30);
+    EXPECT_TRUE(level.isClosed()) << "closed within 0.6 s of the last client's coming";
+    EXPECT_NE(client("3"), nullptr) << "and still served";
     const LevelRun run = harness->run(5000);
     EXPECT_TRUE(run.finished);
     EXPECT_GE(run.servedClients, 1) << "the client of the tutorial";

@@ -8,7 +8,7 @@
 
 namespace {
 
-CRefPointer<CSoftwareImage> makeImage(int32_t format, int32_t width, int32_t height) {
+CRefPointer<CSoftwareImage> blankImage(int32_t format, int32_t width, int32_t height) {
     return CRefPointer<CSoftwareImage>(new CSoftwareImage(CContentKey(), format, width, height));
 }
 
@@ -26,7 +26,7 @@ TEST(SoftwareImageTest, LayoutAndZeroedBuffer) {
         {COLOR_FORMAT_A8R8G8B8, 4, 0xFF000000, 0xFF0000},
     };
     for (const Case& c : cases) {
-        auto image = makeImage(c.format, 3, 2);
+        auto image = blankImage(c.format, 3, 2);
         EXPECT_EQ(image->getBytesPerPixel(), c.bytes) << c.format;
         EXPECT_EQ(image->getBitsPerPixel(), uint32_t(c.bytes * 8)) << c.format;
         EXPECT_EQ(image->getPitch(), 3 * c.bytes) << c.format;
@@ -35,8 +35,8 @@ TEST(SoftwareImageTest, LayoutAndZeroedBuffer) {
         const std::vector<uint8_t> zeros(image->getBufferSize(), 0);
         EXPECT_EQ(0, std::memcmp(image->getData(), zeros.data(), zeros.size())) << c.format;
     }
-    EXPECT_EQ(makeImage(COLOR_FORMAT_A8R8G8B8, 1, 1)->getContentType(), 0x67616D69u);
-    EXPECT_EQ(makeImage(COLOR_FORMAT_A8R8G8B8, 1, 1)->getHandOutMode(), CContent::kShared);
+    EXPECT_EQ(blankImage(COLOR_FORMAT_A8R8G8B8, 1, 1)->getContentType(), 0x67616D69u);
+    EXPECT_EQ(blankImage(COLOR_FORMAT_A8R8G8B8, 1, 1)->getHandOutMode(), CContent::kShared);
 }
 
 TEST(SoftwareImageTest, SizesThatDoNotFitGiveEmptyImages) {
@@ -51,7 +51,7 @@ TEST(SoftwareImageTest, SizesThatDoNotFitGiveEmptyImages) {
     for (const Case& c : cases) {
         EXPECT_FALSE(CSoftwareImage::fits(c.format, c.width, c.height)) << c.width;
         EXPECT_FALSE(CSoftwareImage::create(CContentKey(), c.format, c.width, c.height));
-        auto image = makeImage(c.format, c.width, c.height);
+        auto image = blankImage(c.format, c.width, c.height);
         EXPECT_EQ(image->getWidth(), 0);
         EXPECT_EQ(image->getHeight(), 0);
         EXPECT_EQ(image->pixelAt(0, 0).value, 0u);
@@ -76,7 +76,7 @@ TEST(SoftwareImageTest, PixelAtEveryFormat) {
         {COLOR_FORMAT_A8R8G8B8, {0x78, 0x56, 0x34, 0x12}, 0x12345678},
     };
     for (const Case& c : cases) {
-        auto image = makeImage(c.format, 2, 2);
+        auto image = blankImage(c.format, 2, 2);
         uint8_t* last = image->getData() + image->getPitch() + image->getBytesPerPixel();
         std::memcpy(last, c.bytes, image->getBytesPerPixel());
         EXPECT_EQ(image->pixelAt(1, 1).value, c.argb) << c.format;
@@ -100,7 +100,7 @@ TEST(SoftwareImageTest, FillWritesEveryPixelOfEveryFormat) {
     for (int32_t format = 0; format <= 4; ++format) {
         for (int32_t width : {1, 3, 4}) {
             for (int32_t height : {1, 2}) {
-                auto image = makeImage(format, width, height);
+                auto image = blankImage(format, width, height);
                 image->fill(CColor(color));
                 for (int32_t y = 0; y < height; ++y)
                     for (int32_t x = 0; x < width; ++x)
@@ -137,7 +137,7 @@ TEST(SoftwareImageTest, AdoptedAndCopiedBuffers) {
 TEST(SoftwareImageTest, CopyingConstructorConvertsEveryPair) {
     // A pair without a routine of its own (R5G6B5 to A8R8G8B8) still gives defined pixels.
     for (int32_t from = 0; from <= 4; ++from) {
-        auto source = makeImage(from, 3, 2);
+        auto source = blankImage(from, 3, 2);
         source->fill(CColor(0xFFFFFFFF));
         source->setFooterFlag(true);
         for (int32_t to = 0; to <= 4; ++to) {
@@ -150,7 +150,7 @@ TEST(SoftwareImageTest, CopyingConstructorConvertsEveryPair) {
             EXPECT_GE(pixel.getGreen(), 0xF0u) << from << " -> " << to;
         }
     }
-    auto r5g6b5 = makeImage(COLOR_FORMAT_R5G6B5, 1, 1);
+    auto r5g6b5 = blankImage(COLOR_FORMAT_R5G6B5, 1, 1);
     r5g6b5->fill(CColor(0xFFFFFFFF));
     CRefPointer<CSoftwareImage> argb(
         new CSoftwareImage(CContentKey(), COLOR_FORMAT_A8R8G8B8, r5g6b5.get()));
@@ -162,7 +162,7 @@ TEST(SoftwareImageTest, CopyingConstructorConvertsEveryPair) {
 }
 
 TEST(SoftwareImageTest, CopyToBuffer) {
-    auto image = makeImage(COLOR_FORMAT_A8R8G8B8, 2, 2);
+    auto image = blankImage(COLOR_FORMAT_A8R8G8B8, 2, 2);
     image->fill(CColor(0xFF102030));
 
     std::vector<uint32_t> narrow(1 * 2, 7);
@@ -185,7 +185,7 @@ TEST(SoftwareImageTest, CopyToBuffer) {
 
 TEST(SoftwareImageTest, NearestNeighbourScaling) {
     // A 3 x 2 image whose pixel (x, y) is 0xFF0000xy.
-    auto image = makeImage(COLOR_FORMAT_A8R8G8B8, 3, 2);
+    auto image = blankImage(COLOR_FORMAT_A8R8G8B8, 3, 2);
     auto* pixels = reinterpret_cast<uint32_t*>(image->getData());
     for (uint32_t y = 0; y < 2; ++y)
         for (uint32_t x = 0; x < 3; ++x)

@@ -11,7 +11,7 @@ namespace {
 
 using OpenGLTextureTest = GLDriverTest;
 
-uint32_t rgb(CColor color) {
+uint32_t rgbOf(CColor color) {
     return color.value & 0xFFFFFF;
 }
 
@@ -141,8 +141,8 @@ TEST_F(OpenGLTextureTest, TexturesBeyondTheLimitAreCutToItAndSaySo) {
             continue;
         driver->drawImagePart(texture.get(), {0, 0}, {0, 0, 8, 8}, nullptr, CColor(0xFFFFFFFF),
                               false);
-        EXPECT_EQ(rgb(pixel(1, 1)), 0xFF0000u) << "the image's top-left part is kept";
-        EXPECT_EQ(rgb(pixel(5, 1)), 0x0000FFu);
+        EXPECT_EQ(rgbOf(pixel(1, 1)), 0xFF0000u) << "the image's top-left part is kept";
+        EXPECT_EQ(rgbOf(pixel(5, 1)), 0x0000FFu);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(OpenGLTextureTest, MipLevelsBuiltByTheDriverCompleteTheChain) {
     EXPECT_EQ(uploads[7].rfind(glCall("TexImage2D", GL_TEXTURE_2D, 7, GL_RGBA, 1, 1), 0), 0u);
     begin2D();
     drawSprite(*driver, texture, 10, 10, 6, 4);
-    EXPECT_EQ(rgb(pixel(12, 12)), 0xFF0000u) << "a minified image samples the smaller levels";
+    EXPECT_EQ(rgbOf(pixel(12, 12)), 0xFF0000u) << "a minified image samples the smaller levels";
 
     recorder->calls.clear();
     imageTexture(makeTestImage(1, 1, [](int32_t, int32_t) { return 0xFFFFFFFFu; }));
@@ -208,10 +208,10 @@ TEST_F(OpenGLTextureTest, ColourKeysWorkOnSixteenBitAndPaddedTextures) {
             driver->makeColorKey(texture.get(), CColor(0xFFFF00FF));
             driver->drawImagePart(texture.get(), {x, 0}, {0, 0, 6, 3}, nullptr, CColor(0xFFFFFFFF),
                                   true);
-            EXPECT_EQ(rgb(pixel(x, 2)), 0xFFFFFFu) << format << release;
-            EXPECT_EQ(rgb(pixel(x + 1, 2)), 0x0000FFu)
+            EXPECT_EQ(rgbOf(pixel(x, 2)), 0xFFFFFFu) << format << release;
+            EXPECT_EQ(rgbOf(pixel(x + 1, 2)), 0x0000FFu)
                 << "keyed texels are transparent " << format << release;
-            EXPECT_EQ(rgb(pixel(x + 5, 2)), 0x0000FFu) << format << release;
+            EXPECT_EQ(rgbOf(pixel(x + 5, 2)), 0x0000FFu) << format << release;
             x += 10;
         }
     }
@@ -238,13 +238,13 @@ TEST_F(OpenGLTextureTest, RenderTargetsAreUprightEverywhere) {
 
         driver->drawImagePart(target.get(), {0, 0}, {0, 0, 32, 32}, nullptr, CColor(0xFFFFFFFF),
                               false);
-        EXPECT_EQ(rgb(pixel(2, 2)), 0xFF0000u) << frameBufferObjects;
-        EXPECT_EQ(rgb(pixel(2, 20)), 0x00FF00u) << frameBufferObjects;
-        EXPECT_EQ(rgb(pixel(20, 2)), 0x00FF00u) << frameBufferObjects;
+        EXPECT_EQ(rgbOf(pixel(2, 2)), 0xFF0000u) << frameBufferObjects;
+        EXPECT_EQ(rgbOf(pixel(2, 20)), 0x00FF00u) << frameBufferObjects;
+        EXPECT_EQ(rgbOf(pixel(20, 2)), 0x00FF00u) << frameBufferObjects;
         CRefPointer<CImageTexture> holder(new CImageTexture(CContentKey(), u"", target.get()));
         drawSprite(*driver, holder.get(), 32, 0, 32, 32);
-        EXPECT_EQ(rgb(pixel(34, 2)), 0xFF0000u) << frameBufferObjects;
-        EXPECT_EQ(rgb(pixel(34, 20)), 0x00FF00u) << frameBufferObjects;
+        EXPECT_EQ(rgbOf(pixel(34, 2)), 0xFF0000u) << frameBufferObjects;
+        EXPECT_EQ(rgbOf(pixel(34, 20)), 0x00FF00u) << frameBufferObjects;
         const auto* texels = static_cast<const uint8_t*>(target->mapPixels(true));
         ASSERT_NE(texels, nullptr);
         EXPECT_EQ(loadPixel32(texels + 2 * 32 * 4 + 8) & 0xFFFFFF, 0xFF0000u);

@@ -4,6 +4,8 @@
 #include "engine/platform/InputEvents.h"
 #include "game/config/GameEvents.h"
 #include "game/config/LevelConfig.h"
+#include "game/level/ClientNode.h"
+#include "game/level/LocationNode.h"
 #include "support/GoldenImage.h"
 #include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
@@ -47,6 +49,46 @@ TEST_F(GamePlayScenePictureTest, InLevelScreenAtAFixedMomentOfPlay) {
     const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesGolden(*picture, "screens-in-level", 4));
+}
+
+// The day over with four digits of money: the money clear of the star, "Closed" under the
+// clock rather than over its face; a client on the pad of her colour shows the match's badge
+// beside her.
+TEST_F(GamePlayScenePictureTest, ClosedDayWithFourDigitsOfMoneyAndAColourMatch) {
+    load().reset(false);
+    show();
+    harness.advance(2500);
+    GLocationNode& pad = *asGLocationNode(level->findChild(CNameId(CString("DancePad1")), 0));
+    GClientNode& client = *asGClientNode(level->getQueueSlots()[0]->getClients()[0].get());
+    pad.setColor(client.getColor());
+    pad.setColor(client.getColor());
+    client.placeAtClientPoint(pad);
+    client.moveToLocation(&pad);
+    level->addMoney(1120, 5, CVector3d(), CStringW());
+    harness.advance(2000);
+    const CRefPointer<CEvent> closed(new GLevelClosedEvent);
+    screen->OnEvent(*closed);
+    harness.advance(20);
+    const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-in-level-closed", 4));
+}
+
+// Level 1's tutorial after its pop-ups: the heroine stands in view beside her window, and the
+// skip button holds its words.
+TEST_F(GamePlayScenePictureTest, TutorialHeroineBesideHerWindow) {
+    harness.game.player().setBool("ShowTutorialOn", true);
+    play();
+    for (int popup = 0; popup < 2; ++popup) {
+        harness.advance(30);
+        manager().getCurrentScene()->navigateBack(0, CNameId(), CNameId());
+        harness.advance(30);
+    }
+    ASSERT_EQ(manager().getCurrentScene(), screen.get());
+    harness.advance(400);
+    const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-in-level-tutorial", 4));
 }
 
 // Escape a few seconds into level 1: the pause menu over the level standing still.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/ProfileManager.h"
+#include "engine/platform/InputEvents.h"
+#include "game/config/GameEvents.h"
 #include "support/GoldenImage.h"
 #include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/GameShopScenePurchaseFixture.h"
+#include "tests/game/screens/gl/HalfSizePicture.h"
 
 // The shop before level 3 as a player sees it, drawn by the OpenGL driver on SDL's offscreen
 // windows on Mesa and compared with its golden pictures.
@@ -29,7 +32,7 @@ protected:
     }
 };
 
-// On arrival the level lies dimmed behind the strip; an offer pointed at shows the pad as a
+// On arrival the level lies dimmed above the strip; an offer pointed at shows the pad as a
 // super pad, lit, with its hint.
 TEST_F(GameShopScenePictureTest, ShopOnArrivalAndWithAnOfferHovered) {
     openShop(3000);
@@ -41,6 +44,50 @@ TEST_F(GameShopScenePictureTest, ShopOnArrivalAndWithAnOfferHovered) {
     picture = drawFrameWithOpenGl(harness.game);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesGolden(*picture, "screens-shop-hovered", 4));
+}
+
+// The whole level shows above the strip: the plants in its far corner, previewed with their
+// hint, and the super pad bought, with its money effect over it.
+TEST_F(GameShopScenePictureTest, WhatAnOfferBringsShowsAboveTheStrip) {
+    openShop(3000);
+    hover(2);
+    CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-shop-plants", 4));
+
+    leave();
+    // Bought as the strip reports a press: the window layer here takes no clicks.
+    GShopListItemPressedEvent press(0);
+    deliver(press);
+    harness.advance(300);
+    picture = drawFrameWithOpenGl(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-shop-bought", 4));
+}
+
+// Level 3's shop tutorial for a new player: the heroine in view beside her welcome, then the
+// arrow at the first offer.
+TEST_F(GameShopScenePictureTest, ShopTutorialHeroineAndOfferArrow) {
+    harness.game.player().setString("Level1Stats", "3000;0;0");
+    harness.game.player().setString("Level2Stats", "0;0;0");
+    harness.game.player().setBool("ShowTutorialOn", true);
+    load(3);
+    const CRefPointer<CContent> loaded =
+        harness.content().load(contentType("snod"), u"scenes/GameShopScene.qscn", true);
+    shop = CRefPointer<GGameShopScene>::share(static_cast<GGameShopScene*>(loaded.get()));
+    ASSERT_TRUE(shop->setLevel(level, harness.catalog()));
+    manager().getCurrentScene()->openScene(shop.get(), false, CNameId(), CNameId());
+    harness.advance(400);
+    CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-shop-tutorial", 4));
+
+    CEventInputMouseLeftDown press(500, 300);
+    deliver(press);
+    harness.advance(400);
+    picture = drawFrameWithOpenGl(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-shop-tutorial-offers", 4));
 }
 
 } // namespace

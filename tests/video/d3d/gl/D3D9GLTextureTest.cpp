@@ -7,14 +7,14 @@
 // the GL runtime.
 namespace {
 
-constexpr int32_t kWidth = 64;
-constexpr int32_t kHeight = 48;
+constexpr int32_t kTargetWidth = 64;
+constexpr int32_t kTargetHeight = 48;
 
 class D3D9GLTextureTest : public D3D9GLTest {
 protected:
     void SetUp() override {
         D3D9GLTest::SetUp();
-        openD3D(kWidth, kHeight);
+        openD3D(kTargetWidth, kTargetHeight);
         ASSERT_TRUE(d3d->startFrame(true, true, CColor(0xFF000000), nullptr, nullptr));
     }
 };
@@ -60,7 +60,7 @@ TEST_F(D3D9GLTextureTest, OddSizesOfEveryFormatAndTheirMipLevelsDrawOnBothDriver
     const CPixelSize sizes[] = {{10, 6}, {7, 5}, {3, 9}};
     for (const uint32_t driverType : {2u, 1u}) {
         d3d.reset();
-        openD3D(kWidth, kHeight, driverType);
+        openD3D(kTargetWidth, kTargetHeight, driverType);
         ASSERT_TRUE(d3d->startFrame(true, true, CColor(0xFF000000), nullptr, nullptr));
         for (const int32_t format : formats) {
             for (const CPixelSize size : sizes) {
@@ -142,7 +142,7 @@ TEST_F(D3D9GLTextureTest, TheCaptureShowsThePresentedFrame) {
     ASSERT_TRUE(d3d->presentFrame());
     CRefPointer<CSoftwareImage> capture = d3d->captureScreen();
     ASSERT_TRUE(capture);
-    EXPECT_EQ(capture->getWidth(), kWidth);
+    EXPECT_EQ(capture->getWidth(), kTargetWidth);
     EXPECT_EQ(capture->pixelAt(4, 6).value, 0xFF20C040u);
     EXPECT_EQ(capture->pixelAt(19, 15).value, 0xFF20C040u);
     EXPECT_EQ(capture->pixelAt(20, 15).value, 0xFF000000u);
@@ -161,7 +161,7 @@ TEST_F(D3D9GLTextureTest, AnImageSentWithoutACopyIsReadBackByAMap) {
             const std::string where =
                 "driver " + std::to_string(driverType) + " format " + std::to_string(format);
             d3d.reset();
-            openD3D(kWidth, kHeight, driverType);
+            openD3D(kTargetWidth, kTargetHeight, driverType);
             ASSERT_TRUE(d3d->startFrame(true, true, CColor(0xFF000000), nullptr, nullptr));
             d3d->setTextureOption(TEXTURE_CREATE_MIP_MAPS, false);
             const CRefPointer<CSoftwareImage> image = makeTestImage(4, 4, colour, format);
