@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CRefPointer<CNullAudioDriver> driver(new CNullAudioDriver({}, files, nullptr));
     driver->setStreamingThreshold(12345);
 
-    const CRefPointer<CMemoryBlockFile> file = makeFuzzInputFile(data, size, u"fuzz/corpus/SoundPack/pack.xml");
+    const CRefPointer<CMemoryBlockFile> file = makeFuzzInputFile(data, size, u"fuzz/pack.xml");
     const CRefPointer<CXmlTextReader> reader(new CXmlTextReader(file.get()));
     const CRefPointer<SoundPack> pack(new SoundPack(CContentKey(manager.get(), file->getName())));
     {
