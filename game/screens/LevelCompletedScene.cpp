@@ -4,6 +4,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RangeDraw.h"
+#include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
 #include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"

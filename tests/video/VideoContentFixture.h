@@ -13,8 +13,8 @@
 #include "engine/video/VideoContentProcessors.h"
 #include "engine/video/image/ImageLoaderManager.h"
 #include "io/TempFolder.h"
-#include "video/ImageFixtures.h"
 #include "video/RecordingRenderDriver.h"
+#include "video/image/ImageFixtures.h"
 
 // A content manager with the video library's processors over a temporary folder, drawing
 // through a recording driver whose textures keep their images.

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ConfigFixtures.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/io/VirtualFile.h"
 #include "engine/io/XmlTextWriter.h"
+#include "game/config/ConfigFixtures.h"
 #include "game/config/ObjectConfigurations.h"
 
 using namespace config_fixtures;

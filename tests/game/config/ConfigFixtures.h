@@ -19,7 +19,8 @@
 namespace config_fixtures {
 
 inline std::filesystem::path fixturePath(const char* name) {
-    return std::filesystem::path(VANTOR_SOURCE_DIR) / "tests" / "app" / "fixtures" / name;
+    return std::filesystem::path(VANTOR_SOURCE_DIR) / "tests" / "game" / "config" / "fixtures" /
+           name;
 }
 
 // A file system whose only source is the fixture folder, so names such as

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ConfigFixtures.h"
+#include "game/config/ConfigFixtures.h"
 #include "game/config/ObjectConfigurations.h"
 
 using namespace config_fixtures;

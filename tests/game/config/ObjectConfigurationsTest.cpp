@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ConfigFixtures.h"
+#include "game/config/ConfigFixtures.h"
 
 using namespace config_fixtures;
 

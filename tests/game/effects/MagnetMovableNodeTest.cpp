@@ -98,7 +98,7 @@ TEST_F(MagnetMovableNodeTest, AClientOrTargetThatGoesMidFlightEndsIt) {
     const CRefPointer<GMagnetMovableNode> node = magnet({});
     node->setTarget(target.get(), clientMagnetReceiver(receiver.get()));
     tick(30, 3);
-    scene->removeChild(clientMagnetReceiver(receiver.get()));
+    scene->removeChild(receiver.get());
     receiver.reset();
     tick(30);
     EXPECT_EQ(node->getParent(), nullptr);

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ConfigFixtures.h"
 #include "engine/core/StringFunctions.h"
 #include "game/config/ClientQueue.h"
+#include "game/config/ConfigFixtures.h"
 #include "game/level/GameLevelScene.h"
 
 using namespace config_fixtures;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ConfigFixtures.h"
+#include "game/config/ConfigFixtures.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/tutorial/TutorialActions.h"
 

@@ -86,7 +86,7 @@ protected:
         }
         ASSERT_TRUE(driver);
         files = CRefPointer<IVirtualFileSystem>(new CVirtualFileSystem);
-        for (const char* tests : {"screens", "video"})
+        for (const char* tests : {"game/widgets", "video"})
             ASSERT_TRUE(
                 files->addArchive(utf8ToUtf16(fixtureFolder(tests).string().c_str()), nullptr));
         ContentProcessorFactories factories;
