@@ -74,6 +74,19 @@ TEST_F(GamePlayScenePictureTest, ClosedDayWithFourDigitsOfMoneyAndAColourMatch) 
     EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-in-level-closed", 4));
 }
 
+// Level 1 twelve seconds in, no one served: its three clients wait in the queue, each with her
+// wish and hearts clear of the others' heads.
+TEST_F(GamePlayScenePictureTest, AFullQueueKeepsEachClientInView) {
+    load().reset(false);
+    show();
+    harness.advance(600);
+    for (const CRefPointer<GLocationNode>& slot : level->getQueueSlots())
+        ASSERT_EQ(slot->getClients().size(), 1u);
+    const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-in-level-queue", 4));
+}
+
 // Level 1's tutorial after its pop-ups: the heroine stands in view beside her window, and the
 // skip button holds its words.
 TEST_F(GamePlayScenePictureTest, TutorialHeroineBesideHerWindow) {
