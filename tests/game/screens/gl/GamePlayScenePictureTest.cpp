@@ -57,7 +57,7 @@ TEST_F(GamePlayScenePictureTest, InLevelScreenAtAFixedMomentOfPlay) {
 TEST_F(GamePlayScenePictureTest, ClosedDayWithFourDigitsOfMoneyAndAColourMatch) {
     load().reset(false);
     show();
-    harness.advance(2500);
+    harness.advance(250);
     GLocationNode& pad = *asGLocationNode(level->findChild(CNameId(CString("DancePad1")), 0));
     GClientNode& client = *asGClientNode(level->getQueueSlots()[0]->getClients()[0].get());
     pad.setColor(client.getColor());
@@ -65,7 +65,7 @@ TEST_F(GamePlayScenePictureTest, ClosedDayWithFourDigitsOfMoneyAndAColourMatch) 
     client.placeAtClientPoint(pad);
     client.moveToLocation(&pad);
     level->addMoney(1120, 5, CVector3d(), CStringW());
-    harness.advance(2000);
+    harness.advance(200);
     const CRefPointer<CEvent> closed(new GLevelClosedEvent);
     screen->OnEvent(*closed);
     harness.advance(20);
