@@ -132,8 +132,8 @@ protected:
                 }
             }
             const XmlElement* queue = childNamed(record, "ClientsQueue");
-            for (const XmlElement& entry : queue != nullptr ? queue->children
-                                                            : std::vector<XmlElement>()) {
+            for (const XmlElement& entry :
+                 queue != nullptr ? queue->children : std::vector<XmlElement>()) {
                 level.armed |= entry.has("RefClient") || entry.has("ARC");
                 if (entry.name == "Pair") {
                     level.written = true;
@@ -242,7 +242,8 @@ TEST_F(LevelPlanContentTest, ChainBonusesPayForKeysThatOccur) {
         ASSERT_NE(chains, nullptr) << list;
         EXPECT_GE(chains->children.size(), 3u) << list;
         for (const XmlElement& chain : chains->children)
-            EXPECT_TRUE(keys.count(chain.attribute("Name"))) << list << " " << chain.attribute("Name");
+            EXPECT_TRUE(keys.count(chain.attribute("Name")))
+                << list << " " << chain.attribute("Name");
     }
 }
 
@@ -264,8 +265,8 @@ TEST_F(LevelPlanContentTest, EveryLevelCanFinish) {
                 });
                 for (const std::string& service : wish.services) {
                     EXPECT_TRUE(given.count(service)) << where << ": " << service;
-                    EXPECT_TRUE(timed.count(service)) << where << ": " << wish.client << " "
-                                                      << service;
+                    EXPECT_TRUE(timed.count(service))
+                        << where << ": " << wish.client << " " << service;
                 }
             }
             EXPECT_TRUE(!dirties(level) || level.templates.count("TrashCan1")) << where;
@@ -283,8 +284,8 @@ TEST_F(LevelPlanContentTest, EveryObjectTutorialIsShownInTheFirstAct) {
     for (const std::string& name : archive.names()) {
         if (name.rfind(kTutorials, 0) != 0 || !endsWith(name, ".xml"))
             continue;
-        const std::string script = name.substr(sizeof(kTutorials) - 1, name.size() - 4 -
-                                                                            (sizeof(kTutorials) - 1));
+        const std::string script =
+            name.substr(sizeof(kTutorials) - 1, name.size() - 4 - (sizeof(kTutorials) - 1));
         if (script.rfind("Level", 0) != 0 && script.rfind("ShopLevel", 0) != 0 &&
             script.rfind("MapLevel", 0) != 0)
             shipped.insert(script);
