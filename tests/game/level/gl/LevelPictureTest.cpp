@@ -20,8 +20,8 @@
 #include "tests/game/level/gl/LevelOnSdl.h"
 
 // Level 1 as a player sees it when the day starts and a few seconds into it, and level 11 with
-// its machines: the game in the test process on SDL's offscreen windows on Mesa, drawn as the screens are drawn, compared with
-// its golden pictures.
+// its machines: the game in the test process on SDL's offscreen windows on Mesa, drawn as the
+// screens are drawn, compared with its golden pictures.
 namespace {
 
 using fixture_levels::named;
