@@ -124,6 +124,22 @@ TEST_F(ShippedMachinesTest, ASandwichIsComposedAndHandedOver) {
     deliverAndPay(client);
 }
 
+// Water from the cooler handed in at the energy-drink machine comes out as an energy drink.
+TEST_F(ShippedMachinesTest, AnEnergyDrinkIsMadeFromTheCoolersWaterAndHandedOver) {
+    GClientNode* client = seat("Dancer", {"DanceEnergy", {item("EnergyDrink", 0, 0)}}, "DancePad1");
+    ASSERT_TRUE(advanceUntil(100, [&] { return inState(*client, GClientNode::kStateWantsItem); }));
+    GLocationNode& machine = *findLocation("EnergyDrinkMachine");
+    level().sendHeroToLocation(*findLocation("WaterCooler"));
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("Water"); }));
+    level().sendHeroToLocation(machine);
+    ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
+    ASSERT_TRUE(
+        advanceUntil(1500, [&] { return machine.getState() == GLocationNode::kStateReady; }));
+    level().sendHeroToLocation(machine);
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("EnergyDrink"); }));
+    deliverAndPay(client);
+}
+
 TEST_F(ShippedMachinesTest, ATowelIsFetchedFromTheShelfDuringAMassage) {
     GClientNode* client = seat("Relaxer", {"Massage", {item("Towel", 0, 0)}}, "MassageTable1");
     ASSERT_TRUE(advanceUntil(1500, [&] { return inState(*client, GClientNode::kStateWantsItem); }));
