@@ -4,12 +4,18 @@
 The description (content/media/levels.json) gives level 1 as it is played, and the rules that
 grow the other levels of the four acts of eleven from it: each act's setting, hero and colours
 (the second number from the place "morePlacesFrom" of the act on), the day's length and the
-number of clients by place and act, the client types as they are introduced, and from which
-place of an act friends come in pairs, and the locations and staff that come in at their
-levels. The clients of a level are drawn from the types known by then, each with one of its
-type's wish lists whose services the level offers, with a generator seeded by the level's
-number, so the plan is the same at every build. Every location a level builds is among its
-"LocationTypes", the pads and the services in their colours, the others with none.
+number of clients by place and act (and the act's "extraClients"), the client types as they
+are introduced, and from which place of an act friends come in pairs, and the locations and
+staff that come in at their levels. The clients of a level are drawn from the types known by
+then, each with one of its type's wish lists ("clientWishLists", else "wishLists") whose
+places the level builds ("wishListNeeds") and whose first level it has reached
+("wishListFrom"), with a generator seeded by the level's number, so the plan is the same at
+every build. From the level "writtenPairs" names, a level with the super pad has some pairs of
+friends whose orders are written out ("Pair", with harder super-pad challenges from
+"hardFrom"); from the level "armedAfter" names, some clients wait until the one before them
+has ended a service. Every level list pays the "chainBonuses". Every location a level builds
+is among its "LocationTypes", the pads and the services in their colours, the others with
+none.
 
 Written into the content folder:
 - "levels/common/LevelConfigs.xml" and "LevelConfigsEasy.xml": both difficulties' level lists,
