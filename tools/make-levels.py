@@ -4,12 +4,18 @@
 The description (content/media/levels.json) gives level 1 as it is played, and the rules that
 grow the other levels of the four acts of eleven from it: each act's setting, hero and colours
 (the second number from the place "morePlacesFrom" of the act on), the day's length and the
-number of clients by place and act, the client types as they are introduced, and from which
-place of an act friends come in pairs, and the locations and staff that come in at their
-levels. The clients of a level are drawn from the types known by then, each with one of its
-type's wish lists whose services the level offers, with a generator seeded by the level's
-number, so the plan is the same at every build. Every location a level builds is among its
-"LocationTypes", the pads and the services in their colours, the others with none.
+number of clients by place and act (and the act's "extraClients"), the client types as they
+are introduced, and from which place of an act friends come in pairs, and the locations and
+staff that come in at their levels. The clients of a level are drawn from the types known by
+then, each with one of its type's wish lists ("clientWishLists", else "wishLists") whose
+places the level builds ("wishListNeeds") and whose first level it has reached
+("wishListFrom"), with a generator seeded by the level's number, so the plan is the same at
+every build. From the level "writtenPairs" names, a level with the super pad has some pairs of
+friends whose orders are written out ("Pair", with harder super-pad challenges from
+"hardFrom"); from the level "armedAfter" names, some clients wait until the one before them
+has ended a service. Every level list pays the "chainBonuses". Every location a level builds
+is among its "LocationTypes", the pads and the services in their colours, the others with
+none.
 
 Written into the content folder:
 - "levels/common/LevelConfigs.xml" and "LevelConfigsEasy.xml": both difficulties' level lists,
@@ -29,7 +35,11 @@ Written into the content folder:
   (locations, staff and the environment parts "Up1" to "Up6", whose types are states of the
   level's background), some with the level from which the shop recommends them.
 
+"--report" prints, act by act, what each level brings that no level before it had, with its
+clients and their number per pad and minute.
+
 Usage: tools/make-levels.py DESCRIPTION.json CONTENT-FOLDER
+       tools/make-levels.py --report DESCRIPTION.json
 """
 import json
 import os
@@ -68,7 +78,7 @@ def clients_count(plan, level):
     act, place = act_and_place(level)
     rule = plan["clientsCount"]
     return (rule["base"] + rule["perPlace"] * place + rule["perAct"] * act +
-            rule["everyThirdPlace"] * (place // 3))
+            rule["everyThirdPlace"] * (place // 3) + plan["acts"][act]["extraClients"])
 
 
 def client_pool(plan, level):
@@ -100,22 +110,43 @@ def new_client(plan, level):
     return plan["newClients"].get(str(level))
 
 
+def offered_wish_lists(plan, level, name):
+    """The wish lists a client of that type may have at the level: those whose places the
+    level builds and whose first level it has reached."""
+    places = {slot["place"] for slot in built(location_slots(plan), level)}
+    return [wish for wish in plan["clientWishLists"].get(name, plan["wishLists"])
+            if places.issuperset(plan["wishListNeeds"].get(wish, []))
+            and plan["wishListFrom"].get(wish, 1) <= level]
+
+
+def written_pair(plan, level, name, colours):
+    """A pair whose orders are written out: both friends ask for the same, and from the hard
+    level on the super pad asks them for more arrows."""
+    rule = plan["writtenPairs"]
+    hard = level >= rule["hardFrom"]
+    friends = []
+    for colour in colours:
+        orders = [(order, rule["items"].get(order)) for order in rule["orders"]]
+        friends.append({"C": colour, "SD": "0" if hard else "1",
+                        "S": rule["hardHearts"] if hard else 0, "ClD": "0" if hard else "1",
+                        "Cl": rule["hardClicks"] if hard else 3, "orders": orders})
+    return {"kind": "Pair", "Name": name, "friends": friends}
+
+
 def queue(plan, level):
-    """The level's "ClientsQueue" entries as attribute lists, in order."""
+    """The level's "ClientsQueue" entries, in order: "Client" entries with their attributes,
+    and "Pair" entries with their friends' orders written out."""
     if level == 1:
-        return [dict(entry) for entry in plan["first"]["clients"]]
+        return [dict(entry, kind="Client") for entry in plan["first"]["clients"]]
     random_source = random.Random(level)
     act, place = act_and_place(level)
     pool = client_pool(plan, level)
     introduced = new_client(plan, level)
     colours = colours_of(plan, level)
     pairs_from = plan["acts"][act]["pairsFrom"]
-    places = {slot["place"] for slot in built(location_slots(plan), level)}
-
-    def wish_list(name):
-        offered = [wish for wish in plan["clientWishLists"].get(name, [plan["wishList"]])
-                   if places.issuperset(plan["wishListNeeds"].get(wish, []))]
-        return random_source.choice(offered)
+    pair_rule = plan["writtenPairs"]
+    armed_rule = plan["armedAfter"]
+    super_pad = "SuperPad" in {slot["place"] for slot in built(location_slots(plan), level)}
 
     entries = []
     left = clients_count(plan, level)
@@ -124,7 +155,15 @@ def queue(plan, level):
         name = introduced if introduced and index % 3 == 1 else random_source.choice(pool)
         size = 2 if pairs_from and place >= pairs_from and index % 4 == 3 and left > 1 else 1
         picked = [str(random_source.randint(1, colours)) for _ in range(size)]
-        entries.append({"Name": name, "WishLists": ";".join(wish_list(name) for _ in range(size)),
+        offered = offered_wish_lists(plan, level, name)
+        if (super_pad and level >= pair_rule["from"] and index % pair_rule["every"] == 2 and
+                left > 1 and "Dance" in offered):
+            picked.append(str(random_source.randint(1, colours)))
+            entries.append(written_pair(plan, level, name, picked[-2:]))
+            left -= 2
+            continue
+        entries.append({"kind": "Client", "Name": name,
+                        "WishLists": ";".join(random_source.choice(offered) for _ in range(size)),
                         "Colors": ";".join(picked)})
         left -= size
     # Spread over the first part of the day, each delay counted from the entry before.
@@ -133,8 +172,35 @@ def queue(plan, level):
     for index, entry in enumerate(entries):
         delay = 2000 if index == 0 else spacing * random_source.uniform(0.7, 1.3)
         entry["Time"] = int(round(delay / 100.0)) * 100
-    return [{key: entry[key] for key in ("Name", "Time", "WishLists", "Colors")}
-            for entry in entries]
+        # Some friends come only once the client before them has finished dancing.
+        if (level >= armed_rule["from"] and index > 0 and index % armed_rule["every"] == 5 and
+                entry["kind"] == "Client"):
+            entry["RefClient"] = index
+            entry["RefClientEndActions"] = armed_rule["endAction"]
+            entry["Time"] = 1000
+    return entries
+
+
+def client_line(entry):
+    keys = ("Name", "Time", "RefClient", "RefClientEndActions", "WishLists", "Colors")
+    attributes = " ".join(f"{key}={quoteattr(str(entry[key]))}" for key in keys if key in entry)
+    return [f"\t\t\t<Client {attributes} />"]
+
+
+def pair_lines(entry):
+    lines = [f"\t\t\t<Pair CI={quoteattr(entry['Name'])} AT=\"{entry['Time']}\">"]
+    for friend in entry["friends"]:
+        attributes = " ".join(f"{key}=\"{friend[key]}\"" for key in ("C", "SD", "S", "ClD", "Cl"))
+        lines.append(f"\t\t\t\t<Client {attributes}>")
+        for order, item in friend["orders"]:
+            if item:
+                lines.append(f"\t\t\t\t\t<Order Res=\"{order}\"><Item R=\"{item}\" A=\"1\" "
+                             f"D=\"1\" /></Order>")
+            else:
+                lines.append(f"\t\t\t\t\t<Order Res=\"{order}\" />")
+        lines.append("\t\t\t\t</Client>")
+    lines.append("\t\t\t</Pair>")
+    return lines
 
 
 def targets(plan, difficulty, level):
@@ -181,8 +247,7 @@ def level_record(plan, difficulty, level):
     lines.append("\t\t</LocationTypes>")
     lines.append("\t\t<ClientsQueue>")
     for entry in queue(plan, level):
-        attributes = " ".join(f"{key}={quoteattr(str(text))}" for key, text in entry.items())
-        lines.append(f"\t\t\t<Client {attributes} />")
+        lines += pair_lines(entry) if entry["kind"] == "Pair" else client_line(entry)
     lines.append("\t\t</ClientsQueue>")
     lines.append("\t</Level>")
     return lines
@@ -194,6 +259,11 @@ def level_list(plan, difficulty):
              f"SuperDanceClickWaitTime=\"{plan['superDanceClickWaitTime']}\">"]
     for level in range(1, LEVELS + 1):
         lines += level_record(plan, difficulty, level)
+    lines.append("\t<ChainBonuses>")
+    for chain in plan["chainBonuses"]:
+        attributes = " ".join(f"{key}={quoteattr(str(text))}" for key, text in chain.items())
+        lines.append(f"\t\t<Chain {attributes} />")
+    lines.append("\t</ChainBonuses>")
     lines.append("\t<NextClientPlaceBoosts>")
     for boost in plan["nextClientPlaceBoosts"]:
         attributes = " ".join(f"{key}={quoteattr(text)}" for key, text in boost.items())
@@ -322,7 +392,54 @@ def write(path, text):
         out.write(text)
 
 
+def introductions(plan):
+    """What each level brings that no level before it had, by level."""
+    def found(at):
+        things = {f"location {slot['type']}" for slot in built(location_slots(plan), at)}
+        things |= {f"staff {member['type']}" for member in built(plan["staff"], at)}
+        things |= {f"client {name}" for name in client_pool(plan, at)}
+        things.add(f"{colours_of(plan, at)} colours")
+        for entry in queue(plan, at):
+            if entry["kind"] == "Pair":
+                things.add("pairs with written orders" + (
+                    ", longer super-pad sequences" if at >= plan["writtenPairs"]["hardFrom"] else ""))
+            else:
+                things |= {f"wish list {wish}" for wish in entry["WishLists"].split(";")}
+                if ";" in entry["WishLists"]:
+                    things.add("friends in twos")
+                if "RefClient" in entry:
+                    things.add("clients waiting for a friend's dance")
+        return things
+
+    known = set()
+    brought = {}
+    for level in range(1, LEVELS + 1):
+        things = found(level)
+        brought[level] = sorted(things - known)
+        known |= things
+    return brought
+
+
+def report(plan):
+    lines = []
+    brought = introductions(plan)
+    for level in range(1, LEVELS + 1):
+        act, place = act_and_place(level)
+        if place == 1:
+            lines.append(f"Act {act + 1} (setting {plan['acts'][act]['setting']})")
+        people = clients_count(plan, level)
+        pace = people / colours_of(plan, level) / (day_seconds(plan, level) / 60.0)
+        new = ", ".join(brought[level]) or "-"
+        lines.append(f"  {level:2} ({act + 1}.{place}): {people} clients, {pace:.2f} per pad and "
+                     f"minute; new: {new}")
+    return "\n".join(lines) + "\n"
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--report":
+        with open(sys.argv[2], encoding="utf-8") as source:
+            sys.stdout.write(report(json.load(source)))
+        return
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     description, stage = sys.argv[1:]

@@ -14,8 +14,8 @@
 #include "tests/game/app/GameJourney.h"
 
 // A new player's first evening as the program runs it: the first comic, levels 1 and 2 ended by
-// the developer keys with the map between them, level 3's shop and one purchase, then the main
-// menu's awards and credits.
+// the developer keys with the map between them, level 3's shop and one purchase, the tutorial
+// of the machine level 3 brings, then the main menu's awards and credits.
 namespace {
 
 constexpr uint32_t kKeyEnd = 35;
@@ -122,6 +122,20 @@ TEST_F(FirstEveningJourneyTest, ANewPlayerPlaysToLevelThreesShopAndVisitsAwardsA
     for (int popup = 0; popup < 3 && !reach("GGamePlayScene", 3000); ++popup)
         click("Scene/BackButton");
     ASSERT_EQ(currentType(), "GGamePlayScene");
+    // Level 3 brings the drinks machine: its tutorial opens the day; a click ends it, and the
+    // day starts again with the briefing.
+    const auto& play = *static_cast<GGamePlayScene*>(current());
+    ASSERT_EQ(play.getTutorials().size(), 1u);
+    EXPECT_TRUE(game().player().getBool("ShownTutorialDrinksMachine1"));
+    game().advance(1000);
+    screen_input::click(game(), CVector3d(500, 60, 0));
+    game().advance(2000);
+    for (int popup = 0; popup < 3 && currentType() != "GGamePlayScene"; ++popup) {
+        click("Scene/BackButton");
+        game().advance(1000);
+    }
+    ASSERT_EQ(currentType(), "GGamePlayScene");
+    EXPECT_EQ(play.getTutorials().size(), 0u);
     GGameLevelScene* level = static_cast<GGamePlayScene*>(current())->getLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getLevelConfig()->levelIndex, 3);

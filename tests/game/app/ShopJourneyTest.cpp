@@ -34,6 +34,8 @@ protected:
         player.setString("Level1Stats", CString().append(earned).append(";60000;10"));
         player.setString("Level2Stats", "0;60000;10");
         player.setBool("ShowTutorialOn", false);
+        // The drinks machine that level 3 brings was shown before, so its day runs at once.
+        player.setBool("ShownTutorialDrinksMachine1", true);
         game().profiles().saveUserProfiles();
         ASSERT_TRUE(game().start());
         ASSERT_TRUE(passLogos("GMainMenuScene")) << currentType();

@@ -61,10 +61,11 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
     // pad 2 (colour 2): x2 = 20; client 3 (colour 1) on pad 1 again: x3 = 30; colour money 70.
     // "Dance" has "MoneyBoost" 50, so each client's money is floor(1 x 1 x 50 + 0.5) = 50; it
     // reaches check-out with between 4 and 5 hearts, so the check-out pays
-    // floor((trunc(hearts) + 1) x 50 / 5 + 0.5) = 50, 150 for the three. No chain bonuses in
-    // level 1, no swaps, nothing else: money {150, 70, 0, 0, 0, 0}, 220 in all, past the
-    // "TargetMoney" of either difficulty (150, 200).
-    const float expectedMoney[GGameLevelScene::kMoneyComponents] = {150, 70, 0, 0, 0, 0};
+    // floor((trunc(hearts) + 1) x 50 / 5 + 0.5) = 50, 150 for the three. The three check-outs
+    // make a chain: "CheckOut" pays 5 x its size from the second on, 10 + 15 = 25. No swaps,
+    // nothing else: money {150, 70, 25, 0, 0, 0}, 245 in all, past the "TargetMoney" of either
+    // difficulty (150, 200).
+    const float expectedMoney[GGameLevelScene::kMoneyComponents] = {150, 70, 25, 0, 0, 0};
     for (bool viaClick : {true, false}) {
         SCOPED_TRACE(viaClick ? "DragViaClick" : "dragging");
         const LevelRun run = play(viaClick, true);

@@ -53,7 +53,9 @@ TEST_F(LevelOneTest, ThePadsTakeTheMiddlePlacesOfTheLayoutWithTheirColoursAndThe
         EXPECT_TRUE(pad->isVisible() && pad->isEnabled()) << c.pad;
         EXPECT_EQ(pad->getState(), GLocationNode::kStateReady) << c.pad;
         ASSERT_NE(pad->getConfig(), nullptr) << c.pad;
-        ASSERT_EQ(pad->getResources().size(), 1u);
+        // The dance, the dances during which a client asks for an item, and the dance the
+        // player picks on the client's panel.
+        ASSERT_EQ(pad->getResources().size(), 6u);
         EXPECT_EQ(pad->getResources()[0].name, named("Dance"));
         ASSERT_NE(pad->getCapacityIcons(), nullptr);
         EXPECT_FALSE(pad->getCapacityIcons()->isVisible()) << "the dance is never used up";

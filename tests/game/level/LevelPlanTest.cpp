@@ -121,4 +121,36 @@ TEST_F(LevelPlanTest, TheLastLevelOfEachActTakesEverythingItsShopOffers) {
     }
 }
 
+// The later queues as the game reads them: friends whose orders are written out, with longer
+// super-pad sequences in the last act, and clients who wait for the one before them to end a
+// dance.
+TEST_F(LevelPlanTest, LaterQueuesHoldWrittenPairsAndClientsWaitingForADance) {
+    ASSERT_NE(harness->loadLevel(34, 0), nullptr);
+    const GLevelConfig* config = harness->game.application().getLevelList()->getLevel(33);
+    ASSERT_NE(config, nullptr);
+    int32_t pairs = 0;
+    int32_t waiting = 0;
+    for (uint32_t i = 0; i < config->clientsQueue.size(); ++i) {
+        const GClientQueueEntry& entry = config->clientsQueue[i];
+        if (entry.referencedEntries.size() == 1) {
+            EXPECT_EQ(entry.referencedEntries[0], int32_t(i)) << "the entry before";
+            ASSERT_EQ(entry.endActions.size(), 1u);
+            EXPECT_EQ(entry.endActions[0], CNameId(CString("Dance")));
+            ++waiting;
+        }
+        if (entry.clients.size() != 2 || entry.clients[0].superPadClicksFromType)
+            continue;
+        ++pairs;
+        for (const GQueuedClient& friendOf : entry.clients) {
+            EXPECT_EQ(friendOf.superPadClicks, 4);
+            ASSERT_EQ(friendOf.orders->orders.size(), 2u);
+            EXPECT_EQ(friendOf.orders->orders[1].resource, CNameId(CString("SuperDance")));
+            ASSERT_EQ(friendOf.orders->orders[0].items.size(), 1u);
+            EXPECT_EQ(friendOf.orders->orders[0].items[0].name, CNameId(CString("Drink")));
+        }
+    }
+    EXPECT_GT(pairs, 0);
+    EXPECT_GT(waiting, 0);
+}
+
 } // namespace

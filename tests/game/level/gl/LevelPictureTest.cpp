@@ -19,9 +19,9 @@
 #include "tests/game/level/LevelHarness.h"
 #include "tests/game/level/gl/LevelOnSdl.h"
 
-// Level 1 as a player sees it when the day starts and a few seconds into it: the game in the
-// test process on SDL's offscreen windows on Mesa, drawn as the screens are drawn, compared with
-// its golden pictures.
+// Level 1 as a player sees it when the day starts and a few seconds into it, and level 11 with
+// its machines: the game in the test process on SDL's offscreen windows on Mesa, drawn as the
+// screens are drawn, compared with its golden pictures.
 namespace {
 
 using fixture_levels::named;
@@ -48,6 +48,18 @@ TEST_F(LevelPictureTest, LevelOneLaidOut) {
     const CRefPointer<CSoftwareImage> picture = drawFrame();
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesGolden(*picture, "level-one", 4));
+}
+
+// The last level of the first act, with the machines, the super pad and the trash can the act
+// brought, each at its place.
+TEST_F(LevelPictureTest, LevelElevenWithItsMachines) {
+    GGameLevelScene* played = level.loadLevel(11);
+    ASSERT_NE(played, nullptr);
+    played->setClientGenerationPaused(true);
+    level.advance(30);
+    const CRefPointer<CSoftwareImage> picture = drawFrame();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*picture, "level-eleven-machines", 4));
 }
 
 // The player takes each of the first two clients to the pad of its colour as it comes and

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "game/level/machines/DrinksMachineNode.h"
+#include "game/level/machines/RecycleNode.h"
+#include "game/level/machines/SandwichMachineNode.h"
+#include "game/level/machines/SuperPadNode.h"
+#include "tests/game/level/FixtureClients.h"
+
+// The machines, the super pad, the towel shelf and the action panel at work in level 11 of the
+// shipped plan, the last of act 1, which has them all: its own content, records and places,
+// with a client of the test's own at each and the hero sent as the player sends it.
+namespace {
+
+using fixture_clients::item;
+using fixture_clients::wishes;
+using fixture_levels::named;
+
+constexpr int32_t kLastOfActOne = 11;
+
+class ShippedMachinesTest : public fixture_clients::FixtureClientTest {
+protected:
+    static void SetUpTestSuite() {
+        harness = std::make_unique<LevelHarness>();
+        harness->armClientQueue = false;
+        ASSERT_TRUE(harness->start());
+    }
+
+    void SetUp() override { load(kLastOfActOne); }
+    void TearDown() override { EXPECT_EQ(harness->game.logProblems(), ""); }
+
+    static GAdditionalItem variant(const char* name, std::initializer_list<int32_t> picks) {
+        GAdditionalItem made = item(name, 0, 0);
+        for (int32_t pick : picks)
+            made.modifications.append(pick);
+        return made;
+    }
+
+    // A client of the type wishing the one resource (with its items), dropped at the location.
+    static GClientNode* seat(const char* type, fixture_clients::Leaf leaf, const char* location) {
+        GClientNode* client = spawn(type, wishes({{leaf}}), "C1", type);
+        GLocationNode* at = findLocation(location);
+        EXPECT_NE(at, nullptr) << location;
+        client->placeAtClientPoint(*at);
+        client->moveToLocation(at);
+        level().startClientAction(*at, *client);
+        return client;
+    }
+
+    // The hero sent to the client at its place, as a click on the client sends it.
+    static void attend(GClientNode& client) {
+        client.requestService(level().getHero());
+        level().getHero()->enqueueTask(client.getLocation(), client.getName(),
+                                       GStaffNode::kTaskServe);
+    }
+
+    static bool advanceUntil(uint32_t frames, const std::function<bool()>& done) {
+        for (uint32_t i = 0; i < frames && !done(); ++i)
+            harness->advance(1);
+        return done();
+    }
+
+    static bool inState(const GClientNode& client, int32_t state) {
+        return client.getClientState() == state;
+    }
+
+    static bool handsEmpty() {
+        const CArray<CNameId>& carried = level().getHero()->getCarried();
+        return std::all_of(carried.begin(), carried.end(),
+                           [](CNameId name) { return name == CNameId(); });
+    }
+
+    static bool carries(const char* name) {
+        const CArray<CNameId>& carried = level().getHero()->getCarried();
+        return std::find(carried.begin(), carried.end(), named(name)) != carried.end();
+    }
+
+    static bool clickOn(GLocationNode& machine, BaseNode* button) {
+        EXPECT_NE(button, nullptr);
+        const CRefPointer<CEventControlClicked> clicked(new CEventControlClicked(button));
+        return machine.OnEvent(*clicked);
+    }
+
+    static BaseNode* buttonOf(BaseNode* panel, const char* name) {
+        EXPECT_NE(panel, nullptr) << name;
+        return panel != nullptr ? panel->findChild(named(name), 1) : nullptr;
+    }
+
+    // The client takes the item the hero brings and goes on to pay; the hero's hands are free.
+    static void deliverAndPay(GClientNode* client) {
+        const CRefPointer<GClientNode> held = CRefPointer<GClientNode>::share(client);
+        attend(*client);
+        EXPECT_TRUE(
+            advanceUntil(1500, [&] { return inState(*held, GClientNode::kStateAtCheckOut); }));
+        EXPECT_TRUE(handsEmpty());
+    }
+};
+
+TEST_F(ShippedMachinesTest, TheDrinksMachinesDrinkIsHandedOver) {
+    GClientNode* client = seat("Dancer", {"DanceDrink", {variant("Drink", {2})}}, "DancePad1");
+    ASSERT_TRUE(advanceUntil(100, [&] { return inState(*client, GClientNode::kStateWantsItem); }));
+    auto& machine = *static_cast<GDrinksMachineNode*>(findLocation("DrinksMachine"));
+    clickOn(machine, buttonOf(machine.getButtonsPanel(), "Drink2"));
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("Drink2"); }));
+    EXPECT_EQ(machine.getResources()[0].amount, 2.0f);
+    deliverAndPay(client);
+}
+
+TEST_F(ShippedMachinesTest, ASandwichIsComposedAndHandedOver) {
+    GClientNode* client =
+        seat("Dancer", {"DanceSandwich", {variant("Sandwich", {2, 3})}}, "DancePad1");
+    ASSERT_TRUE(advanceUntil(100, [&] { return inState(*client, GClientNode::kStateWantsItem); }));
+    auto& machine = *static_cast<GSandwichMachineNode*>(findLocation("SandwichMachine"));
+    for (const char* pick : {"Sandwich2L", "Sandwich3R", "SandwichMake"})
+        clickOn(machine, buttonOf(machine.getButtonsPanel(), pick));
+    ASSERT_TRUE(
+        advanceUntil(500, [&] { return machine.getState() == GLocationNode::kStateReady; }));
+    EXPECT_EQ(machine.getResources()[0].name, named("Sandwich23"));
+    level().sendHeroToLocation(machine);
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("Sandwich23"); }));
+    deliverAndPay(client);
+}
+
+// Water from the cooler handed in at the energy-drink machine comes out as an energy drink.
+TEST_F(ShippedMachinesTest, AnEnergyDrinkIsMadeFromTheCoolersWaterAndHandedOver) {
+    GClientNode* client = seat("Dancer", {"DanceEnergy", {item("EnergyDrink", 0, 0)}}, "DancePad1");
+    ASSERT_TRUE(advanceUntil(100, [&] { return inState(*client, GClientNode::kStateWantsItem); }));
+    GLocationNode& machine = *findLocation("EnergyDrinkMachine");
+    level().sendHeroToLocation(*findLocation("WaterCooler"));
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("Water"); }));
+    level().sendHeroToLocation(machine);
+    ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
+    ASSERT_TRUE(
+        advanceUntil(1500, [&] { return machine.getState() == GLocationNode::kStateReady; }));
+    level().sendHeroToLocation(machine);
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("EnergyDrink"); }));
+    deliverAndPay(client);
+}
+
+TEST_F(ShippedMachinesTest, ATowelIsFetchedFromTheShelfDuringAMassage) {
+    GClientNode* client = seat("Relaxer", {"Massage", {item("Towel", 0, 0)}}, "MassageTable1");
+    ASSERT_TRUE(advanceUntil(1500, [&] { return inState(*client, GClientNode::kStateWantsItem); }));
+    GLocationNode& shelf = *findLocation("TowelShelf");
+    level().sendHeroToLocation(shelf);
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("Towel"); }));
+    EXPECT_EQ(shelf.getResources()[0].amount, 2.0f);
+    deliverAndPay(client);
+}
+
+// The client's panel offers three dances; the one picked is danced.
+TEST_F(ShippedMachinesTest, AnActionPanelChoiceIsDanced) {
+    GClientNode* client = seat("Dancer", {"AbstractDance"}, "DancePad2");
+    ASSERT_TRUE(inState(*client, GClientNode::kStateChoosing));
+    BaseNode* panel = client->getActionPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    BaseNode* second = panel->findChild(named("Button2"), 1);
+    ASSERT_NE(second, nullptr);
+    const CRefPointer<CEventControlClicked> clicked(new CEventControlClicked(second));
+    EXPECT_TRUE(client->OnButtonPressed(*clicked));
+    EXPECT_TRUE(inState(*client, GClientNode::kStateSelfServing));
+    EXPECT_TRUE(advanceUntil(500, [&] { return inState(*client, GClientNode::kStateAtCheckOut); }));
+}
+
+// A client answers the super pad's arrows; the pad, dirty after the dance, is cleaned by the
+// hero, whose garbage goes into the trash can for nothing.
+TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAway) {
+    auto& pad = *static_cast<GSuperPadNode*>(findLocation("SuperPad"));
+    GClientNode* client = spawn("Dancer", wishes({{{"SuperDance"}}}), "C1", "Dancer");
+    const CRefPointer<GClientNode> held = CRefPointer<GClientNode>::share(client);
+    client->placeAtClientPoint(pad);
+    client->moveToLocation(&pad);
+    ASSERT_TRUE(pad.isChallengeRunning());
+    while (pad.isChallengeRunning()) {
+        clickOn(pad, pad.getPadButtons()[uint32_t(pad.getSequence()[0])].get());
+        harness->advance(2);
+    }
+    EXPECT_FLOAT_EQ(pad.getMoneyFactor(), 1.0f);
+    ASSERT_TRUE(advanceUntil(500, [&] { return inState(*held, GClientNode::kStateAtCheckOut); }));
+    attend(*held);
+    ASSERT_TRUE(advanceUntil(1500, [&] { return !pad.hasClients(); }));
+    // The shipped chance of dirt after a dance, drawn until it strikes; the pad left dirty
+    // waits to be cleaned.
+    for (int32_t tries = 0; tries < 100 && !pad.isDirty(); ++tries)
+        pad.rollDirt();
+    ASSERT_TRUE(pad.isDirty());
+    pad.clearClients();
+    ASSERT_EQ(pad.getState(), GLocationNode::kStateNeedsRecharge);
+    level().sendHeroToLocation(pad);
+    ASSERT_TRUE(advanceUntil(1500, [] { return carries("Garbage"); }));
+    const float money = level().getMoney(6);
+    auto& can = *static_cast<GRecycleNode*>(findLocation("TrashCan"));
+    level().sendHeroToLocation(can);
+    ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
+    EXPECT_EQ(can.getRecycledCount(), 1);
+    EXPECT_FALSE(pad.isDirty());
+    EXPECT_EQ(level().getMoney(6), money);
+}
+
+} // namespace
