@@ -547,6 +547,7 @@ void GGameLevelScene::returnHeldClient() {
 void GGameLevelScene::startClientAction(GLocationNode& location, GClientNode& client) {
     const CRefPointer<GClientNode> held = CRefPointer<GClientNode>::share(&client);
     client.activateAbilities();
+    offerMiniGame(client, client.getWishedResource());
     const GLocationConfig* config = location.getConfig();
     if (client.getClientState() != GClientNode::kStateWaitingForStart || config == nullptr ||
         !config->autoActivation) {
@@ -608,8 +609,10 @@ bool GGameLevelScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
     if (event.getTo() != this)
         return false;
     const SceneNode* from = event.getFrom();
-    if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(kMiniGameKind) ||
-        m_deferredClients.size() == 0)
+    if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(kMiniGameKind))
+        return true;
+    rewardMiniGame(*from);
+    if (m_deferredClients.size() == 0)
         return true;
     const CRefPointer<GClientNode> client = m_deferredClients[0];
     m_deferredClients.eraseAt(0);
