@@ -197,7 +197,6 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
         return false;
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
     deliverDelayedEvents(elapsedMs);
-    dropClosedMiniGame();
     // Whether the day may end exists only within this tick.
     bool finished = !isPaused() && runDay(elapsedMs);
     if (creditDelayedMoney(elapsedMs))

@@ -341,7 +341,6 @@ public:
     // The game on show over the level; none once it has closed.
     SceneNode* getMiniGame() const { return m_miniGame.scene.get(); }
     bool isMiniGameOpen() const;
-    bool isMiniGameDue() const { return bool(m_miniGame.resource); }
 
     // Marks the locations that can take the carried client and offer one of its wishes.
     void highlightDropTargets(bool on);
@@ -481,7 +480,6 @@ private:
     void releaseHeldClient();
     void serveAtOnce(GClientNode& client);
     void openDueMiniGame();
-    void dropClosedMiniGame();
     // The client gets the hearts of the game's outcome, unless it left meanwhile.
     void rewardMiniGame(const SceneNode& game);
 

@@ -596,6 +596,9 @@ void GGameLevelScene::highlightChosenTargets(bool on) {
 // Mini-games
 
 bool GGameLevelScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
+    // Every scene closed at once: a game open over the level goes without a reward.
+    if (event.getFrom() == this && event.getTo() == nullptr)
+        m_miniGame = MiniGamePlay();
     if (event.getTo() != this)
         return false;
     if (event.getForward() != 0)

@@ -16,8 +16,9 @@ int32_t GGameLevelScene::getMiniGameIndex() const {
 }
 
 void GGameLevelScene::offerMiniGame(GClientNode& client, GResourceConfig* resource) {
+    const bool due = m_miniGame.resource && !m_miniGame.scene;
     if (resource == nullptr || resource->miniGameProbability <= 0 || miniGameOpener == nullptr ||
-        m_miniGame.resource || m_tutorial || m_passiveMode != 0 || getMiniGameIndex() < 0)
+        due || isMiniGameOpen() || m_tutorial || m_passiveMode != 0 || getMiniGameIndex() < 0)
         return;
     // In [0, 1): a probability of 1 always plays.
     if (double(m_random->next()) * 0x1p-32 >= double(resource->miniGameProbability))
@@ -45,13 +46,6 @@ void GGameLevelScene::openDueMiniGame() {
 
 bool GGameLevelScene::isMiniGameOpen() const {
     return m_miniGame.scene && m_miniGame.scene->getParent() != nullptr;
-}
-
-// A game the scene manager let go of without going back to the level, as when every scene is
-// closed, rewards nobody.
-void GGameLevelScene::dropClosedMiniGame() {
-    if (m_miniGame.scene && !isMiniGameOpen())
-        m_miniGame = MiniGamePlay();
 }
 
 void GGameLevelScene::rewardMiniGame(const SceneNode& game) {

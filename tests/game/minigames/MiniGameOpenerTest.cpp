@@ -163,4 +163,18 @@ TEST_F(MiniGameOpenerTest, AClientWhoLeftWhileTheGameWasOnShowGetsNothing) {
     EXPECT_EQ(kept->getHearts(), before);
 }
 
+// As when the player leaves the level from the pause menu: every scene closes at once.
+TEST_F(MiniGameOpenerTest, AGameClosedWithEverySceneRewardsNobodyAndHoldsNothing) {
+    GResourceConfig& dance = resource("Dance");
+    dance.miniGameProbability = 1;
+    dance.miniGameHeartsBoost = 1;
+    GClientNode* client = dancerOnPad();
+    ASSERT_NE(level().getMiniGame(), nullptr);
+    const float before = client->getHearts();
+    harness->levelManager().openScene(nullptr, CNameId());
+    EXPECT_EQ(level().getMiniGame(), nullptr);
+    EXPECT_FALSE(level().isPaused());
+    EXPECT_EQ(client->getHearts(), before);
+}
+
 } // namespace
