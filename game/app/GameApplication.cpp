@@ -87,6 +87,7 @@ void setProfileDefaults(CProfileManager& profiles) {
 GGameApplication::GGameApplication() {
     theApplication = this;
     theGame = this;
+    miniGameOpener = &m_miniGameOpener;
     setCategoryMask(CEvent::CategoryDevice | CEvent::CategorySystem | CEvent::CategoryKeyboard |
                     CEvent::CategoryMouse);
     m_logoList = CRefPointer<GLogoList>(new GLogoList());
@@ -119,6 +120,7 @@ GGameApplication::~GGameApplication() {
     m_upgradeCatalogs.clear();
     theApplication = nullptr;
     theGame = nullptr;
+    miniGameOpener = nullptr;
 }
 
 void GGameApplication::unregister(CEventReceiver* receiver) {

@@ -11,6 +11,7 @@
 #include "game/app/MusicFade.h"
 #include "game/app/ScreenFit.h"
 #include "game/config/GameServices.h"
+#include "game/minigames/MiniGameOpener.h"
 
 class CContentManager;
 class CEngine;
@@ -130,6 +131,8 @@ private:
     bool m_windowActive = true;
     GScreenFit m_screenFit;
     GMusicFade m_musicFade;
+    // Registered as the level's mini-game opener for the application's lifetime.
+    GMiniGameOpener m_miniGameOpener;
 };
 
 // The application from the start of its constructor to the end of its destructor.

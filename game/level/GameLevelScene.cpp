@@ -174,6 +174,7 @@ void GGameLevelScene::reset(bool fresh) {
     m_heldClient = nullptr;
     m_grabbedClient = nullptr;
     m_deferredClients.clear();
+    m_miniGame = MiniGamePlay();
     if (m_background)
         m_background->setChildrenState(nameOf("Opened"), nullptr);
     if (m_effectsHolder)
@@ -197,7 +198,7 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
     deliverDelayedEvents(elapsedMs);
     // Whether the day may end exists only within this tick.
-    bool finished = !m_paused && runDay(elapsedMs);
+    bool finished = !isPaused() && runDay(elapsedMs);
     if (creditDelayedMoney(elapsedMs))
         finished = false;
     const bool moving = animateMoney(elapsedMs);
@@ -209,6 +210,7 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
         postEventToParent(RouteSelfThenParents, *event);
     }
     restoreMusicAfterQueueBox();
+    openDueMiniGame();
     return true;
 }
 

@@ -130,7 +130,8 @@ public:
     void reset(bool fresh);
     // Stops the day's clock and closing; credits and the money display go on.
     void setClientGenerationPaused(bool paused) { m_paused = paused; }
-    bool isPaused() const { return m_paused; }
+    // Also while a mini-game is open over the level: the day and its clients wait for it.
+    bool isPaused() const { return m_paused || isMiniGameOpen(); }
     bool OnUpdate(uint32_t elapsedMs) override;
     // Delivers the event to the parent once the delay has passed (in the first tick for 0 or
     // less). False, keeping the first delay, when the same event waits already.
@@ -322,10 +323,25 @@ public:
     // A location that is ready again may now take half of the carried pair.
     bool onLocationState(LocationStateEvent& event);
     bool OnSceneSwitch(CEventSceneSwitchStarted& event);
-    // Back from a mini-game, the clients that arrived meanwhile act.
+    // Back from a mini-game: its client gets its hearts, then the clients that arrived
+    // meanwhile act.
     bool OnSceneSwitchDone(CEventSceneSwitchFinished& event);
     // What a client does once put on a location.
     void startClientAction(GLocationNode& location, GClientNode& client);
+    // Mini-games (GameLevelSceneMiniGames.cpp). A client that begins a service, or is handed
+    // the item it asked for, may play the resource's game: drawn with the resource's
+    // "MiniGameProbability" on the level's generator, opened over the level at its next tick
+    // while the day and its clients stand still, and rewarded with the resource's hearts for
+    // a won or a lost game once it closes. None while a tutorial runs, in the first act, or
+    // while another game is due or open.
+
+    void offerMiniGame(GClientNode& client, GResourceConfig* resource);
+    // The record of the games' configurations for this level's act; -1 in the first.
+    int32_t getMiniGameIndex() const;
+    // The game on show over the level; none once it has closed.
+    SceneNode* getMiniGame() const { return m_miniGame.scene.get(); }
+    bool isMiniGameOpen() const;
+
     // Marks the locations that can take the carried client and offer one of its wishes.
     void highlightDropTargets(bool on);
     // Marks the locations the carried group would land on; off ends every mark.
@@ -372,6 +388,12 @@ private:
     struct DelayedEvent {
         CRefPointer<CEvent> event;
         int32_t remainingMs;
+    };
+    // A mini-game drawn for a client: due until its scene opens, then on show until it closes.
+    struct MiniGamePlay {
+        GObjectRef<GClientNode> client;
+        CRefPointer<GResourceConfig> resource;
+        CRefPointer<SceneNode> scene;
     };
 
     bool onPauseGeneration(GPauseGenerationEvent& event);
@@ -457,6 +479,9 @@ private:
     // The client stops being carried and can be hit again.
     void releaseHeldClient();
     void serveAtOnce(GClientNode& client);
+    void openDueMiniGame();
+    // The client gets the hearts of the game's outcome, unless it left meanwhile.
+    void rewardMiniGame(const SceneNode& game);
 
     void editRegion(const CEventInputMousePosition& event);
     CVertex overlayVertex(float x, float y, CColor color) const;
@@ -525,6 +550,7 @@ private:
     CArray<PairArea> m_pairAreas;
     int32_t m_currentPairArea = -1;
     CArray<CRefPointer<GClientNode>> m_deferredClients;
+    MiniGamePlay m_miniGame;
     ICursorControl::Point m_pointer;
     bool m_pointerKnown = false;
 

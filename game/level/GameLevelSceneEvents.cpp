@@ -63,6 +63,9 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     } else if (oldState == GClientNode::kStateItemComing) {
         if (!m_tutorialQueueMode)
             armClientQueueFor(client, false, true, true);
+        // The client took the item it asked for.
+        if (newState == GClientNode::kStateNone)
+            offerMiniGame(*client, client->getRequestedItem());
     } else if (oldState == GClientNode::kStateWaiting) {
         if (!m_tutorialQueueMode)
             armClientQueueFor(client, false, false, false);

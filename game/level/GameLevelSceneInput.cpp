@@ -547,6 +547,7 @@ void GGameLevelScene::returnHeldClient() {
 void GGameLevelScene::startClientAction(GLocationNode& location, GClientNode& client) {
     const CRefPointer<GClientNode> held = CRefPointer<GClientNode>::share(&client);
     client.activateAbilities();
+    offerMiniGame(client, client.getWishedResource());
     const GLocationConfig* config = location.getConfig();
     if (client.getClientState() != GClientNode::kStateWaitingForStart || config == nullptr ||
         !config->autoActivation) {
@@ -595,6 +596,9 @@ void GGameLevelScene::highlightChosenTargets(bool on) {
 // Mini-games
 
 bool GGameLevelScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
+    // Every scene closed at once: a game open over the level goes without a reward.
+    if (event.getFrom() == this && event.getTo() == nullptr)
+        m_miniGame = MiniGamePlay();
     if (event.getTo() != this)
         return false;
     if (event.getForward() != 0)
@@ -608,8 +612,10 @@ bool GGameLevelScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
     if (event.getTo() != this)
         return false;
     const SceneNode* from = event.getFrom();
-    if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(kMiniGameKind) ||
-        m_deferredClients.size() == 0)
+    if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(kMiniGameKind))
+        return true;
+    rewardMiniGame(*from);
+    if (m_deferredClients.size() == 0)
         return true;
     const CRefPointer<GClientNode> client = m_deferredClients[0];
     m_deferredClients.eraseAt(0);

@@ -145,6 +145,11 @@ void GGamePlayScene::setLevelRunning(bool running) {
     m_level->setClientGenerationPaused(!running);
     if (CScheduler* clock = m_level->getClock())
         clock->setEnabled(running);
+    // A mini-game over the level stops and goes on with it.
+    const SceneManager* manager = m_level->getSceneManager();
+    SceneNode* front = manager != nullptr ? manager->getCurrentScene() : nullptr;
+    if (front != nullptr && front != m_level.get() && front->getClock() != nullptr)
+        front->getClock()->setEnabled(running);
 }
 
 void GGamePlayScene::attachLevel() {

@@ -97,7 +97,8 @@ private:
     void setClockFraction(float fraction);
     void updateClock();
     bool isCurrentScene() const;
-    // The level's clock and client generation, stopped while another screen covers this one.
+    // The level's clock and client generation, stopped while another screen covers this one;
+    // a mini-game over the level with it.
     void setLevelRunning(bool running);
     void openInGameMenu();
     // The window is in the background and the day has not yet been put under the pause menu.

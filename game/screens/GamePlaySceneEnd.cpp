@@ -85,6 +85,10 @@ void GGamePlayScene::bookLevelEnd() {
     const int32_t configIndex = config != nullptr ? config->levelIndex : played;
     CString key("Level");
     key.append(configIndex).append("Stats");
+    // The first completion of the last level, whose line is not there yet, earns the final
+    // credits; the results' Next shows them once.
+    if (configIndex == kLastLevel && active->indexOf(key) < 0)
+        active->setBool("ShowFinalCredits", true);
     CString stats;
     stats.append(int32_t(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
         .append(";")

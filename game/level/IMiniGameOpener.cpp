@@ -1,0 +1,3 @@
+#include "game/level/IMiniGameOpener.h"
+
+IMiniGameOpener* miniGameOpener = nullptr;
