@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Utf.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/ButtonNode.h"
 #include "game/app/GameApplication.h"
 #include "game/config/LevelsConfiguration.h"

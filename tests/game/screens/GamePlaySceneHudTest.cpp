@@ -76,7 +76,7 @@ TEST_F(GamePlaySceneHudTest, RankStarFillsAsTheMoneyComesIn) {
     EXPECT_EQ(picture(false), CStringW(u"scenes/images/Hud/StarEmpty.png"));
     EXPECT_EQ(picture(true), CStringW(u"scenes/images/Hud/StarFull.png"));
     EXPECT_EQ(filledWidth(), 0.0f);
-    level->addMoney(star().getMaxValue() / 2, kOther, CVector3d(), CStringW());
+    level->addMoney(star().getMaxValue() / 2, kOtherMoney, CVector3d(), CStringW());
     harness.advance(2000);
     EXPECT_EQ(filledWidth(), 22.0f);
     EXPECT_EQ(star().getFirstSprite().getBounds().x, 22.0f);
