@@ -42,6 +42,7 @@ void GGameLevelScene::openDueMiniGame() {
         return;
     }
     m_miniGame.scene = CRefPointer<SceneNode>::share(game);
+    playCue(nameOf("MiniGameOpen"), false);
 }
 
 bool GGameLevelScene::isMiniGameOpen() const {
@@ -58,6 +59,7 @@ void GGameLevelScene::rewardMiniGame(const SceneNode& game) {
         client->getClientState() == GClientNode::kStateLeaving || miniGameOpener == nullptr)
         return;
     const bool won = miniGameOpener->isWon(game);
+    playCue(nameOf(won ? "MiniGameWon" : "MiniGameLost"), false);
     client->addHearts(won ? play.resource->miniGameHeartsBoost
                           : play.resource->miniGameHeartsBoostFail);
 }

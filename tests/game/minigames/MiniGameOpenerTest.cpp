@@ -112,7 +112,7 @@ TEST_F(MiniGameOpenerTest, NoGameInTheFirstActOrForAResourceWithoutOne) {
 }
 
 // The fitness places' ball game, won without a wrong ball; the day stands still while it is on
-// show and goes on once it has closed.
+// show and goes on once it has closed, and the game's opening and outcome are heard.
 TEST_F(MiniGameOpenerTest, AWonOrALostGameGivesItsHeartsWhileTheDayWaits) {
     struct Case {
         bool wrongBallFirst;
@@ -140,6 +140,9 @@ TEST_F(MiniGameOpenerTest, AWonOrALostGameGivesItsHeartsWhileTheDayWaits) {
         EXPECT_EQ(level().getMiniGame(), nullptr);
         // Added hearts land just below the half or whole heart.
         EXPECT_NEAR(client->getHearts(), before + c.hearts, 0.002f);
+        EXPECT_EQ(cueCount("MiniGameOpen"), 1u);
+        EXPECT_EQ(cueCount(c.wrongBallFirst ? "MiniGameLost" : "MiniGameWon"), 1u);
+        EXPECT_EQ(cueCount(c.wrongBallFirst ? "MiniGameWon" : "MiniGameLost"), 0u);
         harness->advance(10);
         EXPECT_GT(level().getElapsedMs(), elapsed);
     }
