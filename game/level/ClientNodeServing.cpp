@@ -340,6 +340,9 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
         resume = deliverItem(resource, taken);
     if (taken.size() == 0 && item->clientBoostType == 1)
         taken.append(resource);
+    // The attendant sent with it has arrived: nobody is on the way any more.
+    if (taken.size() != 0 && giver != nullptr && giver == m_comingAttendant.get())
+        m_comingAttendant = nullptr;
     for (CNameId name : taken) {
         const GResourceConfig* config = findResource(name);
         if (config->heartsBoost > 0 && config->clientBoostType != 3)

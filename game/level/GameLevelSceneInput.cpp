@@ -61,10 +61,19 @@ bool fits(const GClientNode& client, const GLocationNode& location) {
     return location.canTakeClient() && client.canBeServedAt(location);
 }
 
+// The location's own "ClickArea", else its template's, which lives under the template root.
+const BaseNode* clickArea(const GLocationNode& location) {
+    const CNameId name = nameOf("ClickArea");
+    if (const BaseNode* own = location.findChild(name, 0))
+        return own;
+    const ControlNode* root = location.getTemplateRoot();
+    return root != nullptr ? root->findChild(name, 0) : nullptr;
+}
+
 // A corner of the location's clickable rectangle, in its parent's frame.
 void clickRectangle(const GLocationNode& location, CVector3d& low, CVector3d& high) {
     const CVector3d& at = location.getPosition();
-    if (const BaseNode* area = location.findChild(nameOf("ClickArea"), 0)) {
+    if (const BaseNode* area = clickArea(location)) {
         low = at + area->getPosition();
         high = low + area->getBounds();
         return;
