@@ -150,7 +150,7 @@ TEST_F(ShippedMachinesTest, ATowelIsFetchedFromTheShelfDuringAMassage) {
     deliverAndPay(client);
 }
 
-// The client's panel offers three dances; the one picked is danced.
+// The client's panel offers three dances; the one the player clicks is danced.
 TEST_F(ShippedMachinesTest, AnActionPanelChoiceIsDanced) {
     GClientNode* client = seat("Dancer", {"AbstractDance"}, "DancePad2");
     ASSERT_TRUE(inState(*client, GClientNode::kStateChoosing));
@@ -159,9 +159,9 @@ TEST_F(ShippedMachinesTest, AnActionPanelChoiceIsDanced) {
     EXPECT_TRUE(panel->isVisible());
     BaseNode* second = panel->findChild(named("Button2"), 1);
     ASSERT_NE(second, nullptr);
-    const CRefPointer<CEventControlClicked> clicked(new CEventControlClicked(second));
-    EXPECT_TRUE(client->OnButtonPressed(*clicked));
-    EXPECT_TRUE(inState(*client, GClientNode::kStateSelfServing));
+    harness->advance(1);
+    harness->click(*second);
+    EXPECT_TRUE(advanceUntil(50, [&] { return inState(*client, GClientNode::kStateSelfServing); }));
     EXPECT_TRUE(advanceUntil(500, [&] { return inState(*client, GClientNode::kStateAtCheckOut); }));
 }
 
