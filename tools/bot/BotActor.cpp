@@ -31,6 +31,11 @@ void BotActor::tick() {
         m_next = m_action.clicks.size();
         return;
     }
+    // A part made this frame, as a client's action panel, has not been placed on the screen yet.
+    BaseNode* root = node.get();
+    while (root->getParent() != nullptr)
+        root = root->getParent();
+    root->updateAbsoluteTransform();
     m_harness.click(*node);
     ++m_next;
     m_wait = m_settings.clickGapTicks();

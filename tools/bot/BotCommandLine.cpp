@@ -18,7 +18,7 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
 
 const char* BotCommandLine::usage() {
     return "usage: velmora-bot [--level N | --all] [--difficulty 0|1|both] "
-           "[--strength good|strong|both] [--seeds K]";
+           "[--strength good|strong|both] [--seeds K] [--log]";
 }
 
 std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::string>& arguments,
@@ -33,6 +33,10 @@ std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::strin
             line.levels.clear();
             for (int32_t level = 1; level <= kLevelCount; ++level)
                 line.levels.push_back(level);
+            continue;
+        }
+        if (option == "--log") {
+            line.log = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {

@@ -9,12 +9,14 @@
 
 // The days the command line asks for:
 // velmora-bot [--level N | --all] [--difficulty 0|1|both] [--strength good|strong|both]
-//             [--seeds K]
+//             [--seeds K] [--log]
 struct BotCommandLine {
     std::vector<int32_t> levels;
     std::vector<int32_t> difficulties;
     std::vector<BotStrength> strengths;
     uint32_t seeds = 1;
+    // The bot's actions on the error stream.
+    bool log = false;
 
     static constexpr int32_t kLevelCount = 43;
     // None, with the reason in the error, when the arguments make no sense.

@@ -284,9 +284,10 @@ BotAction BotPlanner::fetchFrom(GLocationNode& source, const GResourceConfig& it
         if (state != GLocationNode::kStateNeedsRecharge || panel == nullptr || digits.size() != 2)
             return {};
         BotAction action;
+        const std::string left = digits.substr(0, 1);
+        const std::string right = digits.substr(1, 1);
         for (const std::string& button :
-             {std::string("Sandwich") + digits[0] + "L", std::string("Sandwich") + digits[1] + "R",
-              std::string("SandwichMake")}) {
+             {"Sandwich" + left + "L", "Sandwich" + right + "R", std::string("SandwichMake")}) {
             BaseNode* node = panel->findChild(named(button), 0);
             if (node == nullptr)
                 return {};

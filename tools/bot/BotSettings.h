@@ -16,6 +16,8 @@ struct BotSettings {
     BotStrength strength = BotStrength::Good;
     // The same seed, level and difficulty give the same day.
     uint32_t seed = 1;
+    // Each action on the error stream, with its frame.
+    bool log = false;
 
     bool isStrong() const { return strength == BotStrength::Strong; }
     // Frames of 20 ms between two decisions, drawn in [min, max].

@@ -1,5 +1,7 @@
 #include "tools/bot/LevelBot.h"
 
+#include <cstdio>
+
 #include "engine/core/EngineServices.h"
 #include "engine/core/Random.h"
 #include "game/config/LevelConfig.h"
@@ -85,6 +87,8 @@ void LevelBot::tick() {
     BotAction action = m_planner.next();
     if (action.empty())
         return;
+    if (m_settings.log)
+        std::fprintf(stderr, "%6u %s\n", m_harness.tick(), action.what.c_str());
     m_actor.start(std::move(action));
     m_actor.tick();
     m_wait = m_random.between(m_settings.minDelayTicks(), m_settings.maxDelayTicks());
