@@ -1,6 +1,8 @@
 // A day of the playing bot (tools/bot) on the shipped levels, from the level's load to its end:
 // the counter level_s_per_s is the simulated level time played per wall second, which sets how
-// long the whole plan's calibration takes (86 days a strength and seed).
+// long the whole plan's calibration takes (86 days a strength and seed). Release, one
+// iteration each on the shared 8-core machine: 173 level seconds a wall second on level 1, 185
+// on level 11 (good), 171 on level 22 and 153 on level 33 (strong).
 #include <benchmark/benchmark.h>
 
 #include <memory>
