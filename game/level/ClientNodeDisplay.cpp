@@ -421,7 +421,7 @@ void GClientNode::showActionPanel(bool show) {
             parent->removeChild(m_actionPanel.get());
         m_actionPanel = nullptr;
     }
-    const TemplateCollectionNode* templates =
+    TemplateCollectionNode* templates =
         getSceneManager() != nullptr ? getSceneManager()->getTemplateCollection() : nullptr;
     const GResourceConfig* requested = getRequestedResource();
     if (!show || templates == nullptr || requested == nullptr ||
@@ -435,6 +435,10 @@ void GClientNode::showActionPanel(bool show) {
     m_actionPanel = model->clone(this, getSceneManager());
     m_actionPanel->setName(nameOf("ActionPanel"));
     m_actionPanel->setVisible(true);
+    // A clone of the collection gets its buttons' template, and with it their hit areas, only
+    // when told.
+    m_actionPanel->sendToChildren(RouteSelfThenChildren,
+                                  *CRefPointer<CEvent>(new CEventNodeTemplatesChanged(templates)));
     const uint32_t shown = entries < kMaxPanelButtons ? entries : kMaxPanelButtons;
     m_glowButtonIndex = int32_t(engineRandom().next() % shown);
     BaseNode* glow = m_actionPanel->findChild(nameOf("Glow"), 1);

@@ -150,7 +150,8 @@ TEST_F(ShippedMachinesTest, ATowelIsFetchedFromTheShelfDuringAMassage) {
     deliverAndPay(client);
 }
 
-// The client's panel offers three dances; the one picked is danced.
+// The client's panel offers three dances, each button with the hit area of its template; the
+// one picked is danced.
 TEST_F(ShippedMachinesTest, AnActionPanelChoiceIsDanced) {
     GClientNode* client = seat("Dancer", {"AbstractDance"}, "DancePad2");
     ASSERT_TRUE(inState(*client, GClientNode::kStateChoosing));
@@ -159,6 +160,8 @@ TEST_F(ShippedMachinesTest, AnActionPanelChoiceIsDanced) {
     EXPECT_TRUE(panel->isVisible());
     BaseNode* second = panel->findChild(named("Button2"), 1);
     ASSERT_NE(second, nullptr);
+    level().updateAbsoluteTransform();
+    EXPECT_NE(second->findHitNode(harness->pointOf(*second)), nullptr);
     const CRefPointer<CEventControlClicked> clicked(new CEventControlClicked(second));
     EXPECT_TRUE(client->OnButtonPressed(*clicked));
     EXPECT_TRUE(inState(*client, GClientNode::kStateSelfServing));

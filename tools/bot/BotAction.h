@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/RefPointer.h"
+#include "engine/scene/BaseNode.h"
+
+// What the bot does next: the nodes it clicks, one after another (a pick-up and its drop, a
+// machine's buttons), as a player's mouse would.
+struct BotAction {
+    std::vector<CRefPointer<BaseNode>> clicks;
+    // For the log.
+    std::string what;
+    // The first click picks a client up: without it the rest would only send the hero off.
+    bool pickUp = false;
+
+    bool empty() const { return clicks.empty(); }
+    void add(BaseNode* node) { clicks.push_back(CRefPointer<BaseNode>::share(node)); }
+};

@@ -1,0 +1,58 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/game/level/LevelHarness.h"
+#include "tools/bot/BotCommandLine.h"
+#include "tools/bot/LevelBot.h"
+
+// Plays the asked days in one started game and prints each day's report as a line of JSON.
+// Standard output carries the reports alone: whatever else the game writes there goes to the
+// error stream.
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<BotCommandLine> line =
+        BotCommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line) {
+        std::fprintf(stderr, "%s\n%s\n", error.c_str(), BotCommandLine::usage());
+        return 2;
+    }
+    std::fflush(stdout);
+    FILE* reports = fdopen(dup(STDOUT_FILENO), "w");
+    if (reports == nullptr || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::perror("velmora-bot");
+        return 2;
+    }
+    // No sound card is needed to play.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    LevelHarness harness;
+    if (!harness.start()) {
+        std::fprintf(stderr, "velmora-bot: the game did not start\n");
+        return 1;
+    }
+    int status = 0;
+    for (const int32_t level : line->levels) {
+        for (const int32_t difficulty : line->difficulties) {
+            for (const BotStrength strength : line->strengths) {
+                for (uint32_t seed = 1; seed <= line->seeds; ++seed) {
+                    LevelBot bot(harness, BotSettings{strength, seed, line->log});
+                    const std::optional<DayReport> day = bot.playDay(level, difficulty);
+                    if (!day) {
+                        std::fprintf(stderr, "velmora-bot: level %d (difficulty %d) did not load\n",
+                                     level, difficulty);
+                        status = 1;
+                        continue;
+                    }
+                    std::fprintf(reports, "%s\n", day->toJson().c_str());
+                    std::fflush(reports);
+                }
+            }
+        }
+    }
+    harness.stop();
+    std::fclose(reports);
+    return status;
+}

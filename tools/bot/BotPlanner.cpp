@@ -1,0 +1,469 @@
+#include "tools/bot/BotPlanner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/String.h"
+#include "game/config/ObjectConfigurations.h"
+#include "game/config/ResourceConfig.h"
+#include "game/level/ClientNode.h"
+#include "game/level/GameLevelScene.h"
+#include "game/level/HeroNode.h"
+#include "game/level/LocationNode.h"
+#include "game/level/machines/ConverterNode.h"
+#include "game/level/machines/DrinksMachineNode.h"
+#include "game/level/machines/RecycleNode.h"
+#include "game/level/machines/SandwichMachineNode.h"
+#include "game/level/machines/SuperPadNode.h"
+#include "tests/game/level/LevelHarness.h"
+
+namespace {
+
+CNameId named(const std::string& text) {
+    return CNameId(CString(text.c_str()));
+}
+
+// The digits the variant's name ends in: "Drink2" gives "2", "Sandwich13" gives "13".
+std::string variantDigits(CNameId variant) {
+    const std::string name = variant.toString().c_str();
+    size_t start = name.size();
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9')
+        --start;
+    return name.substr(start);
+}
+
+CNameId baseOf(const GResourceConfig& item) {
+    return item.unmodifiedResource != CNameId() ? item.unmodifiedResource : item.name;
+}
+
+bool offers(const GLocationNode& location, CNameId name) {
+    for (const LocationResource& resource : location.getResources()) {
+        if (resource.name == name)
+            return true;
+    }
+    return false;
+}
+
+// The stock of that resource there; unlimited counts as plenty.
+float stockOf(const GLocationNode& location, CNameId name) {
+    for (const LocationResource& resource : location.getResources()) {
+        if (resource.name == name)
+            return resource.maxAmount <= 0 ? 1000.0f : resource.amount;
+    }
+    return 0;
+}
+
+bool fits(const GClientNode& client, const GLocationNode& location) {
+    return location.canTakeClient() && client.canBeServedAt(location);
+}
+
+BotAction clickOn(BaseNode* node, const char* what) {
+    BotAction action;
+    action.add(node);
+    action.what = what;
+    return action;
+}
+
+} // namespace
+
+BotPlanner::BotPlanner(LevelHarness& harness, const BotSettings& settings, BotRandom& random)
+    : m_harness(harness), m_settings(settings), m_random(random) {}
+
+BotAction BotPlanner::next() {
+    for (BotAction (BotPlanner::*step)() :
+         {&BotPlanner::answerSuperPad, &BotPlanner::answerActionPanel, &BotPlanner::checkOut,
+          &BotPlanner::serveItems, &BotPlanner::tendLocations, &BotPlanner::placeClient,
+          &BotPlanner::startWaiting, &BotPlanner::throwAwayUnwanted}) {
+        BotAction action = (this->*step)();
+        if (!action.empty())
+            return action;
+    }
+    return {};
+}
+
+GGameLevelScene& BotPlanner::level() const {
+    return m_harness.level();
+}
+
+GHeroNode* BotPlanner::hero() const {
+    return level().getHero();
+}
+
+std::vector<GClientNode*> BotPlanner::clients() const {
+    std::vector<GClientNode*> found;
+    const BaseNode* characters = m_harness.node("CharactersNode");
+    for (uint32_t i = 0; characters != nullptr && i < characters->getChildCount(); ++i) {
+        if (GClientNode* client = asGClientNode(characters->getChild(i)))
+            found.push_back(client);
+    }
+    return found;
+}
+
+std::vector<GClientNode*> BotPlanner::queuedClients() const {
+    std::vector<GClientNode*> found;
+    for (const CRefPointer<GLocationNode>& slot : level().getQueueSlots()) {
+        for (const GObjectRef<GCharacterNode>& entry : slot->getClients()) {
+            GClientNode* client = asGClientNode(entry.get());
+            if (client != nullptr && client->getParentLinker() == nullptr &&
+                client->getClientState() == GClientNode::kStateWaiting)
+                found.push_back(client);
+        }
+    }
+    return found;
+}
+
+std::vector<GLocationNode*> BotPlanner::locations() const {
+    std::vector<GLocationNode*> found;
+    for (const CRefPointer<GLocationNode>& location : level().getLocations()) {
+        if (location->isVisible() && location->getConfig() != nullptr)
+            found.push_back(location.get());
+    }
+    return found;
+}
+
+bool BotPlanner::heroHasRoom() const {
+    const GHeroNode* member = hero();
+    return member != nullptr && member->getTasks().size() < m_settings.heroTaskLimit();
+}
+
+bool BotPlanner::heroCarries(CNameId item) const {
+    const GHeroNode* member = hero();
+    if (member == nullptr)
+        return false;
+    const CArray<CNameId>& carried = member->getCarried();
+    return std::find(carried.begin(), carried.end(), item) != carried.end();
+}
+
+bool BotPlanner::heroHasTaskFor(CNameId target) const {
+    const GHeroNode* member = hero();
+    for (uint32_t i = 0; member != nullptr && i < member->getTasks().size(); ++i) {
+        if (member->getTasks()[i].target == target)
+            return true;
+    }
+    return false;
+}
+
+bool BotPlanner::heroHasTaskAt(const GLocationNode& location) const {
+    const GHeroNode* member = hero();
+    for (uint32_t i = 0; member != nullptr && i < member->getTasks().size(); ++i) {
+        if (member->getTasks()[i].location.get() == &location)
+            return true;
+    }
+    return false;
+}
+
+// Some client asks for the item now.
+bool BotPlanner::isWanted(CNameId item) const {
+    for (const GClientNode* client : clients()) {
+        const GResourceConfig* requested = client->getRequestedItem();
+        if (requested != nullptr && requested->name == item &&
+            (client->getClientState() == GClientNode::kStateWantsItem ||
+             client->getClientState() == GClientNode::kStateItemComing))
+            return true;
+    }
+    return false;
+}
+
+// The lit arrow, once per arrow; now and then the wrong one.
+BotAction BotPlanner::answerSuperPad() {
+    for (GLocationNode* location : locations()) {
+        auto* pad = dynamic_cast<GSuperPadNode*>(location);
+        if (pad == nullptr || !pad->isChallengeRunning())
+            continue;
+        const uint32_t left = pad->getSequence().size();
+        if (pad == m_answeredPad && left == m_answeredLeft)
+            return {};
+        const uint32_t buttons = pad->getPadButtons().size();
+        uint32_t arrow = uint32_t(pad->getSequence()[0]);
+        if (arrow >= buttons)
+            return {};
+        if (buttons > 1 && m_random.chance(m_settings.slipChance()))
+            arrow = (arrow + 1 + m_random.between(0, buttons - 2)) % buttons;
+        m_answeredPad = pad;
+        m_answeredLeft = left;
+        return clickOn(pad->getPadButtons()[arrow].get(), "super pad arrow");
+    }
+    m_answeredPad = nullptr;
+    return {};
+}
+
+// The glowing button pays the game's hearts; a good player does not always see it.
+BotAction BotPlanner::answerActionPanel() {
+    for (GClientNode* client : clients()) {
+        BaseNode* panel = client->getActionPanel();
+        if (client->getClientState() != GClientNode::kStateChoosing || panel == nullptr)
+            continue;
+        const GResourceConfig* requested = client->getRequestedResource();
+        const uint32_t options = requested != nullptr ? requested->specificResources.size() : 0;
+        if (options == 0)
+            continue;
+        int32_t button = client->getGlowButtonIndex();
+        if (button < 0 || uint32_t(button) >= options ||
+            (!m_settings.isStrong() && m_random.chance(0.4)))
+            button = int32_t(m_random.between(0, options - 1));
+        BaseNode* node = panel->findChild(named("Button" + std::to_string(button + 1)), 0);
+        if (node != nullptr)
+            return clickOn(node, "action panel");
+    }
+    return {};
+}
+
+BotAction BotPlanner::checkOut() {
+    if (!heroHasRoom())
+        return {};
+    for (GClientNode* client : clients()) {
+        if (client->getClientState() == GClientNode::kStateAtCheckOut &&
+            !heroHasTaskFor(client->getName()) && client->getStaff() == nullptr)
+            return clickOn(client, "check-out");
+    }
+    return {};
+}
+
+// The item the hero carries goes to its client; otherwise the hero fetches one.
+BotAction BotPlanner::serveItems() {
+    std::vector<GClientNode*> asking;
+    for (GClientNode* client : clients()) {
+        if (client->getClientState() == GClientNode::kStateWantsItem &&
+            client->getRequestedItem() != nullptr && client->getComingAttendant() == nullptr &&
+            !heroHasTaskFor(client->getName()))
+            asking.push_back(client);
+    }
+    // The saddest first.
+    std::stable_sort(asking.begin(), asking.end(), [](const GClientNode* a, const GClientNode* b) {
+        return a->getHearts() < b->getHearts();
+    });
+    for (GClientNode* client : asking) {
+        if (heroCarries(client->getRequestedItem()->name) && heroHasRoom())
+            return clickOn(client, "hand the item over");
+    }
+    for (GClientNode* client : asking) {
+        BotAction action = procure(*client, *client->getRequestedItem());
+        if (!action.empty())
+            return action;
+    }
+    return {};
+}
+
+BotAction BotPlanner::procure(GClientNode& client, const GResourceConfig& item) {
+    (void)client;
+    if (!heroHasRoom() || heroCarries(item.name))
+        return {};
+    const CNameId base = baseOf(item);
+    for (GLocationNode* location : locations()) {
+        if (!offers(*location, base) && !offers(*location, item.name))
+            continue;
+        if (heroHasTaskAt(*location))
+            return {};
+        BotAction action = fetchFrom(*location, item);
+        if (!action.empty())
+            return action;
+    }
+    return {};
+}
+
+BotAction BotPlanner::fetchFrom(GLocationNode& source, const GResourceConfig& item) {
+    const int32_t state = source.getState();
+    if (!hero()->hasEmptyHand())
+        return {};
+    if (auto* drinks = dynamic_cast<GDrinksMachineNode*>(&source)) {
+        if (state == GLocationNode::kStateNeedsRecharge)
+            return clickOn(drinks, "recharge the drinks machine");
+        BaseNode* panel = drinks->getButtonsPanel();
+        BaseNode* button = panel != nullptr
+                               ? panel->findChild(named("Drink" + variantDigits(item.name)), 0)
+                               : nullptr;
+        if (state != GLocationNode::kStateReady || button == nullptr)
+            return {};
+        return clickOn(button, "drink");
+    }
+    if (auto* sandwiches = dynamic_cast<GSandwichMachineNode*>(&source)) {
+        if (state == GLocationNode::kStateReady && stockOf(source, item.name) >= 1)
+            return clickOn(sandwiches, "take the sandwich");
+        BaseNode* panel = sandwiches->getButtonsPanel();
+        const std::string digits = variantDigits(item.name);
+        if (state != GLocationNode::kStateNeedsRecharge || panel == nullptr || digits.size() != 2)
+            return {};
+        BotAction action;
+        const std::string left = digits.substr(0, 1);
+        const std::string right = digits.substr(1, 1);
+        for (const std::string& button :
+             {"Sandwich" + left + "L", "Sandwich" + right + "R", std::string("SandwichMake")}) {
+            BaseNode* node = panel->findChild(named(button), 0);
+            if (node == nullptr)
+                return {};
+            action.add(node);
+        }
+        action.what = "make a sandwich";
+        return action;
+    }
+    if (dynamic_cast<GConverterNode*>(&source) != nullptr) {
+        if (state == GLocationNode::kStateReady && stockOf(source, item.name) >= 1)
+            return clickOn(&source, "take the product");
+        const ObjectConfigurations* configs = level().getObjectConfigurations();
+        const GResourceConfig* from = configs != nullptr && item.convertsFrom != CNameId()
+                                          ? configs->getResourceConfig(item.convertsFrom)
+                                          : nullptr;
+        if (from == nullptr || !source.acceptsItem(from->name))
+            return {};
+        if (heroCarries(from->name))
+            return clickOn(&source, "hand in for converting");
+        for (GLocationNode* location : locations()) {
+            if (location != &source && offers(*location, from->name) && !heroHasTaskAt(*location)) {
+                BotAction action = fetchFrom(*location, *from);
+                if (!action.empty())
+                    return action;
+            }
+        }
+        return {};
+    }
+    if (state == GLocationNode::kStateNeedsRecharge)
+        return clickOn(&source, "recharge");
+    if (state == GLocationNode::kStateReady && stockOf(source, item.name) >= 1)
+        return clickOn(&source, "fetch");
+    return {};
+}
+
+// Dirty places to clean, garbage to throw away, empty machines to refill.
+BotAction BotPlanner::tendLocations() {
+    if (!heroHasRoom())
+        return {};
+    GLocationNode* trash = nullptr;
+    for (GLocationNode* location : locations()) {
+        if (dynamic_cast<GRecycleNode*>(location) != nullptr)
+            trash = location;
+    }
+    if (trash != nullptr && heroCarries(named("Garbage")) && !heroHasTaskAt(*trash))
+        return clickOn(trash, "throw the garbage away");
+    for (GLocationNode* location : locations()) {
+        if (heroHasTaskAt(*location) || location->getRecharger() != nullptr)
+            continue;
+        if (location->isDirty() && !location->hasClients() && hero()->hasEmptyHand())
+            return clickOn(location, "clean");
+        const bool machine =
+            dynamic_cast<GDrinksMachineNode*>(location) != nullptr ||
+            (location->getResources().size() != 0 && location->getResources()[0].maxAmount > 0 &&
+             dynamic_cast<GSandwichMachineNode*>(location) == nullptr &&
+             dynamic_cast<GConverterNode*>(location) == nullptr);
+        if (machine && location->getState() == GLocationNode::kStateNeedsRecharge &&
+            !location->hasClients())
+            return clickOn(location, "refill");
+    }
+    return {};
+}
+
+// Items nobody asks for fill the hands: into the trash can with them.
+BotAction BotPlanner::throwAwayUnwanted() {
+    GHeroNode* member = hero();
+    if (member == nullptr || member->hasEmptyHand() || member->getTasks().size() != 0)
+        return {};
+    for (const CNameId item : member->getCarried()) {
+        if (item != CNameId() && isWanted(item))
+            return {};
+    }
+    for (GLocationNode* location : locations()) {
+        if (dynamic_cast<GRecycleNode*>(location) != nullptr)
+            return clickOn(location, "throw away");
+    }
+    return {};
+}
+
+// A client placed where nobody serves it by itself starts with a click.
+BotAction BotPlanner::startWaiting() {
+    if (!heroHasRoom())
+        return {};
+    for (GClientNode* client : clients()) {
+        if (client->getClientState() == GClientNode::kStateWaitingForStart &&
+            client->getClientStateTime() > 300 && client->getComingAttendant() == nullptr &&
+            client->getStaff() == nullptr && !client->isChoosing() &&
+            !heroHasTaskFor(client->getName()) && client->getLocation() != nullptr &&
+            !client->getLocation()->keepsWaitingClients())
+            return clickOn(client, "start the service");
+    }
+    return {};
+}
+
+float BotPlanner::placementScore(const GClientNode& client, const GLocationNode& location) const {
+    const int32_t colour = location.getColor();
+    const int32_t streak = location.getColorMatchCount();
+    if (colour != 0 && colour == client.getColor())
+        return 10.0f + 2.0f * float(streak);
+    return streak >= 2 ? -float(streak) : 0.0f;
+}
+
+// A good player takes the queue in order; a strong one the client it places best, the saddest
+// among equals. Clients already on a place who want the next service come first.
+BotAction BotPlanner::placeClient() {
+    std::vector<GClientNode*> candidates;
+    for (GClientNode* client : clients()) {
+        GLocationNode* at = client->getLocation();
+        const bool inQueue =
+            at != nullptr && std::find_if(level().getQueueSlots().begin(),
+                                          level().getQueueSlots().end(), [at](const auto& slot) {
+                                              return slot.get() == at;
+                                          }) != level().getQueueSlots().end();
+        if (!inQueue && at != nullptr && client->getClientState() == GClientNode::kStateWaiting &&
+            client->getParentLinker() == nullptr && !at->keepsWaitingClients())
+            candidates.push_back(client);
+    }
+    const std::vector<GClientNode*> queued = queuedClients();
+    if (m_settings.isStrong())
+        candidates.insert(candidates.end(), queued.begin(), queued.end());
+    else if (!queued.empty())
+        candidates.push_back(queued.front());
+
+    GClientNode* bestClient = nullptr;
+    GLocationNode* bestTarget = nullptr;
+    float bestScore = 0;
+    for (GClientNode* client : candidates) {
+        if (client->getFollower() != nullptr) {
+            BotAction pair = placePair(*client);
+            if (!pair.empty())
+                return pair;
+            continue;
+        }
+        for (GLocationNode* location : locations()) {
+            if (location == client->getLocation() || !fits(*client, *location))
+                continue;
+            const float urgency = m_settings.isStrong() ? 5.0f - client->getHearts() : 0.0f;
+            const float score = placementScore(*client, *location) + urgency;
+            if (bestClient == nullptr || score > bestScore) {
+                bestClient = client;
+                bestTarget = location;
+                bestScore = score;
+            }
+        }
+        if (!m_settings.isStrong() && bestClient != nullptr)
+            break;
+    }
+    if (bestClient == nullptr)
+        return {};
+    BotAction action;
+    action.add(bestClient);
+    action.add(bestTarget);
+    action.what = "place a client";
+    action.pickUp = true;
+    return action;
+}
+
+// Friends go on two neighbouring places; the one clicked lands on the nearer.
+BotAction BotPlanner::placePair(GClientNode& head) {
+    GClientNode* follower = head.getFollower();
+    if (follower == nullptr || follower->getFollower() != nullptr)
+        return {};
+    for (const GGameLevelScene::PairArea& area : level().getPairAreas()) {
+        GLocationNode* near = nullptr;
+        if (fits(head, *area.first) && fits(*follower, *area.second))
+            near = area.first.get();
+        else if (fits(head, *area.second) && fits(*follower, *area.first))
+            near = area.second.get();
+        if (near == nullptr)
+            continue;
+        BotAction action;
+        action.add(&head);
+        action.add(near);
+        action.what = "place a pair";
+        action.pickUp = true;
+        return action;
+    }
+    return {};
+}

@@ -1,0 +1,123 @@
+#include "tools/bot/DayRecorder.h"
+
+#include <algorithm>
+
+#include "game/config/AwardTracker.h"
+#include "game/config/GameEvents.h"
+#include "game/level/ClientNode.h"
+#include "game/level/IMiniGameOpener.h"
+#include "game/level/machines/SuperPadNode.h"
+#include "tests/game/level/LevelHarness.h"
+
+namespace {
+
+constexpr int32_t kLastLevel = 43;
+// The awards the gameplay screen reports (see GamePlaySceneHud.cpp and GamePlaySceneEnd.cpp).
+constexpr int32_t kMoneyAwards[] = {9, 10, 11};
+constexpr int32_t kSwapAward = 15;
+constexpr int32_t kSwapComponent = 3;
+constexpr int32_t kLostComponent = 4;
+constexpr float kFullHearts = 5.0f;
+
+} // namespace
+
+bool DayRecorder::Listener::OnEvent(CEvent& event) {
+    if (event.getTypeId() == GClientSpeedUpEvent::Id) {
+        const GClientNode* client = static_cast<GClientSpeedUpEvent&>(event).getClient();
+        if (client != nullptr && client->getHearts() == kFullHearts)
+            ++m_recorder.m_fiveHeartServices;
+    }
+    return false;
+}
+
+DayRecorder::DayRecorder(LevelHarness& harness)
+    : m_harness(harness), m_listener(new Listener(*this)) {
+    m_harness.level().addPreReceiver(m_listener.get());
+}
+
+DayRecorder::~DayRecorder() {
+    m_harness.level().getPreReceivers().eraseValue(m_listener.get());
+}
+
+void DayRecorder::tick() {
+    m_maxChain = std::max(m_maxChain, m_harness.level().getChainSize());
+    watchMiniGame();
+    watchSuperPads();
+}
+
+// A game is judged once it has closed and the level has let it go.
+void DayRecorder::watchMiniGame() {
+    SceneNode* open = m_harness.level().getMiniGame();
+    if (m_miniGame && open != m_miniGame.get()) {
+        const bool won = miniGameOpener != nullptr && miniGameOpener->isWon(*m_miniGame);
+        ++(won ? m_miniGamesWon : m_miniGamesLost);
+        m_miniGame = nullptr;
+    }
+    if (open != nullptr && !m_miniGame)
+        m_miniGame = CRefPointer<SceneNode>::share(open);
+}
+
+// A challenge won is one answered right throughout.
+void DayRecorder::watchSuperPads() {
+    for (const CRefPointer<GLocationNode>& location : m_harness.level().getLocations()) {
+        const auto* pad = dynamic_cast<const GSuperPadNode*>(location.get());
+        if (pad == nullptr)
+            continue;
+        bool& wasRunning = m_running[pad];
+        if (wasRunning && !pad->isChallengeRunning() && pad->getAnswerCount() > 0 &&
+            pad->getCorrectCount() == pad->getAnswerCount())
+            ++m_superPadWins;
+        wasRunning = pad->isChallengeRunning();
+    }
+}
+
+DayReport DayRecorder::finish(const LevelRun& run) {
+    tick();
+    GGameLevelScene& level = m_harness.level();
+    level.settleMoney();
+    DayReport report;
+    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
+        report.money[i] = level.getMoney(i);
+    report.moneyTotal = level.getMoney(GGameLevelScene::kMoneyComponents);
+    report.hearts = level.getHeartsTotal();
+    report.served = level.getServedClients();
+    report.lost = level.getLostClients();
+    report.passed = run.finished && run.passed;
+    report.maxChain = m_maxChain;
+    report.superPadWins = m_superPadWins;
+    report.miniGamesWon = m_miniGamesWon;
+    report.miniGamesLost = m_miniGamesLost;
+    report.fiveHeartServices = m_fiveHeartServices;
+    report.levelSeconds = double(run.ticks) * GGameLevelScene::kTickMs / 1000.0;
+    int32_t swaps = 0;
+    for (const GMoneyEarnedEvent* earned : run.trace.eventsOf<GMoneyEarnedEvent>())
+        swaps += earned->getComponent() == kSwapComponent ? 1 : 0;
+    reportAwards(report, swaps);
+    return report;
+}
+
+// The level reported its own awards during the day, from the fresh progress the harness gave
+// it; the screen's money, swap and end-of-level reports follow here.
+void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
+    GAwardTracker& tracker = *m_harness.game.application().getAwardTracker();
+    for (int32_t award : kMoneyAwards)
+        tracker.reportProgress(award, int32_t(report.moneyTotal));
+    for (int32_t i = 0; i < swaps; ++i)
+        tracker.reportProgress(kSwapAward, 1);
+    const GGameLevelScene& level = m_harness.level();
+    if (report.passed) {
+        if (report.lost == 0)
+            tracker.reportProgress(14, 1);
+        if (level.getRank() == 3)
+            tracker.reportProgress(1, 1);
+        else if (level.getRank() == 2)
+            tracker.reportProgress(2, 1);
+        if (level.getLevelConfig() != nullptr && level.getLevelConfig()->levelIndex == kLastLevel)
+            tracker.reportProgress(0, 1);
+        tracker.reportProgress(16, level.getMoney(kLostComponent) == 0.0f ? 1 : 0);
+    }
+    for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
+        if (tracker.isAchieved(award) != 0)
+            report.awards.push_back(DayReport::awardName(award));
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/level/GameLevelScene.h"
+
+// What one bot's day of a level earned, as the command line prints it: one JSON object a line.
+struct DayReport {
+    int32_t level = 0;
+    int32_t difficulty = 0;
+    std::string strength;
+    uint32_t seed = 0;
+    // By the level's money components, in their order.
+    float money[GGameLevelScene::kMoneyComponents] = {};
+    float moneyTotal = 0;
+    float hearts = 0;
+    int32_t served = 0;
+    int32_t lost = 0;
+    bool passed = false;
+    int32_t maxChain = 0;
+    int32_t superPadWins = 0;
+    int32_t miniGamesWon = 0;
+    int32_t miniGamesLost = 0;
+    int32_t fiveHeartServices = 0;
+    // The awards the day alone earns, by name ("Award1" to "Award17", as the awards screen's
+    // pictures and texts number them).
+    std::vector<std::string> awards;
+    // The level time the day took, mini-games included.
+    double levelSeconds = 0;
+
+    // The names of the money components: 0 check-out, 1 colour match, 2 chain bonus, 3 swap
+    // bonus, 4 recycling, 5 other.
+    static const char* componentName(int32_t component);
+    static std::string awardName(int32_t award);
+    std::string toJson() const;
+};

@@ -1,0 +1,95 @@
+#include "tools/bot/LevelBot.h"
+
+#include <cstdio>
+
+#include "engine/core/EngineServices.h"
+#include "engine/core/Random.h"
+#include "game/config/LevelConfig.h"
+#include "game/level/GameLevelScene.h"
+#include "tests/game/level/LevelHarness.h"
+#include "tools/bot/DayRecorder.h"
+
+namespace {
+
+// Past the day's own length: mini-games stop its clock, and the last clients finish.
+constexpr uint32_t kExtraSeconds = 600;
+constexpr uint32_t kTicksPerSecond = 1000 / GGameLevelScene::kTickMs;
+
+uint32_t mix(uint32_t seed, int32_t levelIndex, int32_t difficulty, uint32_t salt) {
+    uint32_t value = seed * 0x9E3779B1u ^ uint32_t(levelIndex) * 0x85EBCA77u ^
+                     uint32_t(difficulty) * 0xC2B2AE3Du ^ salt;
+    value ^= value >> 16;
+    value *= 0x7FEB352Du;
+    value ^= value >> 15;
+    return value;
+}
+
+// A generator as new, then seeded: the seed alone leaves part of its state as it was.
+void reseed(CRandom& random, uint32_t seed) {
+    random = CRandom();
+    random.seed(seed);
+}
+
+} // namespace
+
+LevelBot::LevelBot(LevelHarness& harness, const BotSettings& settings)
+    : m_harness(harness), m_settings(settings), m_random(settings.seed),
+      m_planner(harness, m_settings, m_random), m_actor(harness, m_settings),
+      m_miniGames(harness, m_settings, m_random) {}
+
+void LevelBot::seedDay(int32_t levelIndex, int32_t difficulty) {
+    reseed(*CEngineServices::instance()->getRandom(),
+           mix(m_settings.seed, levelIndex, difficulty, 1));
+    m_random = BotRandom(mix(m_settings.seed, levelIndex, difficulty, 2));
+}
+
+std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficulty) {
+    seedDay(levelIndex, difficulty);
+    m_harness.renderSound = false;
+    m_harness.setDragViaClick(true);
+    GGameLevelScene* level = m_harness.loadLevel(levelIndex, difficulty);
+    if (level == nullptr)
+        return std::nullopt;
+    reseed(level->getRandom(), mix(m_settings.seed, levelIndex, difficulty, 3));
+    m_actor.start(BotAction());
+    m_wait = 0;
+    DayRecorder recorder(m_harness);
+    m_harness.player = [this, &recorder](uint32_t) {
+        recorder.tick();
+        tick();
+    };
+    const uint32_t dayTicks =
+        (uint32_t(level->getLevelConfig()->levelTime) + kExtraSeconds) * kTicksPerSecond;
+    const LevelRun run = m_harness.run(dayTicks);
+    m_harness.player = nullptr;
+    DayReport report = recorder.finish(run);
+    report.level = levelIndex;
+    report.difficulty = difficulty;
+    report.strength = strengthName(m_settings.strength);
+    report.seed = m_settings.seed;
+    return report;
+}
+
+void LevelBot::tick() {
+    GGameLevelScene& level = m_harness.level();
+    if (SceneNode* game = level.getMiniGame(); game != nullptr && level.isMiniGameOpen()) {
+        m_miniGames.tick(*game);
+        return;
+    }
+    if (m_actor.isBusy()) {
+        m_actor.tick();
+        return;
+    }
+    if (m_wait > 0) {
+        --m_wait;
+        return;
+    }
+    BotAction action = m_planner.next();
+    if (action.empty())
+        return;
+    if (m_settings.log)
+        std::fprintf(stderr, "%6u %s\n", m_harness.tick(), action.what.c_str());
+    m_actor.start(std::move(action));
+    m_actor.tick();
+    m_wait = m_random.between(m_settings.minDelayTicks(), m_settings.maxDelayTicks());
+}

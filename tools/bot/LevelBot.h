@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "tools/bot/BotActor.h"
+#include "tools/bot/BotPlanner.h"
+#include "tools/bot/BotRandom.h"
+#include "tools/bot/BotSettings.h"
+#include "tools/bot/DayReport.h"
+#include "tools/bot/MiniGamePlayer.h"
+
+class LevelHarness;
+
+// A player of the game's levels through the level harness's mouse. playDay loads the level,
+// plays its day to the end and reports it; the same level, difficulty and settings always
+// give the same day, whatever was played before in the same game.
+class LevelBot {
+public:
+    LevelBot(LevelHarness& harness, const BotSettings& settings);
+
+    // None when the level does not load.
+    std::optional<DayReport> playDay(int32_t levelIndex, int32_t difficulty);
+
+    // One frame of play: the mini-game on show, else the next click or decision.
+    void tick();
+
+private:
+    // The generators of the game and of the bot, from the seed and the day played.
+    void seedDay(int32_t levelIndex, int32_t difficulty);
+
+    LevelHarness& m_harness;
+    BotSettings m_settings;
+    BotRandom m_random;
+    BotPlanner m_planner;
+    BotActor m_actor;
+    MiniGamePlayer m_miniGames;
+    uint32_t m_wait = 0;
+};
