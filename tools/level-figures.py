@@ -18,13 +18,15 @@ mini-games' scenes) and the sources of game/config, game/level, game/minigames a
 tools/make-levels.py sets the targets from the table; the calibration test fails while the
 key is stale.
 
-Usage: tools/level-figures.py [--bot PROGRAM | --from DAYS.jsonl] [--seeds K] [--if-stale]
-                              [--then COMMAND...]
+Usage: tools/level-figures.py [--bot PROGRAM | --from DAYS.jsonl] [--seeds K] [--jobs N]
+                              [--save DAYS.jsonl] [--if-stale] [--then COMMAND...]
        tools/level-figures.py --key
+"--jobs" plays that many levels side by side (2), "--save" keeps the days played in a file;
 "--if-stale" does nothing when the table's key is fresh; "--then" runs a command after the
 table was written (the content build, so the archive gets the new targets).
 """
 import argparse
+import concurrent.futures
 import hashlib
 import importlib.util
 import json
@@ -35,6 +37,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "content", "media", "level-figures.json")
 DESCRIPTION = os.path.join(ROOT, "content", "media", "levels.json")
+LEVELS = 43
 DIFFICULTIES = {0: "hard", 1: "easy"}
 STRENGTHS = ("good", "strong")
 SOURCE_FOLDERS = ("game/config", "game/level", "game/minigames", "tools/bot")
@@ -129,11 +132,17 @@ def read_table(path=TABLE):
         return json.load(source)
 
 
-def play(bot, seeds):
-    command = [bot, "--all", "--difficulty", "both", "--strength", "both", "--seeds", str(seeds)]
-    print("level-figures:", " ".join(command), file=sys.stderr)
-    result = subprocess.run(command, stdout=subprocess.PIPE, check=True, text=True)
-    return result.stdout.splitlines()
+def play(bot, seeds, jobs):
+    """Every level's days, the levels shared among a few bot processes."""
+    def level_days(level):
+        command = [bot, "--level", str(level), "--difficulty", "both", "--strength", "both",
+                   "--seeds", str(seeds)]
+        result = subprocess.run(command, stdout=subprocess.PIPE, check=True, text=True)
+        print(f"level-figures: level {level} played", file=sys.stderr)
+        return result.stdout.splitlines()
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        return [line for lines in pool.map(level_days, range(LEVELS, 0, -1)) for line in lines]
 
 
 def read_days(lines):
@@ -246,6 +255,8 @@ def main():
     parser.add_argument("--bot", help="the velmora-bot program to play the days with")
     parser.add_argument("--from", dest="source", help="a file of the bot's days (JSON lines)")
     parser.add_argument("--seeds", type=int, default=2)
+    parser.add_argument("--jobs", type=int, default=2, help="bot processes side by side")
+    parser.add_argument("--save", help="a file to keep the days played in")
     parser.add_argument("--if-stale", action="store_true")
     parser.add_argument("--key", action="store_true", help="print the plan's key")
     parser.add_argument("--then", nargs=argparse.REMAINDER, default=[])
@@ -263,7 +274,11 @@ def main():
         with open(options.source, encoding="utf-8") as source:
             days = read_days(source)
     else:
-        days = read_days(play(options.bot, options.seeds))
+        lines = play(options.bot, options.seeds, options.jobs)
+        if options.save:
+            with open(options.save, "w", encoding="utf-8") as out:
+                out.write("\n".join(lines) + "\n")
+        days = read_days(lines)
     with open(DESCRIPTION, encoding="utf-8") as source:
         swap_bonus = json.load(source)["swapBonus"]
     seeds = len({day[3] for day in days})

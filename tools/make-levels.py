@@ -38,11 +38,12 @@ Written into the content folder:
 The targets follow the playing bot's figures of the level and difficulty
 ("level-figures.json" beside the description, written by tools/level-figures.py): pass is 0.70
 of the good player's lowest money, expert 0.88 of its average but at most 0.90 of the strong
-player's best, master 0.97 of the strong player's best; the two hearts targets alike from the
-hearts. Easy asks at most 0.85 of Hard. Then, from the act's end backwards, no target is above
+player's best, master 0.97 of the strong player's best (never taken below the good player's
+best day); the two hearts targets alike from the hearts. Easy asks at most 0.85 of Hard. Then, from the act's end backwards, no target is above
 the same target of the next level of its act, so targets never fall within an act, and none is
 raised above what the bot earns; last, each is rounded down for display (hearts whole, money in
-tens, in hundreds from 1,000). A level the bot has not measured keeps the flat rule: the
+tens, in hundreds from 1,000), and a grade the figures leave no higher than the one below it is
+put a step (10, 100 from 1,000, one heart) above it. A level the bot has not measured keeps the flat rule: the
 difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1 its "first".
 
 "--report" prints, act by act, what each level brings that no level before it had, with its
@@ -238,15 +239,18 @@ def flat_targets(plan, difficulty, level):
 def measured_targets(days):
     """A level's targets from the bot's figures of one difficulty (see the module's text)."""
     good, strong = days["good"], days["strong"]
+    # The strong player's best is never taken below the good player's best day.
+    best_money = max(strong["moneyBest"], max(good["moneyBySeed"]))
+    best_hearts = max(strong["heartsBest"], good["heartsAvg"])
 
     def expert(average, best):
         return min(EXPERT_OF_GOOD_AVERAGE * average, EXPERT_CAP_OF_STRONG_BEST * best)
 
     return {"TargetMoney": PASS_OF_GOOD_LOWEST * good["moneyMin"],
-            "TargetExpertMoney": expert(good["moneyAvg"], strong["moneyBest"]),
-            "TargetMasterMoney": MASTER_OF_STRONG_BEST * strong["moneyBest"],
+            "TargetExpertMoney": expert(good["moneyAvg"], best_money),
+            "TargetMasterMoney": MASTER_OF_STRONG_BEST * best_money,
             "TargetHearts": PASS_OF_GOOD_LOWEST * good["heartsMin"],
-            "TargetExpertHearts": expert(good["heartsAvg"], strong["heartsBest"])}
+            "TargetExpertHearts": expert(good["heartsAvg"], best_hearts)}
 
 
 def within_acts(by_level):
@@ -286,9 +290,22 @@ def plan_targets(plan, figures):
                 for name in values:
                     values[name] = min(values[name], EASY_SHARE_OF_HARD * hard[level][name])
             within_acts(by_level)
-    return {file_name: {level: {name: shown(name, value) for name, value in values.items()}
+    return {file_name: {level: apart({name: shown(name, value) for name, value in values.items()})
                         for level, values in by_level.items()}
             for file_name, by_level in raw.items()}
+
+
+def apart(targets):
+    """Each grade a display step above the one below it, where the figures left them equal."""
+    def above(value):
+        return value + (100 if value >= 1000 else 10)
+
+    targets["TargetExpertMoney"] = max(targets["TargetExpertMoney"],
+                                       above(targets["TargetMoney"]))
+    targets["TargetMasterMoney"] = max(targets["TargetMasterMoney"],
+                                       above(targets["TargetExpertMoney"]))
+    targets["TargetExpertHearts"] = max(targets["TargetExpertHearts"], targets["TargetHearts"] + 1)
+    return targets
 
 
 def level_record(plan, difficulty, level, targets):
