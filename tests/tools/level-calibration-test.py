@@ -25,9 +25,10 @@ REFRESH = ("cmake --build build/release --target velmora_level_figures "
            "content/media/level-figures.json")
 
 # Awards no day of the plan can earn, with why; each is checked to stay out of reach, so the
-# list shrinks when the plan changes. A client pays at its check-out at most 1.2 times its
-# services' money (two services, 110 to 130) plus its colour and chain bonuses, under 300 in
-# all; the largest level has 34 clients, so no level pays $10,000.
+# list shrinks when the plan changes. With every bonus at its best (each client checked out at
+# five hearts for 1.2 times its services' money, each on its colour's pad in one unbroken run,
+# all check-outs of the day in one chain) the richest level, 42, pays about $8,400; the bots'
+# richest day is about $2,800.
 KNOWN_UNREACHABLE = {
     "Money10000": "no level pays $10,000",
     "Money12500": "no level pays $12,500",
