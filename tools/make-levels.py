@@ -35,6 +35,17 @@ Written into the content folder:
   (locations, staff and the environment parts "Up1" to "Up6", whose types are states of the
   level's background), some with the level from which the shop recommends them.
 
+The targets follow the playing bot's figures of the level and difficulty
+("level-figures.json" beside the description, written by tools/level-figures.py): pass is 0.70
+of the good player's lowest money, expert 0.88 of its average but at most 0.90 of the strong
+player's best, master 0.97 of the strong player's best (never taken below the good player's
+best day); the two hearts targets alike from the hearts. Easy asks at most 0.85 of Hard. Then, from the act's end backwards, no target is above
+the same target of the next level of its act, so targets never fall within an act, and none is
+raised above what the bot earns; last, each is rounded down for display (hearts whole, money in
+tens, in hundreds from 1,000), and a grade the figures leave no higher than the one below it is
+put a step (10, 100 from 1,000, one heart) above it. A level the bot has not measured keeps the flat rule: the
+difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1 its "first".
+
 "--report" prints, act by act, what each level brings that no level before it had, with its
 clients and their number per pad and minute.
 
@@ -42,6 +53,7 @@ Usage: tools/make-levels.py DESCRIPTION.json CONTENT-FOLDER
        tools/make-levels.py --report DESCRIPTION.json
 """
 import json
+import math
 import os
 import random
 import shutil
@@ -51,6 +63,15 @@ from xml.sax.saxutils import escape, quoteattr
 LEVELS = 43
 ACT_LENGTH = 11
 DANCE_PADS = "DancePad{}"
+FIGURES = "level-figures.json"
+HARD = "LevelConfigs.xml"
+DIFFICULTY_NAMES = {HARD: "hard", "LevelConfigsEasy.xml": "easy"}
+# The target rule (see the module's text).
+PASS_OF_GOOD_LOWEST = 0.70
+EXPERT_OF_GOOD_AVERAGE = 0.88
+EXPERT_CAP_OF_STRONG_BEST = 0.90
+MASTER_OF_STRONG_BEST = 0.97
+EASY_SHARE_OF_HARD = 0.85
 PAD_TEMPLATE = "DancePad1"
 
 
@@ -203,22 +224,91 @@ def pair_lines(entry):
     return lines
 
 
-def targets(plan, difficulty, level):
+def flat_targets(plan, difficulty, level):
+    """The rule for a level the bot has not measured: a flat rate per client."""
     if level == 1:
         return dict(difficulty["first"])
     people = clients_count(plan, level)
     money = difficulty["moneyPerClient"]
     hearts = difficulty["heartsPerClient"]
-
-    def tens(value):
-        return int(round(value / 10.0)) * 10
-
-    return {"TargetMoney": tens(people * money[0]), "TargetExpertMoney": tens(people * money[1]),
-            "TargetMasterMoney": tens(people * money[2]),
-            "TargetHearts": int(people * hearts[0]), "TargetExpertHearts": int(people * hearts[1])}
+    return {"TargetMoney": people * money[0], "TargetExpertMoney": people * money[1],
+            "TargetMasterMoney": people * money[2], "TargetHearts": people * hearts[0],
+            "TargetExpertHearts": people * hearts[1]}
 
 
-def level_record(plan, difficulty, level):
+def measured_targets(days):
+    """A level's targets from the bot's figures of one difficulty (see the module's text)."""
+    good, strong = days["good"], days["strong"]
+    # The strong player's best is never taken below the good player's best day.
+    best_money = max(strong["moneyBest"], max(good["moneyBySeed"]))
+    best_hearts = max(strong["heartsBest"], good["heartsAvg"])
+
+    def expert(average, best):
+        return min(EXPERT_OF_GOOD_AVERAGE * average, EXPERT_CAP_OF_STRONG_BEST * best)
+
+    return {"TargetMoney": PASS_OF_GOOD_LOWEST * good["moneyMin"],
+            "TargetExpertMoney": expert(good["moneyAvg"], best_money),
+            "TargetMasterMoney": MASTER_OF_STRONG_BEST * best_money,
+            "TargetHearts": PASS_OF_GOOD_LOWEST * good["heartsMin"],
+            "TargetExpertHearts": expert(good["heartsAvg"], best_hearts)}
+
+
+def within_acts(by_level):
+    """Each target at most the same target of every later level of its act, so that none
+    falls within an act; lowering never asks more than the bot's figures."""
+    for level in range(LEVELS, 0, -1):
+        act, place = act_and_place(level)
+        if place < ACT_LENGTH and level + 1 <= LEVELS:
+            for name, value in by_level[level + 1].items():
+                by_level[level][name] = min(by_level[level][name], value)
+    return by_level
+
+
+def shown(name, value):
+    """Rounded down for display: hearts whole, money in tens, in hundreds from 1,000."""
+    if "Hearts" in name:
+        return int(math.floor(value + 1e-6))
+    step = 100 if value >= 1000 else 10
+    return int(math.floor(value / step + 1e-6)) * step
+
+
+def plan_targets(plan, figures):
+    """Every level's targets by difficulty file: from the bot's figures where it measured the
+    level in that difficulty, else by the flat rule; Easy never above its share of Hard."""
+    measured = (figures or {}).get("levels", {})
+    raw = {}
+    for file_name, difficulty in plan["difficulties"].items():
+        days = measured.get(DIFFICULTY_NAMES[file_name], {})
+        raw[file_name] = {
+            level: (measured_targets(days[str(level)]) if str(level) in days
+                    else flat_targets(plan, difficulty, level))
+            for level in range(1, LEVELS + 1)}
+    hard = within_acts(raw[HARD])
+    for file_name, by_level in raw.items():
+        if file_name != HARD:
+            for level, values in by_level.items():
+                for name in values:
+                    values[name] = min(values[name], EASY_SHARE_OF_HARD * hard[level][name])
+            within_acts(by_level)
+    return {file_name: {level: apart({name: shown(name, value) for name, value in values.items()})
+                        for level, values in by_level.items()}
+            for file_name, by_level in raw.items()}
+
+
+def apart(targets):
+    """Each grade a display step above the one below it, where the figures left them equal."""
+    def above(value):
+        return value + (100 if value >= 1000 else 10)
+
+    targets["TargetExpertMoney"] = max(targets["TargetExpertMoney"],
+                                       above(targets["TargetMoney"]))
+    targets["TargetMasterMoney"] = max(targets["TargetMasterMoney"],
+                                       above(targets["TargetExpertMoney"]))
+    targets["TargetExpertHearts"] = max(targets["TargetExpertHearts"], targets["TargetHearts"] + 1)
+    return targets
+
+
+def level_record(plan, difficulty, level, targets):
     act, _ = act_and_place(level)
     seconds = day_seconds(plan, level)
     if level != 1:
@@ -234,7 +324,7 @@ def level_record(plan, difficulty, level):
     value("HeroType", plan["acts"][act]["hero"])
     value("ColorsCount", colours)
     value("LevelTime", seconds)
-    for name, target in targets(plan, difficulty, level).items():
+    for name, target in targets.items():
         value(name, target)
     for staff in built(plan["staff"], level):
         value(staff["field"], staff["type"])
@@ -253,12 +343,13 @@ def level_record(plan, difficulty, level):
     return lines
 
 
-def level_list(plan, difficulty):
+def level_list(plan, difficulty, targets):
+    """The level list of a difficulty, with its targets by level."""
     lines = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>",
              f"<LevelsConfiguration SwapBonus=\"{plan['swapBonus']}\" "
              f"SuperDanceClickWaitTime=\"{plan['superDanceClickWaitTime']}\">"]
     for level in range(1, LEVELS + 1):
-        lines += level_record(plan, difficulty, level)
+        lines += level_record(plan, difficulty, level, targets[level])
     lines.append("\t<ChainBonuses>")
     for chain in plan["chainBonuses"]:
         attributes = " ".join(f"{key}={quoteattr(str(text))}" for key, text in chain.items())
@@ -386,6 +477,15 @@ def write_upgrades(plan, stage):
             write(os.path.join(stage, "levels", f"setting{rules['setting']}", file_name), text)
 
 
+def read_figures(folder):
+    """The bot's figures beside the description, or None before it has measured the plan."""
+    path = os.path.join(folder, FIGURES)
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as source:
+        return json.load(source)
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as out:
@@ -445,8 +545,10 @@ def main():
     description, stage = sys.argv[1:]
     with open(description, encoding="utf-8") as source:
         plan = json.load(source)
+    targets = plan_targets(plan, read_figures(os.path.dirname(description)))
     for file_name, difficulty in plan["difficulties"].items():
-        write(os.path.join(stage, "levels", "common", file_name), level_list(plan, difficulty))
+        write(os.path.join(stage, "levels", "common", file_name),
+              level_list(plan, difficulty, targets[file_name]))
     add_briefings(plan, os.path.join(stage, "strings", "Dictionary.xml"))
     write_settings(plan, stage)
     write_upgrades(plan, stage)

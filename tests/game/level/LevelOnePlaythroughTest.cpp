@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/config/GameEvents.h"
+#include "game/config/LevelConfig.h"
 #include "tests/game/level/LevelHarness.h"
 #include "tests/game/level/LevelOnePlayer.h"
 
@@ -24,8 +26,8 @@ protected:
         harness->setDragViaClick(true);
     }
 
-    static LevelRun play(bool viaClick, bool good) {
-        EXPECT_NE(harness->loadLevel(1), nullptr);
+    static LevelRun play(bool viaClick, bool good, int32_t difficulty = 1) {
+        EXPECT_NE(harness->loadLevel(1, difficulty), nullptr);
         harness->setDragViaClick(viaClick);
         if (good)
             level_one_player::install(*harness, viaClick);
@@ -54,7 +56,7 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
     // Level 1: three "Dancer" clients (5 hearts at most, 5 at the start) at 2, 3 and 6 s, each
     // wishing one "Dance" of 5 s; taken from the queue at once, so each loses 1/15 heart per
     // queued second for a tick and 1/20 per second in the room for the dance and the hero's
-    // walk, well under one heart: ceil leaves 5 each, 15 hearts in all ("TargetHearts" 10).
+    // walk, well under one heart: ceil leaves 5 each, 15 hearts in all.
     // Colours: a pad's match count grows by one for each client of its colour put on it
     // (from 1, its own), and pays count x 10 ("ColorMatchBonus"); the 0.5 hearts it adds stop
     // at the cap of 5. Client 1 (colour 1) on pad 1 (colour 1): x2 = 20; client 2 (colour 2) on
@@ -63,12 +65,14 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
     // reaches check-out with between 4 and 5 hearts, so the check-out pays
     // floor((trunc(hearts) + 1) x 50 / 5 + 0.5) = 50, 150 for the three. The three check-outs
     // make a chain: "CheckOut" pays 5 x its size from the second on, 10 + 15 = 25. No swaps,
-    // nothing else: money {150, 70, 25, 0, 0, 0}, 245 in all, past the "TargetMoney" of either
-    // difficulty (150, 200).
+    // nothing else: money {150, 70, 25, 0, 0, 0}, 245 in all. A good day reaches the expert
+    // grade of either difficulty.
     const float expectedMoney[GGameLevelScene::kMoneyComponents] = {150, 70, 25, 0, 0, 0};
-    for (bool viaClick : {true, false}) {
-        SCOPED_TRACE(viaClick ? "DragViaClick" : "dragging");
-        const LevelRun run = play(viaClick, true);
+    const std::pair<bool, int32_t> cases[] = {{true, 0}, {false, 0}, {true, 1}};
+    for (const auto& [viaClick, difficulty] : cases) {
+        SCOPED_TRACE(std::string(viaClick ? "DragViaClick" : "dragging") +
+                     (difficulty == 0 ? " hard" : " easy"));
+        const LevelRun run = play(viaClick, true, difficulty);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.servedClients, 3);
         EXPECT_EQ(run.lostClients, 0);
@@ -85,6 +89,13 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
         }
         EXPECT_EQ(colourBonuses, (std::vector<float>{20, 20, 30}));
         EXPECT_TRUE(run.passed);
+        const GLevelConfig* config = harness->level().getLevelConfig();
+        ASSERT_NE(config, nullptr);
+        float total = 0;
+        for (float money : run.money)
+            total += money;
+        EXPECT_GE(total, config->targetExpertMoney);
+        EXPECT_GE(run.heartsTotal, config->targetExpertHearts);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/io/ContentManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameEvents.h"
+#include "game/config/LevelConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/screens/LevelCompletedScene.h"
 #include "tests/game/level/LevelHarness.h"
@@ -16,9 +17,14 @@
 namespace level_results {
 
 // 7 s of the day, in which its three clients come in, then the day stands still while the
-// money of each component is earned and shown.
+// money of each component is earned and shown against goals of 150, 250 and 350, which the
+// results' tests are written for whatever the plan's calibration makes of level 1.
 inline void playAndEarn(LevelHarness& harness,
                         const float (&money)[GGameLevelScene::kMoneyComponents]) {
+    GLevelConfig& config = *harness.level().getLevelConfig();
+    config.targetMoney = 150;
+    config.targetExpertMoney = 250;
+    config.targetMasterMoney = 350;
     harness.advance(350);
     harness.level().setClientGenerationPaused(true);
     for (int32_t component = 0; component < GGameLevelScene::kMoneyComponents; ++component)
