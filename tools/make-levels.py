@@ -9,7 +9,9 @@ are introduced, and from which place of an act friends come in pairs, and the lo
 staff that come in at their levels. The clients of a level are drawn from the types known by
 then, each with one of its type's wish lists ("clientWishLists", else "wishLists") whose
 places the level builds ("wishListNeeds") and whose first level it has reached
-("wishListFrom"), with a generator seeded by the level's number, so the plan is the same at
+("wishListFrom"); friends who come as two take wish lists that start on the dance pads
+("friendsWishLists"), the one kind of place every level builds side by side, so that a
+player can always drop them together. All is drawn with a generator seeded by the level's number, so the plan is the same at
 every build. From the level "writtenPairs" names, a level with the super pad has some pairs of
 friends whose orders are written out ("Pair", with harder super-pad challenges from
 "hardFrom"); from the level "armedAfter" names, some clients wait until the one before them
@@ -183,6 +185,8 @@ def queue(plan, level):
             entries.append(written_pair(plan, level, name, picked[-2:]))
             left -= 2
             continue
+        if size == 2:
+            offered = [wish for wish in offered if wish in plan["friendsWishLists"]]
         entries.append({"kind": "Client", "Name": name,
                         "WishLists": ";".join(random_source.choice(offered) for _ in range(size)),
                         "Colors": ";".join(picked)})

@@ -67,6 +67,8 @@ struct Level {
     bool written = false;
     bool armed = false;
     std::vector<Wish> wishes;
+    // The first services of friends who come as two, who must be dropped side by side.
+    std::vector<std::vector<std::string>> friends;
 };
 
 class LevelPlanContentTest : public testing::Test {
@@ -140,8 +142,14 @@ protected:
                     for (const XmlElement& friendOf : entry.children)
                         level.wishes.push_back(fromPair(entry.attribute("CI"), friendOf));
                 } else {
-                    for (const std::string& list : splitNames(entry.attribute("WishLists")))
+                    std::vector<std::string> firsts;
+                    for (const std::string& list : splitNames(entry.attribute("WishLists"))) {
                         level.wishes.push_back(fromWishList(entry.attribute("Name"), list));
+                        const std::vector<std::string>& services = level.wishes.back().services;
+                        firsts.push_back(services.empty() ? "" : services[0]);
+                    }
+                    if (firsts.size() == 2)
+                        level.friends.push_back(firsts);
                 }
             }
             levels.push_back(level);
@@ -162,6 +170,25 @@ protected:
             });
         }
         return names;
+    }
+
+    // Two places side by side give both services: the level builds the one kind of location
+    // that gives them at two places or more.
+    bool sideBySide(const Level& level, const std::vector<std::string>& services) const {
+        std::map<std::string, int> placesOf;
+        for (const std::string& place : level.places)
+            ++placesOf[place.substr(place.find('=') + 1)];
+        for (const auto& [type, count] : placesOf) {
+            Level one;
+            one.templates.insert(type);
+            const std::set<std::string> given = provided(one);
+            bool all = count >= 2;
+            for (const std::string& service : services)
+                all = all && given.count(service) != 0;
+            if (all)
+                return true;
+        }
+        return false;
     }
 
     bool dirties(const Level& level) const {
@@ -248,7 +275,8 @@ TEST_F(LevelPlanContentTest, ChainBonusesPayForKeysThatOccur) {
 }
 
 // A client asks only for services its level's locations give and its type has a time for;
-// a level whose locations get dirty has a trash can for the garbage, and services that need
+// friends who come as two start where two places side by side serve them; a level whose
+// locations get dirty has a trash can for the garbage, and services that need
 // the masseur or the trainer come with them.
 TEST_F(LevelPlanContentTest, EveryLevelCanFinish) {
     for (const char* list : kLists) {
@@ -269,6 +297,9 @@ TEST_F(LevelPlanContentTest, EveryLevelCanFinish) {
                         << where << ": " << wish.client << " " << service;
                 }
             }
+            for (const std::vector<std::string>& firsts : level.friends)
+                EXPECT_TRUE(sideBySide(level, firsts))
+                    << where << ": friends " << firsts[0] << " and " << firsts[1];
             EXPECT_TRUE(!dirties(level) || level.templates.count("TrashCan1")) << where;
             EXPECT_EQ(level.templates.count("MassageTable1") != 0, level.staff[0]) << where;
             EXPECT_EQ(level.templates.count("FitnessPlace1") != 0, level.staff[1]) << where;
