@@ -195,6 +195,10 @@ void LevelHarness::advance(uint32_t frames) {
         if (player)
             player(m_tick);
         game.advance(kFrameMs);
+        // No level test reads the doubles' call logs, and a bot's days would grow them by
+        // megabytes a day.
+        game.direct3D().log.clear();
+        game.host.clearCalls();
         recordCues();
         if (renderSound && sound != nullptr)
             loopback::render(*sound, kFrameSamples);
