@@ -402,7 +402,7 @@ BotAction BotPlanner::placeClient() {
                                               return slot.get() == at;
                                           }) != level().getQueueSlots().end();
         if (!inQueue && at != nullptr && client->getClientState() == GClientNode::kStateWaiting &&
-            client->getParentLinker() == nullptr && !at->keepsWaitingClients())
+            client->getParentLinker() == nullptr)
             candidates.push_back(client);
     }
     const std::vector<GClientNode*> queued = queuedClients();
