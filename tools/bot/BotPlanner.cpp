@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/String.h"
+#include "game/config/LocationConfig.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/ResourceConfig.h"
 #include "game/level/ClientNode.h"
@@ -51,6 +52,18 @@ float stockOf(const GLocationNode& location, CNameId name) {
             return resource.maxAmount <= 0 ? 1000.0f : resource.amount;
     }
     return 0;
+}
+
+// A converter offers nothing while empty; what it makes is in its configuration.
+bool converts(const GLocationNode& location, CNameId name) {
+    if (dynamic_cast<const GConverterNode*>(&location) == nullptr ||
+        location.getConfig() == nullptr)
+        return false;
+    for (const LocationResource& resource : location.getConfig()->providedResources) {
+        if (resource.name == name)
+            return true;
+    }
+    return false;
 }
 
 bool fits(const GClientNode& client, const GLocationNode& location) {
@@ -250,7 +263,8 @@ BotAction BotPlanner::procure(GClientNode& client, const GResourceConfig& item) 
         return {};
     const CNameId base = baseOf(item);
     for (GLocationNode* location : locations()) {
-        if (!offers(*location, base) && !offers(*location, item.name))
+        if (!offers(*location, base) && !offers(*location, item.name) &&
+            !converts(*location, base) && !converts(*location, item.name))
             continue;
         if (heroHasTaskAt(*location))
             return {};
