@@ -54,10 +54,10 @@ float stockOf(const GLocationNode& location, CNameId name) {
     return 0;
 }
 
-// A converter offers nothing while empty; what it makes is in its configuration.
-bool converts(const GLocationNode& location, CNameId name) {
-    if (dynamic_cast<const GConverterNode*>(&location) == nullptr ||
-        location.getConfig() == nullptr)
+// A converter or a sandwich machine offers nothing while empty; what it makes is in its
+// configuration.
+bool makes(const GLocationNode& location, CNameId name) {
+    if (location.getConfig() == nullptr)
         return false;
     for (const LocationResource& resource : location.getConfig()->providedResources) {
         if (resource.name == name)
@@ -263,8 +263,8 @@ BotAction BotPlanner::procure(GClientNode& client, const GResourceConfig& item) 
         return {};
     const CNameId base = baseOf(item);
     for (GLocationNode* location : locations()) {
-        if (!offers(*location, base) && !offers(*location, item.name) &&
-            !converts(*location, base) && !converts(*location, item.name))
+        if (!offers(*location, base) && !offers(*location, item.name) && !makes(*location, base) &&
+            !makes(*location, item.name))
             continue;
         if (heroHasTaskAt(*location))
             return {};
