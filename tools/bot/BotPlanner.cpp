@@ -70,6 +70,17 @@ bool fits(const GClientNode& client, const GLocationNode& location) {
     return location.canTakeClient() && client.canBeServedAt(location);
 }
 
+// Where a location takes clicks: its own "ClickArea", else its template's. A pair is dropped in
+// its middle, inside the area the two places share; the location's other parts may reach far.
+BaseNode* clickAreaOf(GLocationNode& location) {
+    const CNameId name = named("ClickArea");
+    if (BaseNode* own = location.findChild(name, 0))
+        return own;
+    ControlNode* root = location.getTemplateRoot();
+    BaseNode* area = root != nullptr ? root->findChild(name, 0) : nullptr;
+    return area != nullptr ? area : &location;
+}
+
 BotAction clickOn(BaseNode* node, const char* what) {
     BotAction action;
     action.add(node);
@@ -474,7 +485,8 @@ BotAction BotPlanner::placePair(GClientNode& head) {
             continue;
         BotAction action;
         action.add(&head);
-        action.add(near);
+        action.add(clickAreaOf(*near));
+        action.lastAtMiddle = true;
         action.what = "place a pair";
         action.pickUp = true;
         return action;
