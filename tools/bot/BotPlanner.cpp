@@ -88,6 +88,22 @@ BotAction clickOn(BaseNode* node, const char* what) {
     return action;
 }
 
+// One pick a click, as the machine takes them: a second click on a pick takes it back, and
+// "SandwichMake" shows only once both sides are picked.
+BotAction sandwichStep(GSandwichMachineNode& machine, BaseNode& panel, const std::string& digits) {
+    const int32_t left = digits[0] - '0';
+    const int32_t right = digits[1] - '0';
+    std::string button = "SandwichMake";
+    if (machine.getLeftChoice() != left)
+        button = "Sandwich" + digits.substr(0, 1) + "L";
+    else if (machine.getRightChoice() != right)
+        button = "Sandwich" + digits.substr(1, 1) + "R";
+    BaseNode* node = panel.findChild(named(button), 0);
+    if (node == nullptr || !node->isVisible())
+        return {};
+    return clickOn(node, "make a sandwich");
+}
+
 } // namespace
 
 BotPlanner::BotPlanner(LevelHarness& harness, const BotSettings& settings, BotRandom& random)
@@ -308,18 +324,7 @@ BotAction BotPlanner::fetchFrom(GLocationNode& source, const GResourceConfig& it
         const std::string digits = variantDigits(item.name);
         if (state != GLocationNode::kStateNeedsRecharge || panel == nullptr || digits.size() != 2)
             return {};
-        BotAction action;
-        const std::string left = digits.substr(0, 1);
-        const std::string right = digits.substr(1, 1);
-        for (const std::string& button :
-             {"Sandwich" + left + "L", "Sandwich" + right + "R", std::string("SandwichMake")}) {
-            BaseNode* node = panel->findChild(named(button), 0);
-            if (node == nullptr)
-                return {};
-            action.add(node);
-        }
-        action.what = "make a sandwich";
-        return action;
+        return sandwichStep(*sandwiches, *panel, digits);
     }
     if (dynamic_cast<GConverterNode*>(&source) != nullptr) {
         if (state == GLocationNode::kStateReady && stockOf(source, item.name) >= 1)
