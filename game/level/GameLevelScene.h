@@ -456,6 +456,8 @@ private:
     bool onMouseMove(const CEventInputMousePosition& event);
     bool onMouseLeftUp(const CEventInputMousePosition& event);
     bool onMouseRightDown();
+    // A client's action panel is drawn over the locations: its buttons take the press first.
+    bool deliverToActionPanel(int32_t mode, CEvent& event);
     // Hands the level's own drag and drop event to its receiver at once.
     bool deliverOwn(CEvent* event);
     // The client the level acts on when this one is hit: the head of its group.

@@ -101,7 +101,7 @@ bool GGameLevelScene::sendToChildren(int32_t mode, CEvent& event) {
     if (m_passiveMode != 0)
         return SceneNode::sendToChildren(mode, event);
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
-    if (dispatchToPreReceivers(event))
+    if (dispatchToPreReceivers(event) || deliverToActionPanel(mode, event))
         return true;
     bool consumed = false;
     switch (event.getTypeId()) {
@@ -177,6 +177,24 @@ GClientNode* GGameLevelScene::actingClient(GClientNode& hit) const {
             acting = client;
     }
     return acting;
+}
+
+bool GGameLevelScene::deliverToActionPanel(int32_t mode, CEvent& event) {
+    if (!m_charactersNode || m_heldClient ||
+        (!event.isKindOf(CEventInputMouseLeftDown::Id) &&
+         !event.isKindOf(CEventInputMouseLeftUp::Id)))
+        return false;
+    const ICursorControl::Point at = pointer();
+    const CVector3d point(float(at.x), float(at.y), 0);
+    for (uint32_t i = m_charactersNode->getChildCount(); i > 0; --i) {
+        const GClientNode* client = asGClientNode(m_charactersNode->getChild(i - 1));
+        BaseNode* panel = client != nullptr ? client->getActionPanel() : nullptr;
+        if (panel != nullptr && panel->findHitNode(point) != nullptr) {
+            const CRefPointer<BaseNode> held = CRefPointer<BaseNode>::share(panel);
+            return panel->deliver(mode, event);
+        }
+    }
+    return false;
 }
 
 // Picking up

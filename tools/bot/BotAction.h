@@ -14,6 +14,8 @@ struct BotAction {
     std::string what;
     // The first click picks a client up: without it the rest would only send the hero off.
     bool pickUp = false;
+    // The last click goes to the middle of its node's bounds, not to the first part hit there.
+    bool lastAtMiddle = false;
 
     bool empty() const { return clicks.empty(); }
     void add(BaseNode* node) { clicks.push_back(CRefPointer<BaseNode>::share(node)); }

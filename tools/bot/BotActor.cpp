@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/level/GameLevelScene.h"
+#include "tests/game/app/ScreenInput.h"
 #include "tests/game/level/LevelHarness.h"
 
 BotActor::BotActor(LevelHarness& harness, const BotSettings& settings)
@@ -36,7 +37,10 @@ void BotActor::tick() {
     while (root->getParent() != nullptr)
         root = root->getParent();
     root->updateAbsoluteTransform();
-    m_harness.click(*node);
+    if (m_action.lastAtMiddle && m_next + 1 == m_action.clicks.size())
+        screen_input::click(m_harness.game, screen_input::centreOf(*node));
+    else
+        m_harness.click(*node);
     ++m_next;
     m_wait = m_settings.clickGapTicks();
 }

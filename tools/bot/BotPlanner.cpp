@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/String.h"
+#include "game/config/LocationConfig.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/ResourceConfig.h"
 #include "game/level/ClientNode.h"
@@ -53,8 +54,31 @@ float stockOf(const GLocationNode& location, CNameId name) {
     return 0;
 }
 
+// A converter or a sandwich machine offers nothing while empty; what it makes is in its
+// configuration.
+bool makes(const GLocationNode& location, CNameId name) {
+    if (location.getConfig() == nullptr)
+        return false;
+    for (const LocationResource& resource : location.getConfig()->providedResources) {
+        if (resource.name == name)
+            return true;
+    }
+    return false;
+}
+
 bool fits(const GClientNode& client, const GLocationNode& location) {
     return location.canTakeClient() && client.canBeServedAt(location);
+}
+
+// Where a location takes clicks: its own "ClickArea", else its template's. A pair is dropped in
+// its middle, inside the area the two places share; the location's other parts may reach far.
+BaseNode* clickAreaOf(GLocationNode& location) {
+    const CNameId name = named("ClickArea");
+    if (BaseNode* own = location.findChild(name, 0))
+        return own;
+    ControlNode* root = location.getTemplateRoot();
+    BaseNode* area = root != nullptr ? root->findChild(name, 0) : nullptr;
+    return area != nullptr ? area : &location;
 }
 
 BotAction clickOn(BaseNode* node, const char* what) {
@@ -62,6 +86,22 @@ BotAction clickOn(BaseNode* node, const char* what) {
     action.add(node);
     action.what = what;
     return action;
+}
+
+// One pick a click, as the machine takes them: a second click on a pick takes it back, and
+// "SandwichMake" shows only once both sides are picked.
+BotAction sandwichStep(GSandwichMachineNode& machine, BaseNode& panel, const std::string& digits) {
+    const int32_t left = digits[0] - '0';
+    const int32_t right = digits[1] - '0';
+    std::string button = "SandwichMake";
+    if (machine.getLeftChoice() != left)
+        button = "Sandwich" + digits.substr(0, 1) + "L";
+    else if (machine.getRightChoice() != right)
+        button = "Sandwich" + digits.substr(1, 1) + "R";
+    BaseNode* node = panel.findChild(named(button), 0);
+    if (node == nullptr || !node->isVisible())
+        return {};
+    return clickOn(node, "make a sandwich");
 }
 
 } // namespace
@@ -250,7 +290,8 @@ BotAction BotPlanner::procure(GClientNode& client, const GResourceConfig& item) 
         return {};
     const CNameId base = baseOf(item);
     for (GLocationNode* location : locations()) {
-        if (!offers(*location, base) && !offers(*location, item.name))
+        if (!offers(*location, base) && !offers(*location, item.name) && !makes(*location, base) &&
+            !makes(*location, item.name))
             continue;
         if (heroHasTaskAt(*location))
             return {};
@@ -283,18 +324,7 @@ BotAction BotPlanner::fetchFrom(GLocationNode& source, const GResourceConfig& it
         const std::string digits = variantDigits(item.name);
         if (state != GLocationNode::kStateNeedsRecharge || panel == nullptr || digits.size() != 2)
             return {};
-        BotAction action;
-        const std::string left = digits.substr(0, 1);
-        const std::string right = digits.substr(1, 1);
-        for (const std::string& button :
-             {"Sandwich" + left + "L", "Sandwich" + right + "R", std::string("SandwichMake")}) {
-            BaseNode* node = panel->findChild(named(button), 0);
-            if (node == nullptr)
-                return {};
-            action.add(node);
-        }
-        action.what = "make a sandwich";
-        return action;
+        return sandwichStep(*sandwiches, *panel, digits);
     }
     if (dynamic_cast<GConverterNode*>(&source) != nullptr) {
         if (state == GLocationNode::kStateReady && stockOf(source, item.name) >= 1)
@@ -402,7 +432,7 @@ BotAction BotPlanner::placeClient() {
                                               return slot.get() == at;
                                           }) != level().getQueueSlots().end();
         if (!inQueue && at != nullptr && client->getClientState() == GClientNode::kStateWaiting &&
-            client->getParentLinker() == nullptr && !at->keepsWaitingClients())
+            client->getParentLinker() == nullptr)
             candidates.push_back(client);
     }
     const std::vector<GClientNode*> queued = queuedClients();
@@ -460,7 +490,8 @@ BotAction BotPlanner::placePair(GClientNode& head) {
             continue;
         BotAction action;
         action.add(&head);
-        action.add(near);
+        action.add(clickAreaOf(*near));
+        action.lastAtMiddle = true;
         action.what = "place a pair";
         action.pickUp = true;
         return action;

@@ -168,6 +168,26 @@ TEST_F(ShippedMachinesTest, AnActionPanelChoiceIsDanced) {
     EXPECT_TRUE(advanceUntil(500, [&] { return inState(*client, GClientNode::kStateAtCheckOut); }));
 }
 
+// Wherever the client dances, a mouse click on its panel's button chooses, even where the panel
+// lies over another place or a machine, as on level 29's middle pads.
+TEST_F(ShippedMachinesTest, AnActionPanelTakesTheMouseClickOnEveryPad) {
+    for (const char* pad :
+         {"DancePad1", "DancePad2", "DancePad3", "DancePad4", "DancePad5", "DancePad6"}) {
+        SCOPED_TRACE(pad);
+        load(29);
+        if (findLocation(pad) == nullptr || !findLocation(pad)->isVisible())
+            continue;
+        GClientNode* client = seat("Dancer", {"AbstractDance"}, pad);
+        ASSERT_TRUE(inState(*client, GClientNode::kStateChoosing));
+        harness->advance(1);
+        BaseNode* first = buttonOf(client->getActionPanel(), "Button1");
+        ASSERT_NE(first, nullptr);
+        harness->click(*first);
+        EXPECT_TRUE(
+            advanceUntil(50, [&] { return !inState(*client, GClientNode::kStateChoosing); }));
+    }
+}
+
 // A client answers the super pad's arrows; the pad, dirty after the dance, is cleaned by the
 // hero, whose garbage goes into the trash can for nothing.
 TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAway) {
