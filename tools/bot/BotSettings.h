@@ -25,8 +25,9 @@ struct BotSettings {
     uint32_t maxDelayTicks() const { return isStrong() ? 9 : 25; }
     // Frames between the clicks of one action (a pick-up and its drop).
     uint32_t clickGapTicks() const { return isStrong() ? 2 : 5; }
-    // Tasks the hero may have queued before the bot gives it another.
-    uint32_t heroTaskLimit() const { return isStrong() ? 3 : 2; }
+    // Tasks the hero may have queued before the bot gives it another. A third one queued keeps the
+    // hero from what grows urgent meanwhile: the strong player loses more clients with it.
+    uint32_t heroTaskLimit() const { return 2; }
     // The chance of a wrong answer on the super pad and of a careless pick in a mini-game.
     double slipChance() const { return isStrong() ? 0.03 : 0.15; }
 };
