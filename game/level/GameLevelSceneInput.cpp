@@ -208,6 +208,9 @@ bool GGameLevelScene::onMouseLeftDown(const CEventInputMousePosition& event) {
         deliverOwn(new GClientDragEvent(hit, actingClient(*hit), 0));
         return true;
     }
+    // A click on a busy client is its own: another client waiting on its place is not taken.
+    if (hit != nullptr)
+        return false;
     const GLocationNode* location = locationAt(event);
     GClientNode* waiting = location != nullptr
                                ? nearestInState(*location, toLevel(event.getX(), event.getY()),

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Five seconds of a wheel the player cannot aim at.
+constexpr uint32_t kPatienceFrames = 250;
+
 BaseNode* childNamed(const BaseNode& root, const char* name) {
     return root.findChild(CNameId(CString(name)), 0);
 }
@@ -27,6 +30,7 @@ void MiniGamePlayer::tick(SceneNode& game) {
         m_lag = m_settings.isStrong() ? 0 : m_random.between(0, 3);
         m_clicked = false;
         m_seenForFrames = 0;
+        m_lastAngle = -1;
     }
     if (m_wait > 0) {
         --m_wait;
@@ -89,15 +93,25 @@ void MiniGamePlayer::playDance(GMiniGameDanceScene& game) {
         click(game);
 }
 
-// The stop as the pointer is inside the green sector, a few frames late for a good player.
+// The stop as the pointer is inside the green sector. The hand moves a few frames after the eye,
+// so a good player aims where the pointer will be by then; a wheel too fast to aim at is
+// stopped anyway after a while.
 void MiniGamePlayer::playRoulette(GMiniGameRoulScene& game) {
     if (!game.isSpinning())
         return;
     const int64_t angle = game.getAngle();
-    const bool inside = (game.getWinFrom() + 2 < angle && angle + 2 < game.getWinTo()) || m_slips;
-    m_seenForFrames = inside ? m_seenForFrames + 1 : 0;
-    if (inside && m_seenForFrames > m_lag)
+    const int64_t step = m_lastAngle >= 0 && angle > m_lastAngle ? angle - m_lastAngle : 0;
+    m_lastAngle = angle;
+    const int64_t aimed = angle + step * int64_t(m_lag);
+    const bool inside = game.getWinFrom() + 2 < aimed && aimed + 2 < game.getWinTo();
+    if (m_clicked || m_slips || ++m_seenForFrames > kPatienceFrames || (inside && m_lag == 0)) {
         click(game);
+        return;
+    }
+    // Decided now, clicked as the hand gets there.
+    m_clicked = inside;
+    if (inside)
+        m_wait = m_lag - 1;
 }
 
 // Through the cups to the one with the most coins; a slip takes the one on show.

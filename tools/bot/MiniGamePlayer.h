@@ -41,4 +41,6 @@ private:
     // Frames the good player's hand lags behind what it sees in the timed games.
     uint32_t m_lag = 0;
     uint32_t m_seenForFrames = 0;
+    // The roulette's pointer a frame ago, none at the start.
+    int64_t m_lastAngle = -1;
 };

@@ -162,8 +162,10 @@ bool GSuperPadNode::OnUpdate(uint32_t elapsedMs) {
     }
     if (!GLocationNode::OnUpdate(elapsedMs))
         return false;
-    if (!isChallengeRunning())
+    if (!isChallengeRunning()) {
+        makeDancedClientsClickable();
         return true;
+    }
     m_remainingTime -= int32_t(elapsedMs);
     const int32_t wait = waitTime();
     if (m_progressPie && wait > 0) {
@@ -177,6 +179,18 @@ bool GSuperPadNode::OnUpdate(uint32_t elapsedMs) {
         advance();
     }
     return true;
+}
+
+// The arrows over the clients are gone once they have danced: the player clicks them again for
+// the check-out, the item or the next place.
+void GSuperPadNode::makeDancedClientsClickable() {
+    const GGameLevelScene* level = getLevel();
+    for (GClientNode* client : clientsOnPad()) {
+        if (!client->canBeHit() && client->getClientState() != GClientNode::kStateSelfServing &&
+            client->getClientState() != GClientNode::kStateLeaving &&
+            (level == nullptr || level->getHeldClient() != client))
+            client->setCanBeHit(true);
+    }
 }
 
 int32_t GSuperPadNode::waitTime() const {

@@ -89,6 +89,7 @@ private:
     void reportThreeRight();
     // Hearts boost, pleased, served at full speed.
     static void serve(GClientNode& client);
+    void makeDancedClientsClickable();
     void placeClients();
     // The first client on the left, the others on the right, when there are several.
     CVector2d spread(CVector2d point, const GClientNode& client) const;

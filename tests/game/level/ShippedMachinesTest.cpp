@@ -188,6 +188,37 @@ TEST_F(ShippedMachinesTest, AnActionPanelTakesTheMouseClickOnEveryPad) {
     }
 }
 
+// Two clients have danced on the super pad: the player's click on the one at the check-out
+// sends the hero to it rather than taking the other, who waits there for its next place.
+TEST_F(ShippedMachinesTest, AClickOnAClientWhoDancedOnTheSuperPadIsItsOwn) {
+    auto& pad = *static_cast<GSuperPadNode*>(findLocation("SuperPad"));
+    GClientNode* done = spawn("Dancer", wishes({{{"SuperDance"}}}), "C1");
+    GClientNode* going = spawn("Dancer", wishes({{{"SuperDance"}}, {{"AbstractDance"}}}), "C2");
+    const CRefPointer<GClientNode> kept[] = {CRefPointer<GClientNode>::share(done),
+                                             CRefPointer<GClientNode>::share(going)};
+    for (GClientNode* client : {done, going}) {
+        client->placeAtClientPoint(pad);
+        client->moveToLocation(&pad);
+    }
+    ASSERT_TRUE(pad.isChallengeRunning());
+    while (pad.isChallengeRunning()) {
+        const uint32_t left = pad.getSequence().size();
+        harness->click(*pad.getPadButtons()[uint32_t(pad.getSequence()[0])]);
+        ASSERT_TRUE(advanceUntil(100, [&] { return pad.getSequence().size() != left; }));
+    }
+    ASSERT_TRUE(advanceUntil(1500, [&] {
+        return inState(*done, GClientNode::kStateAtCheckOut) &&
+               inState(*going, GClientNode::kStateWaiting);
+    }));
+    harness->advance(1);
+    harness->click(*done);
+    harness->advance(1);
+    EXPECT_EQ(level().getHeldClient(), nullptr);
+    EXPECT_EQ(level().getHero()->getTasks().size(), 1u);
+    harness->click(*going);
+    EXPECT_EQ(level().getHeldClient(), going);
+}
+
 // A client answers the super pad's arrows; the pad, dirty after the dance, is cleaned by the
 // hero, whose garbage goes into the trash can for nothing.
 TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAway) {
