@@ -40,13 +40,15 @@ Written into the content folder:
 The targets follow the playing bot's figures of the level and difficulty
 ("level-figures.json" beside the description, written by tools/level-figures.py): pass is 0.70
 of the good player's lowest money, expert 0.88 of its average but at most 0.90 of the strong
-player's best, master 0.97 of the strong player's best (never taken below the good player's
-best day); the two hearts targets alike from the hearts. Easy asks at most 0.85 of Hard. Then, from the act's end backwards, no target is above
-the same target of the next level of its act, so targets never fall within an act, and none is
-raised above what the bot earns; last, each is rounded down for display (hearts whole, money in
-tens, in hundreds from 1,000), and a grade the figures leave no higher than the one below it is
-put a step (10, 100 from 1,000, one heart) above it. A level the bot has not measured keeps the flat rule: the
-difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1 its "first".
+player's best, master 0.97 of the strong player's best; the two hearts targets alike from the
+hearts (the strong player's best hearts never taken below the good player's average). Easy
+asks at most 0.85 of Hard. Then, from the act's end backwards, no target is above the same
+target of the next level of its act, so targets never fall within an act, and none is raised
+above what the bot earns; last, each is rounded down for display (hearts whole, money in tens,
+in hundreds from 1,000), and a grade the figures leave no higher than the one below it is put
+a step (10, 100 from 1,000, one heart) above it. A level the bot has not measured keeps the
+flat rule: the difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1
+its "first".
 
 "--report" prints, act by act, what each level brings that no level before it had, with its
 clients and their number per pad and minute.
@@ -243,8 +245,8 @@ def flat_targets(plan, difficulty, level):
 def measured_targets(days):
     """A level's targets from the bot's figures of one difficulty (see the module's text)."""
     good, strong = days["good"], days["strong"]
-    # The strong player's best is never taken below the good player's best day.
-    best_money = max(strong["moneyBest"], max(good["moneyBySeed"]))
+    # Master is what the strong player earns, even where the good one was luckier.
+    best_money = strong["moneyBest"]
     best_hearts = max(strong["heartsBest"], good["heartsAvg"])
 
     def expert(average, best):

@@ -138,14 +138,22 @@ class LevelCalibrationTest(unittest.TestCase):
                 earned.add("Expert30")
         return earned
 
+    def expert_everywhere(self, difficulty):
+        """The levels where the good player's worst day reaches expert."""
+        return sum(self.figures(difficulty, level)["good"]["moneyMin"] >=
+                   self.targets[difficulty][level]["TargetExpertMoney"]
+                   for level in range(1, LEVELS + 1))
+
     def test_every_award_falls_to_the_strong_player_somewhere_in_the_plan(self):
         earned = set()
         for difficulty in LISTS:
             earned |= set(self.table["awards"]["strong"][difficulty])
             earned |= self.graded_awards(difficulty, "strong")
             # The level's end counts a day for the expert award only when it is not a master
-            # day, so it falls to a player at the good player's grade rather than the strong's.
-            earned |= self.graded_awards(difficulty, "good") & {"Expert30"}
+            # day, so it falls to a player a little below the bots: one whose every day lands
+            # at expert where even the good player's worst day reaches it.
+            if self.expert_everywhere(difficulty) >= 30:
+                earned.add("Expert30")
         missing = set(FIGURES.AWARD_NAMES) - earned
         self.assertEqual(missing, set(KNOWN_UNREACHABLE),
                          "awards out of the strong player's reach besides the known ones")
