@@ -20,8 +20,8 @@ LEVELS = 43
 ACT_LENGTH = 11
 MONEY = ("TargetMoney", "TargetExpertMoney", "TargetMasterMoney")
 HEARTS = ("TargetHearts", "TargetExpertHearts")
-REFRESH = ("cmake --build build/release --target velmora_level_figures "
-           "(or tools/level-figures.py --bot build/release/tools/bot/velmora-bot), then commit "
+REFRESH = ("cmake --build build/rel (a Release build with the tests) or "
+           "tools/level-figures.py --bot build/rel/tools/bot/velmora-bot, then commit "
            "content/media/level-figures.json")
 
 # Awards no day of the plan can earn, with why; each is checked to stay out of reach, so the
