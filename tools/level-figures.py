@@ -28,11 +28,12 @@ table was written (the content build, so the archive gets the new targets).
 import argparse
 import concurrent.futures
 import hashlib
-import importlib.util
 import json
 import os
 import subprocess
 import sys
+
+from tool_modules import load_tool
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "content", "media", "level-figures.json")
@@ -71,14 +72,6 @@ def award_name(reported):
         if 0 <= index < len(AWARD_NAMES):
             return AWARD_NAMES[index]
     return reported
-
-
-def load_tool(file_name):
-    spec = importlib.util.spec_from_file_location(file_name.replace("-", "_"),
-                                                  os.path.join(ROOT, "tools", file_name))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def files_under(folder, extensions=None):

@@ -5,13 +5,14 @@ player's lowest and average, the strong player's best), from content/media/level
 
 Usage: tools/plot-level-figures.py [OUTPUT.png]   (default docs/level-curve.png)
 """
-import importlib.util
 import json
 import math
 import os
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
+
+from tool_modules import load_tool
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -25,14 +26,6 @@ TARGETS = (("TargetMoney", "pass", (90, 150, 90), 2, False),
 DAYS = (("good", "moneyMin", "good, lowest", (120, 120, 120), 1, True),
         ("good", "moneyAvg", "good, average", (40, 40, 40), 2, True),
         ("strong", "moneyBest", "strong, best", (190, 50, 50), 2, True))
-
-
-def load_tool(file_name):
-    spec = importlib.util.spec_from_file_location(file_name.replace("-", "_"),
-                                                  os.path.join(ROOT, "tools", file_name))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def series(table, targets):

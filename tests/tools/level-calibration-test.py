@@ -7,7 +7,6 @@ somewhere in the plan. It reads files and plays nothing.
 
 Usage: level-calibration-test.py STAGED-CONTENT-FOLDER
 """
-import importlib.util
 import json
 import os
 import re
@@ -15,6 +14,9 @@ import sys
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from tool_modules import load_tool  # noqa: E402
+
 LISTS = {"hard": "LevelConfigs.xml", "easy": "LevelConfigsEasy.xml"}
 LEVELS = 43
 ACT_LENGTH = 11
@@ -34,14 +36,6 @@ KNOWN_UNREACHABLE = {
     "Money12500": "no level pays $12,500",
     "Money15000": "no level pays $15,000",
 }
-
-
-def load_tool(file_name):
-    spec = importlib.util.spec_from_file_location(file_name.replace("-", "_"),
-                                                  os.path.join(ROOT, "tools", file_name))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 FIGURES = load_tool("level-figures.py")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -361,6 +362,16 @@ protected:
 
     static uint32_t cueCount(const char* name) {
         return uint32_t(harness->trace().cueTicks(name).size());
+    }
+
+    static bool advanceUntil(uint32_t frames, const std::function<bool()>& done) {
+        for (uint32_t i = 0; i < frames && !done(); ++i)
+            harness->advance(1);
+        return done();
+    }
+
+    static bool inState(const GClientNode& client, int32_t state) {
+        return client.getClientState() == state;
     }
 };
 

@@ -57,16 +57,6 @@ protected:
                                        GStaffNode::kTaskServe);
     }
 
-    static bool advanceUntil(uint32_t frames, const std::function<bool()>& done) {
-        for (uint32_t i = 0; i < frames && !done(); ++i)
-            harness->advance(1);
-        return done();
-    }
-
-    static bool inState(const GClientNode& client, int32_t state) {
-        return client.getClientState() == state;
-    }
-
     static bool handsEmpty() {
         const CArray<CNameId>& carried = level().getHero()->getCarried();
         return std::all_of(carried.begin(), carried.end(),

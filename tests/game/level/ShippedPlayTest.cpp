@@ -30,14 +30,6 @@ protected:
         harness->setDragViaClick(true);
         harness->armClientQueue = true;
     }
-    static bool advanceUntil(uint32_t frames, const std::function<bool()>& done) {
-        for (uint32_t i = 0; i < frames && !done(); ++i)
-            harness->advance(1);
-        return done();
-    }
-    static bool inState(const GClientNode& client, int32_t state) {
-        return client.getClientState() == state;
-    }
 
     // The head of a pair waiting in the queue, or none.
     static GClientNode* waitingPair() {
