@@ -20,9 +20,11 @@ constexpr float kHeartsToWaitForItem = 2.0f;
 // longer run is worth a longer wait.
 constexpr float kHeartsToWaitForColour = 4.5f;
 constexpr float kHeartsPerRunLength = 0.5f;
-constexpr float kFewestHeartsToWait = 2.0f;
-// A client waiting on a place also blocks it, so it waits only while this happy.
+constexpr float kFewestHeartsToWait = 3.0f;
+// A client waiting on a place also blocks it, so it waits only while this happy and while no
+// client in the queue with fewer hearts than the second could take the place.
 constexpr float kHeartsToWaitOnPlace = 3.5f;
+constexpr float kHeartsQueueWaits = 3.5f;
 // A client waits on its place for a swap only while this happy, and for a service about to end.
 constexpr float kHeartsToWaitForSwap = 3.0f;
 constexpr float kSwapWaitMs = 10000.0f;
@@ -132,7 +134,8 @@ float AwardHunter::colourRunScore(const GClientNode& client, const GLocationNode
     const bool canWait =
         hearts >= std::max(kFewestHeartsToWait,
                            kHeartsToWaitForColour - kHeartsPerRunLength * float(run)) &&
-        (!waitsOnPlace(client) || hearts >= kHeartsToWaitOnPlace);
+        (!waitsOnPlace(client) ||
+         (hearts >= kHeartsToWaitOnPlace && !isWantedFromQueue(*client.getLocation())));
     // Not while the queue overflows with friends who came together.
     const bool roomy = queueLength() <= int32_t(m_level.getQueueSlots().size());
     if (run >= 1 && canWait && roomy)
@@ -164,6 +167,18 @@ bool AwardHunter::awaitsSwap(const GClientNode& client,
         const float total = float(other->getTotalStaffServeTime() + other->getTotalSelfServeTime());
         if (wantsNextAt(*other, *at) && total - leaf->orderTime < kSwapWaitMs)
             return true;
+    }
+    return false;
+}
+
+bool AwardHunter::isWantedFromQueue(const GLocationNode& location) const {
+    for (const CRefPointer<GLocationNode>& slot : m_level.getQueueSlots()) {
+        for (const GObjectRef<GCharacterNode>& entry : slot->getClients()) {
+            const GClientNode* queued = asGClientNode(entry.get());
+            if (queued != nullptr && queued->getHearts() < kHeartsQueueWaits &&
+                queued->canBeServedAt(location))
+                return true;
+        }
     }
     return false;
 }

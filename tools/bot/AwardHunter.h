@@ -34,6 +34,8 @@ public:
 private:
     bool waitsOnPlace(const GClientNode& client) const;
     int32_t queueLength() const;
+    // Some client in the queue, no longer happy to wait, could be served there.
+    bool isWantedFromQueue(const GLocationNode& location) const;
 
     GGameLevelScene& m_level;
 };
