@@ -17,6 +17,7 @@
 #include "game/level/machines/SandwichMachineNode.h"
 #include "game/level/machines/SuperPadNode.h"
 #include "tests/game/level/LevelHarness.h"
+#include "tools/bot/AwardHunter.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ BotPlanner::BotPlanner(LevelHarness& harness, const BotSettings& settings, BotRa
 BotAction BotPlanner::next() {
     for (BotAction (BotPlanner::*step)() :
          {&BotPlanner::answerSuperPad, &BotPlanner::answerActionPanel, &BotPlanner::checkOut,
-          &BotPlanner::serveItems, &BotPlanner::tendLocations, &BotPlanner::placeClient,
-          &BotPlanner::startWaiting, &BotPlanner::throwAwayUnwanted}) {
+          &BotPlanner::serveItems, &BotPlanner::tendLocations, &BotPlanner::swapClients,
+          &BotPlanner::placeClient, &BotPlanner::startWaiting, &BotPlanner::throwAwayUnwanted}) {
         BotAction action = (this->*step)();
         if (!action.empty())
             return action;
@@ -273,7 +274,7 @@ BotAction BotPlanner::serveItems() {
         return a->getHearts() < b->getHearts();
     });
     for (GClientNode* client : asking) {
-        if (heroCarries(client->getRequestedItem()->name) && heroHasRoom())
+        if (heroCarries(client->getRequestedItem()->name) && heroHasRoom() && !keepsChain())
             return clickOn(client, "hand the item over");
     }
     for (GClientNode* client : asking) {
@@ -367,7 +368,8 @@ BotAction BotPlanner::tendLocations() {
     for (GLocationNode* location : locations()) {
         if (heroHasTaskAt(*location) || location->getRecharger() != nullptr)
             continue;
-        if (location->isDirty() && !location->hasClients() && hero()->hasEmptyHand())
+        if (location->isDirty() && !location->hasClients() && hero()->hasEmptyHand() &&
+            !keepsChain())
             return clickOn(location, "clean");
         const bool machine =
             dynamic_cast<GDrinksMachineNode*>(location) != nullptr ||
@@ -397,6 +399,14 @@ BotAction BotPlanner::throwAwayUnwanted() {
     return {};
 }
 
+BotAction BotPlanner::swapClients() {
+    return m_settings.isStrong() ? AwardHunter(level()).swapWaiting(clients()) : BotAction();
+}
+
+bool BotPlanner::keepsChain() const {
+    return m_settings.isStrong() && AwardHunter(level()).keepsChain(clients());
+}
+
 // A client placed where nobody serves it by itself starts with a click.
 BotAction BotPlanner::startWaiting() {
     if (!heroHasRoom())
@@ -413,6 +423,8 @@ BotAction BotPlanner::startWaiting() {
 }
 
 float BotPlanner::placementScore(const GClientNode& client, const GLocationNode& location) const {
+    if (m_settings.isStrong())
+        return AwardHunter(level()).colourRunScore(client, location);
     const int32_t colour = location.getColor();
     const int32_t streak = location.getColorMatchCount();
     if (colour != 0 && colour == client.getColor())
@@ -441,6 +453,14 @@ BotAction BotPlanner::placeClient() {
     else if (!queued.empty())
         candidates.push_back(queued.front());
 
+    if (m_settings.isStrong()) {
+        const AwardHunter hunter(level());
+        const std::vector<GClientNode*> all = clients();
+        candidates.erase(
+            std::remove_if(candidates.begin(), candidates.end(),
+                           [&](GClientNode* client) { return hunter.awaitsSwap(*client, all); }),
+            candidates.end());
+    }
     GClientNode* bestClient = nullptr;
     GLocationNode* bestTarget = nullptr;
     float bestScore = 0;
@@ -455,7 +475,10 @@ BotAction BotPlanner::placeClient() {
             if (location == client->getLocation() || !fits(*client, *location))
                 continue;
             const float urgency = m_settings.isStrong() ? 5.0f - client->getHearts() : 0.0f;
-            const float score = placementScore(*client, *location) + urgency;
+            const float placement = placementScore(*client, *location);
+            if (placement <= AwardHunter::kKeepsRun)
+                continue;
+            const float score = placement + urgency;
             if (bestClient == nullptr || score > bestScore) {
                 bestClient = client;
                 bestTarget = location;

@@ -36,6 +36,9 @@ private:
     BotAction tendLocations();
     BotAction throwAwayUnwanted();
     BotAction startWaiting();
+    // The strong player's: two waiting clients swapped, a long chain of check-outs kept.
+    BotAction swapClients();
+    bool keepsChain() const;
     BotAction placeClient();
     BotAction placePair(GClientNode& head);
 

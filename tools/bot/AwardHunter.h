@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/bot/BotAction.h"
+
+class GClientNode;
+class GGameLevelScene;
+class GLocationNode;
+
+// The strong player's eye for the bonuses that ask for a plan: two clients waiting on each
+// other's places are swapped, a long chain of check-outs is not broken for an item that can
+// wait, and a place's colour run is kept going.
+class AwardHunter {
+public:
+    // A placement scored this low waits: it would end a colour run and the client can wait.
+    static constexpr float kKeepsRun = -1000.0f;
+
+    explicit AwardHunter(GGameLevelScene& level);
+
+    // A client waiting on a place picked up and dropped on the place of another waiting client,
+    // when each can be served where the other stands; none when no two fit.
+    BotAction swapWaiting(const std::vector<GClientNode*>& clients) const;
+    // True while the client, waiting on a place, had better wait there for a client soon done
+    // where it is served next and who then wants this place: the two are swapped.
+    bool awaitsSwap(const GClientNode& client, const std::vector<GClientNode*>& clients) const;
+    // True while handing an item over or cleaning would end a long chain of check-outs and the
+    // clients asking for items can still wait.
+    bool keepsChain(const std::vector<GClientNode*>& clients) const;
+    // What placing the client there adds to or takes from the place's colour run.
+    float colourRunScore(const GClientNode& client, const GLocationNode& location) const;
+
+private:
+    bool waitsOnPlace(const GClientNode& client) const;
+    int32_t queueLength() const;
+    // Some client in the queue, no longer happy to wait, could be served there.
+    bool isWantedFromQueue(const GLocationNode& location) const;
+
+    GGameLevelScene& m_level;
+};
