@@ -37,18 +37,16 @@ Written into the content folder:
   (locations, staff and the environment parts "Up1" to "Up6", whose types are states of the
   level's background), some with the level from which the shop recommends them.
 
-The targets follow the playing bot's figures of the level and difficulty
-("level-figures.json" beside the description, written by tools/level-figures.py): pass is 0.70
-of the good player's lowest money, expert 0.88 of its average but at most 0.90 of the strong
-player's best, master 0.97 of the strong player's best; the two hearts targets alike from the
-hearts (the strong player's best hearts never taken below the good player's average). Easy
-asks at most 0.85 of Hard. Then, from the act's end backwards, no target is above the same
-target of the next level of its act, so targets never fall within an act, and none is raised
-above what the bot earns; last, each is rounded down for display (hearts whole, money in tens,
-in hundreds from 1,000), and a grade the figures leave no higher than the one below it is put
-a step (10, 100 from 1,000, one heart) above it. A level the bot has not measured keeps the
-flat rule: the difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1
-its "first".
+The targets follow the playing bot's figures of the level and difficulty ("level-figures.json"
+beside the description, written by tools/level-figures.py): pass is 0.70 of the good player's
+lowest money, expert 0.88 of its average but at most 0.90 of the strong player's best, master
+0.97 of the strong player's best; the two hearts targets alike from the hearts. Easy asks at
+most 0.85 of Hard. Then, from the act's end backwards, no target is above the same target of the
+next level of its act, so targets never fall within an act, and none is raised above what the
+bot earns; last, each is rounded down for display (hearts whole, money in tens, in hundreds from
+1,000), and a grade the figures leave no higher than the one below it is put a step (10, 100
+from 1,000, one heart) above it. A level the bot has not measured keeps the flat rule: the
+difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1 its "first".
 
 "--report" prints, act by act, what each level brings that no level before it had, with its
 clients and their number per pad and minute.
@@ -245,9 +243,9 @@ def flat_targets(plan, difficulty, level):
 def measured_targets(days):
     """A level's targets from the bot's figures of one difficulty (see the module's text)."""
     good, strong = days["good"], days["strong"]
-    # Master is what the strong player earns, even where the good one was luckier.
+    # The grades above follow what the strong player earns, even where the good one did better.
     best_money = strong["moneyBest"]
-    best_hearts = max(strong["heartsBest"], good["heartsAvg"])
+    best_hearts = strong["heartsBest"]
 
     def expert(average, best):
         return min(EXPERT_OF_GOOD_AVERAGE * average, EXPERT_CAP_OF_STRONG_BEST * best)
