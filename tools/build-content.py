@@ -13,7 +13,6 @@ program to try changes.
 
 Usage: tools/build-content.py SOURCE-FOLDER STAGE-FOLDER ARCHIVE PASSWORD-HEADER
 """
-import importlib.util
 import json
 import os
 import re
@@ -21,16 +20,10 @@ import shutil
 import subprocess
 import sys
 
+from tool_modules import load_tool
+
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 TRUETYPE_FOLDER = "/usr/share/fonts/truetype/dejavu"
-
-
-def load_tool(file_name):
-    spec = importlib.util.spec_from_file_location(file_name.replace("-", "_"),
-                                                  os.path.join(TOOLS, file_name))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def read_password(header):

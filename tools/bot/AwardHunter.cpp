@@ -93,12 +93,7 @@ BotAction AwardHunter::swapWaiting(const std::vector<GClientNode*>& clients) con
             if (other == held || !waitsOnPlace(*other) || target == held->getLocation() ||
                 !held->canBeServedAt(*target) || !other->canBeServedAt(*held->getLocation()))
                 continue;
-            BotAction action;
-            action.add(held);
-            action.add(target);
-            action.what = "swap two clients";
-            action.pickUp = true;
-            return action;
+            return BotAction::move(held, target, "swap two clients");
         }
     }
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/RefPointer.h"
@@ -16,6 +17,16 @@ struct BotAction {
     bool pickUp = false;
     // The last click goes to the middle of its node's bounds, not to the first part hit there.
     bool lastAtMiddle = false;
+
+    // A client picked up and dropped on the target.
+    static BotAction move(BaseNode* client, BaseNode* target, std::string what) {
+        BotAction action;
+        action.add(client);
+        action.add(target);
+        action.what = std::move(what);
+        action.pickUp = true;
+        return action;
+    }
 
     bool empty() const { return clicks.empty(); }
     void add(BaseNode* node) { clicks.push_back(CRefPointer<BaseNode>::share(node)); }

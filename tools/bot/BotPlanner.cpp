@@ -490,12 +490,7 @@ BotAction BotPlanner::placeClient() {
     }
     if (bestClient == nullptr)
         return {};
-    BotAction action;
-    action.add(bestClient);
-    action.add(bestTarget);
-    action.what = "place a client";
-    action.pickUp = true;
-    return action;
+    return BotAction::move(bestClient, bestTarget, "place a client");
 }
 
 // Friends go on two neighbouring places; the one clicked lands on the nearer.
@@ -511,12 +506,8 @@ BotAction BotPlanner::placePair(GClientNode& head) {
             near = area.second.get();
         if (near == nullptr)
             continue;
-        BotAction action;
-        action.add(&head);
-        action.add(clickAreaOf(*near));
+        BotAction action = BotAction::move(&head, clickAreaOf(*near), "place a pair");
         action.lastAtMiddle = true;
-        action.what = "place a pair";
-        action.pickUp = true;
         return action;
     }
     return {};
