@@ -240,7 +240,8 @@ TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAw
     level().sendHeroToLocation(can);
     ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
     EXPECT_EQ(can.getRecycledCount(), 1);
-    EXPECT_FALSE(pad.isDirty());
+    // The pad finishes its cleaning by itself once the hero has taken the garbage.
+    EXPECT_TRUE(advanceUntil(500, [&] { return !pad.isDirty(); }));
     EXPECT_EQ(level().getMoney(6), money);
 }
 
