@@ -7,6 +7,7 @@
 
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/ControlNode.h"
+#include "engine/scene/NineGridSpriteNode.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TextNode.h"
 #include "engine/video/IDriverTexture.h"
@@ -70,6 +71,12 @@ TexelBox seenTexels(const CSoftwareImage& pixels, const TexelBox& box) {
     return seen;
 }
 
+const CSoftwareImage* pixelsOf(const CAtlasTexture* image) {
+    const CImageTexture* page = image != nullptr ? image->getPage() : nullptr;
+    const IDriverTexture* texture = page != nullptr ? page->getTexture() : nullptr;
+    return texture != nullptr ? texture->getSourceImage() : nullptr;
+}
+
 // The quad's corners 0, 1 and 3 span it; a texel point maps linearly along them.
 bool spriteRect(const SpriteNode& sprite, CRect& rect) {
     const CQuadRecord& quad = sprite.getQuad();
@@ -78,11 +85,10 @@ bool spriteRect(const SpriteNode& sprite, CRect& rect) {
         corners[i] = quad.vertices[i].position;
     rect = boundsOf(corners, 4);
     const CAtlasTexture* image = sprite.getImage();
-    const CImageTexture* page = image != nullptr ? image->getPage() : nullptr;
-    const IDriverTexture* texture = page != nullptr ? page->getTexture() : nullptr;
-    const CSoftwareImage* pixels = texture != nullptr ? texture->getSourceImage() : nullptr;
+    const CSoftwareImage* pixels = pixelsOf(image);
     if (pixels == nullptr)
         return true;
+    const IDriverTexture* texture = image->getPage()->getTexture();
     const float width = float(texture->getSize().width);
     const float height = float(texture->getSize().height);
     const CVector2d& t0 = quad.vertices[0].texCoord;
@@ -113,6 +119,36 @@ bool spriteRect(const SpriteNode& sprite, CRect& rect) {
         along(float(seen.right), float(seen.bottom)), along(float(seen.left), float(seen.bottom))};
     rect = boundsOf(seenCorners, 4);
     return true;
+}
+
+// A frame whose middle is (nearly) transparent draws its four edges only; any other grid
+// covers its bounds.
+std::vector<CRect> gridRects(const NineGridSpriteNode& grid) {
+    const CVector3d& bounds = grid.getBounds();
+    const CVector2d& first = grid.getTopLeftDelta();
+    const CVector2d& last = grid.getBottomRightDelta();
+    const CAtlasTexture* image = grid.getImage();
+    const CSoftwareImage* pixels = pixelsOf(image);
+    if (pixels != nullptr) {
+        const IDriverTexture& texture = *image->getPage()->getTexture();
+        const float width = float(texture.getSize().width);
+        const float height = float(texture.getSize().height);
+        const CRect& frame = image->getRect();
+        const TexelBox middle{int32_t(std::lround(frame.left * width + first.x)),
+                              int32_t(std::lround(frame.top * height + first.y)),
+                              int32_t(std::lround(frame.right * width - last.x)),
+                              int32_t(std::lround(frame.bottom * height - last.y))};
+        const TexelBox seen = middle.right > middle.left && middle.bottom > middle.top
+                                  ? seenTexels(*pixels, middle)
+                                  : TexelBox{0, 0, 0, 0};
+        if (seen.right <= seen.left || seen.bottom <= seen.top) {
+            return {throughMatrix(grid, 0, 0, bounds.x, first.y),
+                    throughMatrix(grid, 0, bounds.y - last.y, bounds.x, bounds.y),
+                    throughMatrix(grid, 0, first.y, first.x, bounds.y - last.y),
+                    throughMatrix(grid, bounds.x - last.x, first.y, bounds.x, bounds.y - last.y)};
+        }
+    }
+    return {throughMatrix(grid, 0, 0, bounds.x, bounds.y)};
 }
 
 bool textRect(const TextNode& text, CRect& rect) {
@@ -163,22 +199,26 @@ void collect(const RenderList& list, const CRect* clip, std::vector<DrawnRect>& 
             collectClipped(node, clip, found);
             continue;
         }
-        CRect rect;
+        std::vector<CRect> rects(1);
         bool text = false;
         if (node.isKindOf(SpriteNode::kTypeId)) {
-            if (!spriteRect(static_cast<const SpriteNode&>(node), rect))
+            if (!spriteRect(static_cast<const SpriteNode&>(node), rects[0]))
                 continue;
         } else if (node.isKindOf(TextNode::kTypeId)) {
             text = true;
-            if (!textRect(static_cast<const TextNode&>(node), rect))
+            if (!textRect(static_cast<const TextNode&>(node), rects[0]))
                 continue;
+        } else if (node.isKindOf(NineGridSpriteNode::kTypeId)) {
+            rects = gridRects(static_cast<const NineGridSpriteNode&>(node));
         } else {
-            rect = throughMatrix(node, 0, 0, node.getBounds().x, node.getBounds().y);
+            rects[0] = throughMatrix(node, 0, 0, node.getBounds().x, node.getBounds().y);
         }
-        if (clip != nullptr)
-            rect = clipped(rect, *clip);
-        if (rect.right > rect.left && rect.bottom > rect.top)
-            found.push_back({&node, rect, text});
+        for (CRect rect : rects) {
+            if (clip != nullptr)
+                rect = clipped(rect, *clip);
+            if (rect.right > rect.left && rect.bottom > rect.top)
+                found.push_back({&node, rect, text});
+        }
     }
 }
 

@@ -9,7 +9,8 @@ class BaseNode;
 
 // One picture a node draws: the node and the rectangle it covers on the screen, in drawing
 // order. A sprite covers the part of its image that is not (nearly) transparent, a text its
-// glyphs, any other drawing node its bounds.
+// glyphs, a frame with an empty middle its four edges (one picture each), any other drawing
+// node its bounds.
 struct DrawnRect {
     const BaseNode* node;
     CRect rect;

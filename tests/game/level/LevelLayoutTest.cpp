@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,13 +13,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/ContentManager.h"
+#include "engine/io/MemoryBlockFile.h"
+#include "engine/io/XmlTextReader.h"
+#include "engine/scene/NodeEvents.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/IRenderDriver.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
+#include "game/tutorial/TutorialController.h"
 #include "tests/game/app/DrawnRects.h"
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/LevelHarness.h"
@@ -86,6 +95,11 @@ protected:
             harness->content().load(contentType("snod"), u"scenes/GamePlayScene.qscn", true);
         playScreen = CRefPointer<BaseNode>::share(static_cast<BaseNode*>(screen.get()));
         ASSERT_TRUE(playScreen);
+        // Its buttons take their looks from the menus' templates, as when it opens.
+        playScreen->setScene(&menus, static_cast<SceneNode*>(playScreen.get()));
+        playScreen->sendToChildren(
+            CEventReceiver::RouteSelfThenChildren,
+            *CRefPointer<CEvent>(new CEventNodeTemplatesChanged(menus.getTemplateCollection())));
     }
     static void TearDownTestSuite() {
         playScreen = nullptr;
@@ -326,6 +340,138 @@ TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther)
                                       " at " + nameOf(*location),
                                   hero);
                 }
+            }
+        }
+    }
+}
+
+} // namespace level_layout
+
+namespace level_layout {
+
+// The hints of a tutorial file, each alone in a script of its own, so that each is shown.
+std::vector<std::string> hintsOf(const std::string& file) {
+    std::ifstream in(std::filesystem::path(VANTOR_SOURCE_DIR) / "content/assets" / file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> scripts;
+    for (size_t start = text.find("<Hint>"); start != std::string::npos;
+         start = text.find("<Hint>", start + 1)) {
+        const size_t end = text.find("</Hint>", start) + std::string("</Hint>").size();
+        scripts.push_back("<Tutorial>" + text.substr(start, end - start) + "</Tutorial>");
+    }
+    return scripts;
+}
+
+// The tutorial hint (its window, the heroine, its arrows) shown on the in-level screen as it
+// stands once faded in, with the screen's skip button; the controller keeps them shown.
+std::vector<DrawnRect> drawnHint(BaseNode& screen, const std::string& script,
+                                 GGameLevelScene& level, CContentManager& content,
+                                 TemplateCollectionNode& templates,
+                                 CRefPointer<GTutorialController>& controller) {
+    BaseNode* scene = screen.findChild(named("Scene"), 1);
+    controller =
+        CRefPointer<GTutorialController>(new GTutorialController(scene, &templates, &content));
+    auto* bytes = new uint8_t[script.size()];
+    std::memcpy(bytes, script.data(), script.size());
+    const CRefPointer<IInputFile> file(
+        new CMemoryBlockFile(bytes, int32_t(script.size()), u"hint.xml", true));
+    const CRefPointer<CXmlTextReader> reader(new CXmlTextReader(file.get()));
+    controller->loadScript(*reader, &level);
+    controller->start();
+    BaseNode* skip = scene->findChild(named("SkipTutorialButton"), 0);
+    skip->setVisible(true);
+    for (BaseNode* shown : {controller->getTextWindow(), controller->getIconWindow(),
+                            controller->getArrowContainer()}) {
+        shown->setTintColor(CColor(0xFFFFFFFFu));
+        for (uint32_t i = 0; i < shown->getChildCount(); ++i)
+            shown->getChild(i)->setTintColor(CColor(0xFFFFFFFFu));
+    }
+    std::vector<DrawnRect> drawn;
+    for (const DrawnRect& entry : drawnRects(screen)) {
+        for (const BaseNode* part :
+             {controller->getTextWindow(), controller->getIconWindow(),
+              controller->getArrowContainer(), static_cast<BaseNode*>(skip)}) {
+            for (const BaseNode* node = entry.node; node != nullptr; node = node->getParent()) {
+                if (node == part) {
+                    drawn.push_back(entry);
+                    break;
+                }
+            }
+        }
+    }
+    return drawn;
+}
+
+// A tutorial of act 1 shows where its level brings what it talks about: a hint's window, the
+// heroine and the skip button stay on the screen and clear of that (the new places, or the
+// queue and the pads for level 1's tutorial), of the hint's arrows and of the screen's panel
+// and menu button.
+TEST_F(LevelLayoutTest, EveryTutorialHintLeavesWhatItTalksAboutInSight) {
+    TemplateCollectionNode& templates =
+        *harness->game.application().getSceneManager()->getTemplateCollection();
+    std::set<std::string> before;
+    for (int32_t index = 1; index <= 11; ++index) {
+        GGameLevelScene* level = harness->loadLevel(index, 1);
+        ASSERT_NE(level, nullptr) << index;
+        busy_room::fillQueue(*level);
+        harness->advance(2);
+        std::map<std::string, std::set<std::string>> subjects;
+        std::set<std::string> built;
+        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+            if (!location->isVisible())
+                continue;
+            const std::string place = nameOf(*location);
+            std::string kind = location->getTemplateName().toString().c_str();
+            kind = kind == "MassageTable1" ? "Masseur1" : kind;
+            built.insert(place);
+            if (!before.count(place))
+                subjects["levels/tutorials/" + kind + ".xml"].insert(place);
+        }
+        before = built;
+        if (index == 1)
+            subjects["levels/tutorials/Level1.xml"] = {"DancePad1", "DancePad2", "Queue"};
+        const std::vector<Piece> room = piecesOf(*level);
+        for (const auto& [file, names] : subjects) {
+            const std::vector<std::string> hints = hintsOf(file);
+            for (size_t h = 0; h < hints.size(); ++h) {
+                const std::string where = "level " + std::to_string(index) + ", " + file +
+                                          " hint " + std::to_string(h + 1);
+                CRefPointer<GTutorialController> controller;
+                const std::vector<DrawnRect> hint = drawnHint(
+                    *playScreen, hints[h], *level, harness->content(), templates, controller);
+                ASSERT_FALSE(hint.empty()) << where;
+                for (const DrawnRect& shown : hint) {
+                    const std::string part = pathOf(*shown.node, playScreen.get());
+                    EXPECT_LE(pastScreen(shown.rect, kScreenWidth, kScreenHeight), 1)
+                        << where << ": " << part << " at " << describe(shown.rect);
+                    const bool arrow = part.find("TutorialArrow") != std::string::npos;
+                    for (const Piece& seen : room) {
+                        const auto* client = asGClientNode(const_cast<BaseNode*>(seen.object));
+                        const bool subject =
+                            names.count(seen.name) ||
+                            (names.count("Queue") && client != nullptr &&
+                             client->getLocation() != nullptr &&
+                             startsWith(nameOf(*client->getLocation()), "Queue")) ||
+                            seen.name == "GameMenu" || seen.name == "MenuButton";
+                        if (!subject || arrow || overlapWidth(shown.rect, seen.rect) <= kTouch ||
+                            overlapHeight(shown.rect, seen.rect) <= kTouch)
+                            continue;
+                        ADD_FAILURE()
+                            << where << ": " << part << " at " << describe(shown.rect) << " covers "
+                            << seen.name << " (" << pathOf(*seen.node, seen.object) << " at "
+                            << describe(seen.rect) << ")";
+                    }
+                    for (const DrawnRect& other : hint) {
+                        const bool otherArrow =
+                            pathOf(*other.node, playScreen.get()).find("TutorialArrow") !=
+                            std::string::npos;
+                        if (!arrow && otherArrow && overlapWidth(shown.rect, other.rect) > kTouch &&
+                            overlapHeight(shown.rect, other.rect) > kTouch)
+                            ADD_FAILURE() << where << ": " << part << " covers an arrow at "
+                                          << describe(other.rect);
+                    }
+                }
+                playScreen->findChild(named("SkipTutorialButton"), 0)->setVisible(false);
             }
         }
     }
