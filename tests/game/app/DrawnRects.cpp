@@ -225,6 +225,10 @@ void collect(const RenderList& list, const CRect* clip, std::vector<DrawnRect>& 
 } // namespace
 
 std::vector<DrawnRect> drawnRects(BaseNode& root) {
+    return drawnRects(root, root);
+}
+
+std::vector<DrawnRect> drawnRects(BaseNode& root, const BaseNode& space) {
     root.updateAbsoluteTransform();
     root.updateAbsoluteColor();
     RenderList list;
@@ -234,7 +238,7 @@ std::vector<DrawnRect> drawnRects(BaseNode& root) {
     collect(list, nullptr, found);
     // The window shows the root fitted to its size; the rectangles go back to the root's space.
     CMatrix4 inverse;
-    if (!root.getAbsoluteMatrix().getInverse(inverse))
+    if (!space.getAbsoluteMatrix().getInverse(inverse))
         return found;
     for (DrawnRect& drawn : found) {
         CVector3d corners[2] = {{drawn.rect.left, drawn.rect.top, 0},

@@ -21,6 +21,8 @@ struct DrawnRect {
 // that clip their children, clipped to them), in the root's own space: a scene's 1024 x 768
 // whatever the window's size. The transforms are brought up to date first.
 std::vector<DrawnRect> drawnRects(BaseNode& root);
+// The same in the space of another node drawn in the same window (a level shown in a screen).
+std::vector<DrawnRect> drawnRects(BaseNode& root, const BaseNode& space);
 
 // The area two rectangles share in each direction; none (0) when they are apart.
 float overlapWidth(const CRect& a, const CRect& b);

@@ -24,8 +24,12 @@
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
+#include "game/screens/GameShopScene.h"
+#include "game/screens/ShopOffer.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/widgets/ShopListNode.h"
 #include "tests/game/app/DrawnRects.h"
+#include "tests/game/app/ScreenInput.h"
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/LevelHarness.h"
 
@@ -474,6 +478,84 @@ TEST_F(LevelLayoutTest, EveryTutorialHintLeavesWhatItTalksAboutInSight) {
                 playScreen->findChild(named("SkipTutorialButton"), 0)->setVisible(false);
             }
         }
+    }
+}
+
+} // namespace level_layout
+
+namespace level_layout {
+
+// The pieces of the level an offer of the shop previews: its location or staff member, or the
+// environment's piece named after its type ("Plants" for "Plants1", "Sandwich2" for the
+// second sandwich machine's counter).
+std::vector<DrawnRect> previewedBy(const GShopOffer& offer, GGameLevelScene& level,
+                                   const BaseNode& shop) {
+    std::string piece = offer.next->type.toString().c_str();
+    while (!piece.empty() && piece.back() >= '0' && piece.back() <= '9')
+        piece.pop_back();
+    piece = piece == "SandwichMachine" ? "Sandwich2" : piece;
+    const BaseNode* objects[] = {offer.object.get(),
+                                 level.getBackground()->findChild(named(piece.c_str()), 1)};
+    std::vector<DrawnRect> found;
+    for (const DrawnRect& drawn : drawnRects(level, shop)) {
+        for (const BaseNode* node = drawn.node; node != nullptr; node = node->getParent()) {
+            if (node != nullptr && (node == objects[0] || node == objects[1])) {
+                found.push_back(drawn);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// Each act's last shop, which offers all that the act sells: pointed at, an offer's hint
+// stays on the screen and clear of the piece of the level it previews.
+TEST_F(LevelLayoutTest, EveryShopHintLeavesWhatItOffersInSight) {
+    SceneManager& screens = *harness->game.application().getSceneManager();
+    for (int32_t index : {11, 22, 33, 43}) {
+        GGameLevelScene* level = harness->loadLevel(index, 1);
+        ASSERT_NE(level, nullptr) << index;
+        const CRefPointer<CContent> loaded =
+            harness->content().load(contentType("snod"), u"scenes/GameShopScene.qscn", true);
+        const auto shop = CRefPointer<GGameShopScene>::share(
+            static_cast<GGameShopScene*>(static_cast<BaseNode*>(loaded.get())));
+        ASSERT_TRUE(shop->setLevel(level, harness->catalog())) << index;
+        screens.getCurrentScene()->openScene(shop.get(), false, CNameId(), CNameId());
+        harness->advance(30);
+        GShopListNode& strip = *shop->getItemsList();
+        BaseNode* hint = shop->findChild(named("HintNode"), 0);
+        ASSERT_NE(hint, nullptr);
+        for (int32_t item = 0; item < strip.getItemCount(); ++item) {
+            screen_input::moveTo(harness->game, CVector3d(500, 60, 0));
+            strip.setTopItem(item);
+            harness->advance(2);
+            const BaseNode* element = strip.getElement(strip.elementIndexOfItem(item));
+            ASSERT_NE(element, nullptr);
+            screen_input::moveTo(harness->game, screen_input::centreOf(*element));
+            harness->advance(20);
+            const GShopOffer& offer = *shop->getOffers()[uint32_t(item)];
+            const std::string where = "shop of level " + std::to_string(index) + ", " +
+                                      offer.next->type.toString().c_str();
+            ASSERT_EQ(shop->getPreviewedOffer(), item) << where;
+            const std::vector<DrawnRect> previewed = previewedBy(offer, *level, *shop);
+            EXPECT_FALSE(previewed.empty()) << where;
+            for (const DrawnRect& shown : drawnRects(*shop)) {
+                if (!underPart(shown.node, *shop, "HintNode"))
+                    continue;
+                EXPECT_LE(pastScreen(shown.rect, kScreenWidth, kScreenHeight), 1)
+                    << where << ": " << pathOf(*shown.node, shop.get());
+                for (const DrawnRect& piece : previewed) {
+                    if (overlapWidth(shown.rect, piece.rect) > kTouch &&
+                        overlapHeight(shown.rect, piece.rect) > kTouch)
+                        ADD_FAILURE()
+                            << where << ": " << pathOf(*shown.node, shop.get()) << " at "
+                            << describe(shown.rect) << " covers " << pathOf(*piece.node, level)
+                            << " at " << describe(piece.rect);
+                }
+            }
+        }
+        shop->navigateBack(0, CNameId(), CNameId());
+        harness->advance(30);
     }
 }
 
