@@ -58,6 +58,10 @@ TEST_F(GameBriefingSceneTest, ShowsTheLevelsActPlaceBriefingAndTargets) {
         {12, "Level 2.1", "A new club in town", "$1,234", "$99,999", "$1,000,000"},
         // No record: the targets stay as the scene file has them.
         {13, "Level 2.2", "Hip-hop dancers", "", "", ""},
+        // A profile edited past the plan shows the level the loading screen loads.
+        {44, "Level 4.10", "", "", "", ""},
+        {INT32_MAX, "Level 4.10", "", "", "", ""},
+        {0, "Level 1.1", "Welcome to your club!", "$200", "$300", "$400"},
     };
     for (const Case& c : cases) {
         game.player().setInt("LevelIndex", c.levelIndex);
