@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentFiles.h"
+#include "game/config/LevelNumbering.h"
 
 using namespace content_files;
 
@@ -324,7 +325,7 @@ TEST_F(LevelPlanContentTest, EveryObjectTutorialIsShownInTheFirstAct) {
     std::set<std::string> opened;
     std::set<std::string> before;
     for (const Level& level : levelsOf(kLists[0])) {
-        if (level.index > 11)
+        if (GLevelNumbering::actOf(level.index) > 0)
             break;
         for (const std::string& place : level.places) {
             const std::string type = place.substr(place.find('=') + 1);
