@@ -4,20 +4,19 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/io/ContentManager.h"
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TextNode.h"
-#include "engine/ui/ButtonNode.h"
-#include "engine/ui/EditNode.h"
-#include "engine/ui/ListNode.h"
-#include "engine/ui/SliderNode.h"
 #include "engine/video/IRenderDriver.h"
+#include "game/config/AwardTracker.h"
 #include "game/config/GameServices.h"
+#include "game/screens/AwardUnlockedScene.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
-#include "tests/game/app/DrawnRects.h"
 #include "tests/game/app/GameHarness.h"
+#include "tests/game/app/ScreenChecks.h"
 #include "tests/game/app/ScreenInput.h"
 
 // The game's screens as a new player meets them, from the name entry through the menus, a
@@ -26,71 +25,12 @@
 // picture covers a text or a control (a button, an award) that it is not part of.
 namespace screen_layout {
 
-constexpr float kScreenWidth = 1024;
-constexpr float kScreenHeight = 768;
-// Pictures that meet by less than this in either direction only touch.
-constexpr float kTouch = 3;
+using screen_checks::expectReadable;
+
 constexpr uint32_t kEndKey = 35;
 
 CNameId named(const std::string& name) {
     return CNameId(CString(name.c_str()));
-}
-
-bool isControl(const BaseNode& node) {
-    return node.isKindOf(ButtonNode::kTypeId) || node.isKindOf(SliderNode::kTypeId) ||
-           node.isKindOf(EditNode::kTypeId) || node.isKindOf(ListNode::kTypeId);
-}
-
-// What a drawn node is part of for the check: the control it belongs to (a button with its
-// label, a slider), or the child of one of the screen's guarded holders (an award of the
-// gallery); none for a node of neither.
-const BaseNode* partOf(const BaseNode* node, const std::vector<const BaseNode*>& guarded) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (isControl(*node))
-            return node;
-        for (const BaseNode* holder : guarded) {
-            if (node->getParent() == holder)
-                return node;
-        }
-    }
-    return nullptr;
-}
-
-// A picture over the whole screen dims what lies under it on purpose, as a pop-up's backdrop.
-bool dimsTheScreen(const CRect& rect) {
-    return rect.left <= 0 && rect.top <= 0 && rect.right >= kScreenWidth &&
-           rect.bottom >= kScreenHeight;
-}
-
-bool overlaps(const CRect& a, const CRect& b) {
-    return overlapWidth(a, b) > kTouch && overlapHeight(a, b) > kTouch;
-}
-
-// Every visible text on the screen and clear of the other texts; no picture drawn later covers
-// a text, a control or a guarded holder's child, but the parts of the same control.
-void expectReadable(SceneNode& screen, const std::string& where,
-                    const std::vector<const BaseNode*>& guarded = {}) {
-    const std::vector<DrawnRect> drawn = drawnRects(screen);
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        const DrawnRect& a = drawn[i];
-        const BaseNode* part = partOf(a.node, guarded);
-        if (a.text) {
-            EXPECT_LE(pastScreen(a.rect, kScreenWidth, kScreenHeight), 1)
-                << where << ": " << pathOf(*a.node, &screen) << " at " << describe(a.rect);
-        }
-        if (!a.text && part == nullptr)
-            continue;
-        for (size_t j = 0; j < drawn.size(); ++j) {
-            const DrawnRect& b = drawn[j];
-            const bool covers = j > i || (a.text && b.text && j != i);
-            if (!covers || !overlaps(a.rect, b.rect) || dimsTheScreen(b.rect))
-                continue;
-            if (part != nullptr && partOf(b.node, guarded) == part)
-                continue;
-            ADD_FAILURE() << where << ": " << pathOf(*b.node, &screen) << " at " << describe(b.rect)
-                          << " covers " << pathOf(*a.node, &screen) << " at " << describe(a.rect);
-        }
-    }
 }
 
 class ScreenLayoutTest : public ::testing::Test {
@@ -179,9 +119,32 @@ TEST_F(ScreenLayoutTest, TheMenusKeepTheirTextsAndControlsInSight) {
     ASSERT_NO_FATAL_FAILURE(becomeNewPlayer());
     BaseNode* menu = current();
 
+    click(find(menu, "Scene/Menu/ChangePlayerButton"));
+    click("Scene/NewPlayerButton");
+    for (char16_t letter : std::u16string(u"BRUNO"))
+        game.typeKey(letter, char16_t(letter + 32));
+    click("Scene/HardButton");
+    click("Scene/OkButton");
+    ASSERT_TRUE(reach("GSelectPlayerScene", 3000)) << currentType();
+    look("players, two of them");
+    click("Scene/OkButton");
+    ASSERT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
+    look("main menu of the second player");
+    menu = current();
     click(find(menu, "Scene/Menu/OptionsButton"));
     look("options");
     click("Scene/BackButton");
+    for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
+        const CRefPointer<CContent> loaded = game.application().getContentManager()->load(
+            contentType("snod"), u"scenes/NewAwardScene.qscn", true);
+        auto* popUp = static_cast<GAwardUnlockedScene*>(static_cast<BaseNode*>(loaded.get()));
+        popUp->setAward(award);
+        current()->openScene(popUp, true, named("NavFrom"), named("NavTo"));
+        look("new award " + std::to_string(award + 1));
+        popUp->navigateBack(0, named("NavBackFrom"), named("NavBackTo"));
+        ASSERT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
+        game.advance(1000);
+    }
     click(find(menu, "Scene/Menu/AwardsButton"));
     look("awards");
     BaseNode* medals = find(current(), "Scene/AchievementsNode");

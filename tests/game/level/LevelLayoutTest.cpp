@@ -20,6 +20,9 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/video/IRenderDriver.h"
+#include "game/config/LevelNumbering.h"
+#include "game/config/ObjectConfigurations.h"
+#include "game/config/ResourceConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
@@ -29,6 +32,7 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/widgets/ShopListNode.h"
 #include "tests/game/app/DrawnRects.h"
+#include "tests/game/app/ScreenChecks.h"
 #include "tests/game/app/ScreenInput.h"
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/LevelHarness.h"
@@ -41,7 +45,6 @@
 // where they meet by design (see exempt()).
 namespace level_layout {
 
-constexpr int32_t kLevels = 43;
 constexpr float kScreenWidth = 1024;
 constexpr float kScreenHeight = 768;
 // Pictures that meet by less than this in either direction only touch.
@@ -314,7 +317,7 @@ void expectLaidOut(const std::vector<Piece>& pieces, const HeroSpot& hero, const
 
 TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther) {
     for (int32_t difficulty : {0, 1}) {
-        for (int32_t index = 1; index <= kLevels; ++index) {
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
             const std::string where =
                 "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
             GGameLevelScene* level =
@@ -414,7 +417,7 @@ TEST_F(LevelLayoutTest, EveryTutorialHintLeavesWhatItTalksAboutInSight) {
     TemplateCollectionNode& templates =
         *harness->game.application().getSceneManager()->getTemplateCollection();
     std::set<std::string> before;
-    for (int32_t index = 1; index <= 11; ++index) {
+    for (int32_t index = 1; index <= GLevelNumbering::kActLength; ++index) {
         GGameLevelScene* level = harness->loadLevel(index, 1);
         ASSERT_NE(level, nullptr) << index;
         busy_room::fillQueue(*level);
@@ -512,7 +515,8 @@ std::vector<DrawnRect> previewedBy(const GShopOffer& offer, GGameLevelScene& lev
 // stays on the screen and clear of the piece of the level it previews.
 TEST_F(LevelLayoutTest, EveryShopHintLeavesWhatItOffersInSight) {
     SceneManager& screens = *harness->game.application().getSceneManager();
-    for (int32_t index : {11, 22, 33, 43}) {
+    for (int32_t act = 0; act < GLevelNumbering::kActCount; ++act) {
+        const int32_t index = GLevelNumbering::levelAt(act, GLevelNumbering::placesIn(act));
         GGameLevelScene* level = harness->loadLevel(index, 1);
         ASSERT_NE(level, nullptr) << index;
         const CRefPointer<CContent> loaded =
@@ -537,6 +541,7 @@ TEST_F(LevelLayoutTest, EveryShopHintLeavesWhatItOffersInSight) {
             const std::string where = "shop of level " + std::to_string(index) + ", " +
                                       offer.next->type.toString().c_str();
             ASSERT_EQ(shop->getPreviewedOffer(), item) << where;
+            screen_checks::expectReadable(*shop, where);
             const std::vector<DrawnRect> previewed = previewedBy(offer, *level, *shop);
             EXPECT_FALSE(previewed.empty()) << where;
             for (const DrawnRect& shown : drawnRects(*shop)) {
@@ -556,6 +561,35 @@ TEST_F(LevelLayoutTest, EveryShopHintLeavesWhatItOffersInSight) {
         }
         shop->navigateBack(0, CNameId(), CNameId());
         harness->advance(30);
+    }
+}
+
+} // namespace level_layout
+
+namespace level_layout {
+
+// Each mini-game, opened over a level of act 2 for its first client, keeps its texts in sight.
+TEST_F(LevelLayoutTest, EveryMiniGameKeepsItsTextsInSight) {
+    for (const char* service : {"Fitness", "Dance", "Water", "Massage"}) {
+        GGameLevelScene* level = harness->loadLevel(12, 0);
+        ASSERT_NE(level, nullptr);
+        busy_room::fillQueue(*level);
+        harness->advance(2);
+        GClientNode* client = level->findClient(named("1"));
+        ASSERT_NE(client, nullptr);
+        GResourceConfig* resource =
+            level->getObjectConfigurations()->getResourceConfig(named(service));
+        ASSERT_NE(resource, nullptr);
+        const float probability = resource->miniGameProbability;
+        resource->miniGameProbability = 1;
+        level->offerMiniGame(*client, resource);
+        harness->advance(40);
+        resource->miniGameProbability = probability;
+        ASSERT_NE(level->getMiniGame(), nullptr) << service;
+        screen_checks::expectReadable(*level->getMiniGame(),
+                                      std::string("mini-game of ") + service);
+        level->getMiniGame()->navigateBack(0, CNameId(), CNameId());
+        harness->advance(20);
     }
 }
 
