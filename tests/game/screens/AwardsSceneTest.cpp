@@ -99,7 +99,7 @@ TEST_F(AwardsJourneyTest, ANewAwardIsShownOnceAndStoredAsSeen) {
 }
 
 // The hint tells what an award asks for until it is earned, then what it was given for; it
-// shows beside the award under the pointer and nowhere else.
+// shows under the gallery below the award under the pointer and nowhere else.
 TEST_F(AwardsJourneyTest, TheHintExplainsTheAwardUnderThePointer) {
     openGallery();
     BaseNode* third = award(3);
