@@ -49,10 +49,11 @@ CRect throughMatrix(const BaseNode& node, float left, float top, float right, fl
     return boundsOf(corners, 4);
 }
 
-// The box of the seen texels inside the box, or one with left >= right when all are faint.
-TexelBox seenTexels(const CSoftwareImage& pixels, const TexelBox& box) {
-    static std::map<std::pair<const CSoftwareImage*, TexelBox>, TexelBox> found;
-    const auto key = std::make_pair(&pixels, box);
+// The box of the seen texels inside the box of the page, or one with left >= right when all
+// are faint. Pages are told apart by their serial, which no later page takes again.
+TexelBox seenTexels(const CImageTexture& page, const CSoftwareImage& pixels, const TexelBox& box) {
+    static std::map<std::pair<uint32_t, TexelBox>, TexelBox> found;
+    const auto key = std::make_pair(page.getSerial(), box);
     const auto known = found.find(key);
     if (known != found.end())
         return known->second;
@@ -104,7 +105,7 @@ bool spriteRect(const SpriteNode& sprite, CRect& rect) {
         box.right > std::lround(frame.right * width) + 1 || box.right <= box.left ||
         box.bottom <= box.top)
         return true;
-    const TexelBox seen = seenTexels(*pixels, box);
+    const TexelBox seen = seenTexels(*image->getPage(), *pixels, box);
     if (seen.right <= seen.left || seen.bottom <= seen.top)
         return false;
     const auto along = [&](float u, float v) {
@@ -139,7 +140,7 @@ std::vector<CRect> gridRects(const NineGridSpriteNode& grid) {
                               int32_t(std::lround(frame.right * width - last.x)),
                               int32_t(std::lround(frame.bottom * height - last.y))};
         const TexelBox seen = middle.right > middle.left && middle.bottom > middle.top
-                                  ? seenTexels(*pixels, middle)
+                                  ? seenTexels(*image->getPage(), *pixels, middle)
                                   : TexelBox{0, 0, 0, 0};
         if (seen.right <= seen.left || seen.bottom <= seen.top) {
             return {throughMatrix(grid, 0, 0, bounds.x, first.y),
