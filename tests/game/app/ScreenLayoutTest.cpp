@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TextNode.h"
+#include "engine/ui/MessageBoxNode.h"
 #include "engine/video/IRenderDriver.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/GameServices.h"
@@ -76,9 +77,14 @@ protected:
         ASSERT_TRUE(game.start());
         // Every picture keeps its pixels, so that its seen part can be told.
         game.engine().getVideoDriver()->setTextureOption(TEXTURE_RELEASE_SOURCE_IMAGE, false);
+        bool introSeen = false;
         for (int ms = 0; ms < 20000 && currentType() != "GSelectPlayerInputNameScene"; ms += 100) {
             if (currentType() == "GLogosScene")
                 screen_input::clickNode(game, *current());
+            if (currentType() == "GIntroScene" && !introSeen) {
+                introSeen = true;
+                look("intro", 0);
+            }
             game.advance(100);
         }
         ASSERT_EQ(currentType(), "GSelectPlayerInputNameScene");
@@ -127,6 +133,11 @@ TEST_F(ScreenLayoutTest, TheMenusKeepTheirTextsAndControlsInSight) {
     click("Scene/OkButton");
     ASSERT_TRUE(reach("GSelectPlayerScene", 3000)) << currentType();
     look("players, two of them");
+    click("Scene/DeletePlayerButton");
+    look("the question before a player is deleted");
+    ASSERT_EQ(currentType(), "MessageBoxNode");
+    click(static_cast<MessageBoxNode*>(current())->getButtons()[1].get());
+    ASSERT_TRUE(reach("GSelectPlayerScene", 3000)) << currentType();
     click("Scene/OkButton");
     ASSERT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
     look("main menu of the second player");
