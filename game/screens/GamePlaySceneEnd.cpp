@@ -61,7 +61,9 @@ bool GGamePlayScene::finishLevel(bool passed) {
             m_level->settleMoney();
             m_level->onLevelFinished();
         }
-        if (passed && m_level)
+        // Whatever ends the day, the developer's End too, only money that reached the goal
+        // books it: the results greet the day by the same rank.
+        if (passed && m_level && m_level->getRank() != 0)
             bookLevelEnd();
     }
     if (!showNextAwardPopup() && isCurrentScene())
