@@ -1,4 +1,5 @@
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/io/ContentManager.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
@@ -92,11 +93,11 @@ void GGamePlayScene::bookLevelEnd() {
     if (configIndex == kLastLevel && active->indexOf(key) < 0)
         active->setBool("ShowFinalCredits", true);
     CString stats;
-    stats.append(int32_t(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
+    stats.append(truncateToInt(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
         .append(";")
         .append(m_level->getElapsedMs())
         .append(";")
-        .append(int32_t(m_level->getHeartsTotal()));
+        .append(truncateToInt(m_level->getHeartsTotal()));
     active->setString(key, stats);
 
     if (m_level->getLostClients() == 0)
