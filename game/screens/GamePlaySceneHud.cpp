@@ -14,6 +14,7 @@
 #include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
 #include "game/config/GameServices.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
@@ -81,7 +82,8 @@ void GGamePlayScene::initHud() {
         return;
     if (m_levelText != nullptr) {
         CStringW text(config->settingIndex);
-        m_levelText->setText(text.append(u".").append((config->levelIndex - 1) % 11 + 1));
+        m_levelText->setText(
+            text.append(u".").append(GLevelNumbering::placeOf(config->levelIndex)));
     }
     // A level restored from a save may start past its goals; a master's look is the expert's.
     showRankGoal(std::min(m_level->getRank(), 2));
