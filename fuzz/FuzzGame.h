@@ -31,11 +31,17 @@ public:
     static constexpr uint32_t kFrameMs = 20;
     static constexpr uint32_t kStepMs = 200;
 
-    // Started on the first call and never destroyed: the process ends with it, so nothing it
-    // holds is released after the engine underneath.
+    // Started on the first call and ended as the process exits, before anything static that
+    // the start made (the engine's, OpenAL's) goes.
     static FuzzGame& instance() {
-        static FuzzGame* const started = new FuzzGame;
-        return *started;
+        if (s_started == nullptr) {
+            s_started = new FuzzGame;
+            std::atexit([] {
+                delete s_started;
+                s_started = nullptr;
+            });
+        }
+        return *s_started;
     }
 
     GameHarness& game() { return m_game; }
@@ -139,6 +145,7 @@ private:
             std::abort();
     }
 
+    inline static FuzzGame* s_started = nullptr;
     GameHarness m_game;
 };
 

@@ -41,6 +41,7 @@ write('award-states.dat', profile('Awa', quiet + [
     ('string', 'AchievementsViewState', '7;-3;2147483647;1e300;nan;x;;3'),
     ('string', 'AchievementsProgress', '-1;99999999999;1e9;nan')]))
 write('int-ends.dat', profile('Max', quiet + [
+    ('int', 'LevelIndex', '2147483647'), ('int', 'MaxUnlockedLevelIndex', '2147483647'),
     ('int', 'LastCompletedLevelIndex', '-2147483648'), ('int', 'S1_LevelIndex', '2147483647'),
     ('string', 'Level1Stats', '-2147483648;-1;99999999999'),
     ('string', 'Level2Stats', '2147483647;2147483647;2147483647'),

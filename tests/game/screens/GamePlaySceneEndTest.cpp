@@ -169,6 +169,7 @@ TEST_F(GamePlaySceneEndTest, ProgressPastThePlanBooksTheLastLevel) {
         harness.advance(5);
         player.setInt("LevelIndex", levelIndex);
         player.setInt("MaxUnlockedLevelIndex", furthest);
+        earn(goal());
         screen->finishLevel(true);
         EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), 43) << levelIndex;
         EXPECT_EQ(player.getInt("LevelIndex"), levelIndex) << "the profile keeps it";
