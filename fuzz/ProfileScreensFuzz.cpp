@@ -2,12 +2,13 @@
 // goes through every screen that reads a player's values, in the game started once in the
 // process (FuzzGame.h): the main menu's greeting, the player selection (which applies the
 // player's settings and reads the awards), the options, the award gallery with its hints, the
-// map with its goals windows, its Play to the level-loading screen, the shop, the briefing and
-// the in-level screen, where the developer's E and End end a master's day that the results
-// book, and their Next back to the map.
+// map with its act pages and goals windows, its Play to the level-loading screen, the shop, the
+// briefing and the in-level screen, where the developer's E and End end a master's day that the
+// results book, and their Next back to the map.
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/ui/ButtonNode.h"
 #include "fuzz/FuzzGame.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
@@ -49,8 +50,15 @@ void visitMenuPages(FuzzGame& fuzz) {
     fuzz.advance(FuzzGame::kStepMs * 3);
 }
 
-void restOnLevelButtons(FuzzGame& fuzz) {
+// Every act's page in turn, from the last to the first, each choosing the level it saved, and
+// the goals of its first levels.
+void browseMap(FuzzGame& fuzz) {
     auto* map = static_cast<GMapScene*>(fuzz.current());
+    const CArray<ButtonNode*>& acts = map->getActButtons();
+    for (uint32_t act = acts.size(); act-- > 0;) {
+        screen_input::clickNode(fuzz.game(), *acts[act]);
+        fuzz.advance(kRestMs);
+    }
     const CArray<GMapLocationButton*>& buttons = map->getLevelButtons();
     for (uint32_t slot = 0; slot < buttons.size() && slot < kHoveredLevels; ++slot) {
         fuzz.pointAt(*buttons[slot]);
@@ -66,7 +74,7 @@ bool stepAlong(FuzzGame& fuzz, bool& mapSeen, bool& dayEnded) {
         if (mapSeen || dayEnded || type == "GMainMenuScene")
             return false;
         mapSeen = true;
-        restOnLevelButtons(fuzz);
+        browseMap(fuzz);
         fuzz.click("Scene/PlayButton");
     } else if (type == "GComicsScene" || type == "GLevelCompletedScene") {
         fuzz.advance(FuzzGame::kStepMs * 5);
