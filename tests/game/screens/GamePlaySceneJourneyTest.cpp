@@ -152,7 +152,7 @@ TEST_F(GamePlaySceneJourneyTest, ControlSThenControlLRestoresTheLevelThroughTheL
 
 // The game's own save with three money parts at the billion a restore allows each, restored
 // by Control+L and ended by End: the day of $3,000,000,000 shows and books the int's end as a
-// master's day, never a number wrapped round.
+// master's day, never a number wrapped round; the HUD starts at the master's goal.
 TEST_F(GamePlaySceneJourneyTest, ARestoredDayOfBillionsShowsAndBooksTheIntsEnd) {
     ASSERT_NE(reachLevelOne(), nullptr) << currentType();
     game().advance(1000);
@@ -178,6 +178,8 @@ TEST_F(GamePlaySceneJourneyTest, ARestoredDayOfBillionsShowsAndBooksTheIntsEnd) 
     }
     ASSERT_EQ(currentType(), "GGamePlayScene");
     EXPECT_EQ(shownText(find("Scene/GameMenu/Money/MoneyText")), dollars);
+    EXPECT_EQ(shownText(find("Scene/GameMenu/Money/GoalLabel")), "Master:") << "past every goal";
+    EXPECT_EQ(find("Scene/GameMenu/Panel")->getCurrentState()->getName(), CNameId(CString("Gold")));
     game().typeKey(VK_END, 0);
     game().runMessages();
     developerMode = false;
