@@ -95,12 +95,13 @@ bool GMapScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     GBaseSceneNode::OnSceneSwitch(event);
     CSoundPlayer* sound = getSoundPlayer();
     if (event.getTo() != this) {
-        if (event.getFrom() == this && sound != nullptr)
-            sound->setGroupPaused(true, kAmbientSoundGroup);
+        if (event.getFrom() == this)
+            endVisit();
         return false;
     }
     playCue("MapMusic");
-    playCue("MapAmbient");
+    // The loop paused when the map was left plays on; a second one would double it.
+    playCue("MapAmbient", true);
     if (sound != nullptr)
         sound->setGroupPaused(false, kAmbientSoundGroup);
     if (BaseNode* scene = findChildOf(this, "Scene"))
@@ -113,6 +114,19 @@ bool GMapScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     startTutorialIfDue();
     m_traffic.placeInitialPedestrians();
     return true;
+}
+
+// The next arrival fills the streets again: each visit holds only what it made.
+void GMapScene::endVisit() {
+    if (CSoundPlayer* sound = getSoundPlayer())
+        sound->setGroupPaused(true, kAmbientSoundGroup);
+    m_traffic.clear();
+    for (uint32_t i = m_effects != nullptr ? m_effects->getChildCount() : 0; i-- > 0;) {
+        BaseNode* effect = m_effects->getChild(i);
+        if (auto* flying = dynamic_cast<CScheduledObject*>(effect))
+            flying->setScheduler(nullptr);
+        m_effects->removeChild(effect);
+    }
 }
 
 // The act's tenth place passed for the first time opens the next act; a pass of any place

@@ -62,6 +62,8 @@ protected:
     ~GMapScene() override;
 
 private:
+    // Ends what an arrival started: the traffic, the star's flight, the ambient sound.
+    void endVisit();
     void arriveFromResults(SceneNode& results);
     void turnPageTo(int32_t act);
     void updateLevelButton(uint32_t slot, int32_t current, int32_t maxUnlocked);
