@@ -49,14 +49,14 @@ inline bool underPart(const BaseNode* node, const BaseNode& object, const char* 
 }
 
 // One seen part of an object: a location, a character (a queued group is one), a piece of
-// the room, or the panel or menu button of the in-level screen; "order" is its place in the
-// drawing, so that a later piece covers an earlier one.
+// the room, or the panel or menu button of the in-level screen; "depth" orders the drawing, so
+// that a deeper piece covers a shallower one.
 struct Piece {
     const BaseNode* object;
     std::string name;
     const BaseNode* node;
     CRect rect;
-    size_t order;
+    float depth;
 };
 
 class LevelLayoutFixture : public ::testing::Test {
@@ -120,8 +120,9 @@ protected:
         return &client;
     }
 
-    // What the level and the in-level screen's panel and menu button draw now.
-    static std::vector<Piece> piecesOf(GGameLevelScene& level) {
+    // What the level and the in-level screen's panel and menu button draw now; only what the
+    // node draws, when one is given.
+    static std::vector<Piece> piecesOf(GGameLevelScene& level, BaseNode* only = nullptr) {
         std::vector<Piece> pieces;
         const auto add = [&](const std::vector<DrawnRect>& drawn) {
             for (const DrawnRect& entry : drawn) {
@@ -130,9 +131,14 @@ protected:
                     object->getName() == named("DarkFg") ||
                     object->getName() == named("PopupsLayer"))
                     continue;
-                pieces.push_back({object, nameOf(*object), entry.node, entry.rect, pieces.size()});
+                pieces.push_back({object, nameOf(*object), entry.node, entry.rect,
+                                  entry.node->getAbsoluteMatrix()[14]});
             }
         };
+        if (only != nullptr) {
+            add(drawnRects(*only, level));
+            return pieces;
+        }
         add(drawnRects(level));
         add(drawnRects(*playScreen));
         return pieces;

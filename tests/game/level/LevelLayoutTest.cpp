@@ -20,8 +20,8 @@
 // where they meet by design (see exempt()).
 namespace level_layout {
 
-// Long enough for the staff to walk to their first client and set to work.
-constexpr uint32_t kSettleFrames = 150;
+// Long enough for the staff, who wait by their first place, to set to work.
+constexpr uint32_t kSettleFrames = 60;
 
 class LevelLayoutTest : public LevelLayoutFixture {};
 
@@ -117,8 +117,8 @@ bool exempt(const Piece& a, Part partA, const Piece& b, Part partB, const HeroSp
     if (isCharacter(a.object) && isCharacter(b.object)) {
         if (heroWaitsBy(a, b, hero) || heroWaitsBy(b, a, hero))
             return false;
-        const bool infoCovered = (partA == Part::QueueInfo && b.order > a.order) ||
-                                 (partB == Part::QueueInfo && a.order > b.order);
+        const bool infoCovered = (partA == Part::QueueInfo && b.depth > a.depth) ||
+                                 (partB == Part::QueueInfo && a.depth > b.depth);
         return !infoCovered;
     }
     for (const auto& [one, other, otherPart] :
@@ -184,6 +184,8 @@ TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther)
             // without staff whose clients he serves, where he serves them.
             GHeroNode* hero = level->getHero();
             ASSERT_NE(hero, nullptr) << where;
+            std::vector<Piece> others = piecesOf(*level);
+            std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
             for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
                 if (!location->isVisible())
                     continue;
@@ -197,7 +199,9 @@ TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther)
                     const float x = at.x + mount.x;
                     const float y = at.y + mount.y;
                     hero->setPosition({x, y, y + 1.0f});
-                    expectLaidOut(piecesOf(*level), {location.get(), serves},
+                    std::vector<Piece> pieces = piecesOf(*level, hero);
+                    pieces.insert(pieces.end(), others.begin(), others.end());
+                    expectLaidOut(pieces, {location.get(), serves},
                                   where + ", the hero " + (serves ? "serving" : "waiting") +
                                       " at " + nameOf(*location),
                                   hero);
