@@ -21,7 +21,7 @@ constexpr float kFewHearts = 2.0f;
 constexpr float kWholeHeartTolerance = 0.0001f;
 constexpr int32_t kRotationWarningMs = 3500;
 constexpr int32_t kHeartsShownMs = 2000;
-constexpr int32_t kColorMatchAwards[] = {6, 7, 8};
+constexpr GAward kColorMatchAwards[] = {GAward::Colour9, GAward::Colour7, GAward::Colour5};
 
 bool isOneOf(int32_t state, std::initializer_list<int32_t> states) {
     return std::find(states.begin(), states.end(), state) != states.end();
@@ -546,7 +546,7 @@ void GClientNode::colorMatchBonus(GLocationNode& location) {
         text.append(count);
         level->addMoney(float(count) * config->colorMatchBonus, 1, textPosition(), text);
         GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
-        for (int32_t award : kColorMatchAwards) {
+        for (GAward award : kColorMatchAwards) {
             if (tracker == nullptr || !tracker->reportProgress(award, count))
                 continue;
             const CRefPointer<CEvent> event(new GAwardEarnedEvent(award));
