@@ -199,6 +199,7 @@ bool GGamePlayScene::OnUpdate(uint32_t elapsedMs) {
         startLevel();
     if (m_level && !m_level->isClosed())
         updateClock();
+    showNextRankNotice();
     if (m_tutorials.size() != 0 && isCurrentScene() && !m_tutorials[0]->OnUpdate(elapsedMs))
         finishTutorial(true);
     if (!showNextAwardPopup() && isResultsDue() && isCurrentScene())

@@ -124,7 +124,7 @@ private:
     void refreshMoney();
     void reportAward(int32_t award, int32_t value);
     void setStarRange(float minimum, float maximum);
-    void showRankPopup(const char* templateName);
+    void showNextRankNotice();
     void showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& effects,
                          const CVector3d& position, bool held);
     void flyMoney(const GMoneyEarnedEvent& event, const CVector3d& position);
@@ -170,4 +170,7 @@ private:
     // The pause menu has been opened since the window last went to the background.
     bool m_pausedWhileAway = false;
     CArray<int32_t> m_awardQueue;
+    // The ranks whose notices wait for the one shown to go.
+    CArray<int32_t> m_rankNotices;
+    CRefPointer<BaseNode> m_rankNotice;
 };
