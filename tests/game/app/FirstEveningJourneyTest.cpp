@@ -78,6 +78,13 @@ TEST_F(FirstEveningJourneyTest, ANewPlayerPlaysToLevelThreesShopAndVisitsAwardsA
     ASSERT_TRUE(reach("GLoadingLevelScene", 2000)) << currentType();
     ASSERT_NO_FATAL_FAILURE(playToTheEnd(1));
     ASSERT_NO_FATAL_FAILURE(backToTheMap(map, 1));
+    // The comic hid the map at first: its tutorial runs the first time the map is in front,
+    // after level 1; a click goes past its first hint, and Play ends it.
+    EXPECT_FALSE(game().player().getBool("ShownTutorialMapLevel-1"));
+    EXPECT_TRUE(game().player().getBool("ShownTutorialMapLevel1"));
+    ASSERT_NE(map->getTutorial(), nullptr);
+    screen_input::click(game(), CVector3d(500, 400, 0));
+    game().advance(600);
 
     click("Scene/PlayButton");
     ASSERT_NO_FATAL_FAILURE(playToTheEnd(2));
