@@ -114,7 +114,7 @@ private:
     bool showNextStartPopup();
     void startTutorial();
     void finishTutorial(bool advance);
-    bool queueObjectTutorials();
+    void queueObjectTutorials();
     // A controller over "Scene" with the script read from the file; none when it does not open.
     CRefPointer<GTutorialController> loadTutorial(const CStringW& file);
     void detachTutorial(GTutorialController& controller);
@@ -157,6 +157,9 @@ private:
     CRefPointer<UpgradeCatalog> m_upgrades;
     CNameId m_musicCue;
     CArray<CRefPointer<GTutorialController>> m_tutorials;
+    // Beside each queued tutorial, the profile key that records it as shown; empty for the
+    // level's own, which runs whenever the player wants tutorials.
+    CArray<CString> m_tutorialKeys;
     bool m_hasLevelTutorial = true;
     BaseNode* m_skipTutorialButton = nullptr;
     bool m_tutorialStarted = false;
