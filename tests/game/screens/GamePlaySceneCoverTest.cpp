@@ -15,7 +15,7 @@
 namespace {
 
 const char kTutorialUnderCovers[] = "<Tutorial><Hint><Position Value=\"520;108\"/>"
-                                "<Text Value=\"Wait\"/></Hint></Tutorial>";
+                                    "<Text Value=\"Wait\"/></Hint></Tutorial>";
 
 bool liesWithin(const BaseNode* node, const BaseNode* ancestor) {
     for (; node != nullptr; node = node->getParent()) {
@@ -27,7 +27,9 @@ bool liesWithin(const BaseNode* node, const BaseNode* ancestor) {
 
 class GamePlaySceneCoverTest : public GamePlaySceneTest {
 protected:
-    void writeContent() override { harness.write("levels/tutorials/Level1.xml", kTutorialUnderCovers); }
+    void writeContent() override {
+        harness.write("levels/tutorials/Level1.xml", kTutorialUnderCovers);
+    }
 
     // The deepest of the screen's drawables under the node: the last of them drawn.
     float topDepthWithin(const BaseNode& part) const {
