@@ -16,7 +16,8 @@
 namespace {
 
 constexpr uint32_t kKeyOne = 49;
-constexpr uint32_t kKeyFive = 53;
+// One key for each comic, 1 to 4.
+constexpr uint32_t kKeyFour = 52;
 constexpr uint32_t kKeyU = 85;
 constexpr int32_t kEverythingUnlocked = 1000;
 
@@ -154,7 +155,7 @@ void GMapScene::hideLevelInfo() {
 // cache keeps only what is still shown.
 bool GMapScene::OnKeyUp(CEventInputKeyUp& event) {
     const uint32_t key = event.getVirtualKey();
-    if (!developerMode || ((key < kKeyOne || key > kKeyFive) && key != kKeyU))
+    if (!developerMode || ((key < kKeyOne || key > kKeyFour) && key != kKeyU))
         return GBaseSceneNode::OnKeyUp(event);
     if (key == kKeyU) {
         if (CProfileParameters* player = currentPlayer()) {

@@ -311,9 +311,17 @@ TEST_F(MapSceneTest, TheDeveloperKeysWorkOnlyInTheDeveloperMode) {
     typeKey('U');
     EXPECT_EQ(enabledSlots(map), 11);
     EXPECT_EQ(stored(u"Tester")->getInt("MaxUnlockedLevelIndex"), 1000) << "saved at once";
-    typeKey('3');
+    // One key for each of the four comics; 5 has none to open.
+    for (char digit = '1'; digit <= '4'; ++digit) {
+        typeKey(uint32_t(digit));
+        EXPECT_EQ(currentName(), std::string("ComicsScene") + digit);
+        current()->navigateBack(0, CNameId(), CNameId());
+        settle();
+        ASSERT_EQ(current(), &map);
+    }
+    typeKey('5');
     developerMode = false;
-    EXPECT_EQ(currentName(), "ComicsScene3");
+    EXPECT_EQ(current(), &map);
 }
 
 // A box over the map quits with its first button and leaves the game running with another.
