@@ -23,8 +23,8 @@ TEST_F(GameShopScenePurchaseTest, HoveringAnObjectsOfferShowsItsNextLookAndHintU
     EXPECT_EQ(hint->getPosition().z, 3000);
     EXPECT_EQ(text("Scene/HintNode/Title"), "Super Pad");
     EXPECT_EQ(text("Scene/HintNode/Text"),
-              "A big stage where several clients dance together and follow the arrows for extra "
-              "hearts.");
+              "A big stage where two clients dance at once while you click the arrows it lights: "
+              "the more you get right, the more they pay.");
 
     leave();
     EXPECT_EQ(shop->getPreviewedOffer(), -1);
@@ -43,7 +43,7 @@ TEST_F(GameShopScenePurchaseTest, HoveringAnEnvironmentOfferShowsItsHintBesideTh
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(text("Scene/HintNode/Title"), "Plants");
     EXPECT_EQ(text("Scene/HintNode/Text"),
-              "Green plants in the corner: the clients feel at home and wait longer.");
+              "Green plants in the corner, for a club that feels fresh.");
     const NodeState* slot = hint->findState(shopName("Up1"));
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(hint->getPosition().x, 220.0f);
