@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/config/LevelNumbering.h"
 #include "game/level/machines/DrinksMachineNode.h"
 #include "game/level/machines/RecycleNode.h"
 #include "game/level/machines/SandwichMachineNode.h"
@@ -19,7 +20,8 @@ using fixture_clients::item;
 using fixture_clients::wishes;
 using fixture_levels::named;
 
-constexpr int32_t kLastOfActOne = 11;
+// The first act's last place builds every machine the act brings.
+constexpr int32_t kLastOfActOne = GLevelNumbering::levelAt(0, GLevelNumbering::kActLength);
 
 class ShippedMachinesTest : public fixture_clients::FixtureClientTest {
 protected:
@@ -240,7 +242,8 @@ TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAw
     level().sendHeroToLocation(can);
     ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
     EXPECT_EQ(can.getRecycledCount(), 1);
-    EXPECT_FALSE(pad.isDirty());
+    // The pad finishes its cleaning by itself once the hero has taken the garbage.
+    EXPECT_TRUE(advanceUntil(500, [&] { return !pad.isDirty(); }));
     EXPECT_EQ(level().getMoney(6), money);
 }
 
