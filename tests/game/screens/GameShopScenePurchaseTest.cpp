@@ -23,8 +23,8 @@ TEST_F(GameShopScenePurchaseTest, HoveringAnObjectsOfferShowsItsNextLookAndHintU
     EXPECT_EQ(hint->getPosition().z, 3000);
     EXPECT_EQ(text("Scene/HintNode/Title"), "Super Pad");
     EXPECT_EQ(text("Scene/HintNode/Text"),
-              "A big stage where two clients dance at once while you click the arrows it lights: "
-              "the more you get right, the more they pay.");
+              "A big stage for two dancers: click the arrows it lights, and each right one pays "
+              "more.");
 
     leave();
     EXPECT_EQ(shop->getPreviewedOffer(), -1);
