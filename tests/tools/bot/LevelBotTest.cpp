@@ -7,8 +7,8 @@
 #include "tools/bot/LevelBot.h"
 
 // The playing bot on the shipped levels: it finishes the first level and the first with the
-// drinks machine, the same seed gives the same day whatever was played before, and the strong
-// bot earns at least what the good one does.
+// drinks machine, the same seed gives the same day whatever was played before, every client of
+// the queue comes, and the strong bot earns at least what the good one does.
 namespace {
 
 class LevelBotTest : public testing::Test {
@@ -64,6 +64,19 @@ TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayWhateverWasPlayedBefore) {
     play(3, 0, BotStrength::Good, 2);
     const DayReport again = play(16, 1, BotStrength::Good, 1);
     EXPECT_EQ(again.toJson(), first.toJson());
+}
+
+// Two clients of level 27 waited for the end of a dance that the client before them never
+// asked for (a sandwich dance, a fitness session), so they came only once it had left, and the
+// rest of the queue after them: on this day three clients never came before the club closed.
+TEST_F(LevelBotTest, EveryClientOfTheQueueComes) {
+    const DayReport day = play(27, 0, BotStrength::Strong, 1);
+    int32_t clients = 0;
+    for (const GGameLevelScene::SpawnRecord& record : harness->level().getSpawnRecords()) {
+        EXPECT_TRUE(record.spawned);
+        clients += int32_t(record.createdClients.size());
+    }
+    EXPECT_EQ(day.served + day.lost, clients);
 }
 
 TEST_F(LevelBotTest, TheStrongBotEarnsAtLeastWhatTheGoodOneDoes) {
