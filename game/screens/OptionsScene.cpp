@@ -7,6 +7,7 @@
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/ControlKeys.h"
 #include "game/config/GameServices.h"
+#include "game/config/PlayerValues.h"
 #include "game/screens/MainMenuScene.h"
 #include "game/widgets/SceneChildren.h"
 
@@ -49,14 +50,22 @@ bool GOptionsScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     return true;
 }
 
-// A value the profile lacks reads as 0.
+bool GOptionsScene::OnUpdate(uint32_t elapsedMs) {
+    GBaseSceneNode::OnUpdate(elapsedMs);
+    const bool fullScreen = theGame->isFullScreen();
+    if (currentPlayer() != nullptr && isToggleOn(m_fullScreenButton) != fullScreen)
+        setToggleLook(m_fullScreenButton, fullScreen);
+    return true;
+}
+
+// A value the profile lacks reads as 0; a volume out of range reads into it.
 void GOptionsScene::showSettings(const CProfileParameters& player) {
-    setToggleLook(m_fullScreenButton, player.getBool("FullScreen"));
+    setToggleLook(m_fullScreenButton, theGame->isFullScreen());
     setToggleLook(m_cursorButton, player.getBool("WindowsCursor"));
     if (m_soundSlider != nullptr)
-        m_soundSlider->setValue(player.getFloat("SoundVolume"));
+        m_soundSlider->setValue(readVolume(player, "SoundVolume"));
     if (m_musicSlider != nullptr)
-        m_musicSlider->setValue(player.getFloat("MusicVolume"));
+        m_musicSlider->setValue(readVolume(player, "MusicVolume"));
     setToggleLook(m_muteButton, !player.getBool("SoundOn"));
     setToggleLook(m_dragViaClickButton, player.getBool("DragViaClick"));
 }
@@ -132,7 +141,7 @@ void GOptionsScene::toggleMute(CProfileParameters& player) {
 
 // A desktop too low for the window keeps the game in full screen, with a word why.
 void GOptionsScene::toggleFullScreen(CProfileParameters& player) {
-    const bool fullScreen = !isToggleOn(m_fullScreenButton);
+    const bool fullScreen = !theGame->isFullScreen();
     if (!fullScreen && !theGame->canShowWindow()) {
         CArray<CStringW> buttons;
         buttons.append(u"%OkBtn%");
@@ -140,10 +149,10 @@ void GOptionsScene::toggleFullScreen(CProfileParameters& player) {
                        u"%Options_CantGoWindow%");
         return;
     }
-    setToggleLook(m_fullScreenButton, fullScreen);
     player.setBool("FullScreen", fullScreen);
     player.notifyChanged();
     theGame->applyDisplaySettings();
+    setToggleLook(m_fullScreenButton, theGame->isFullScreen());
 }
 
 void GOptionsScene::toggleCursor(CProfileParameters& player) {

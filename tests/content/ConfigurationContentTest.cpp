@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -11,9 +12,12 @@
 #include "content/SceneFiles.h"
 #include "engine/core/Properties.h"
 #include "engine/io/VirtualFileSystem.h"
+#include "engine/scene/TextLayout.h"
+#include "engine/video/textures/BitmapFont.h"
 #include "game/config/ClientConfig.h"
 #include "game/config/ClientQueue.h"
 #include "game/config/ClientWishList.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/MiniGameConfigurations.h"
 #include "game/config/ObjectConfigurations.h"
@@ -212,6 +216,60 @@ TEST_F(ConfigurationContentTest, TutorialsReadCleanlyAndNameWhatIsThere) {
                 EXPECT_NE(narrow(dictionary->lookup(key.c_str())), "%" + key + "%")
                     << name << " uses the dictionary key " << key;
             }
+        }
+    }
+}
+
+// The words of every hint stand inside the text box of the window that shows them: wrapped at
+// the box's width in its font, as the text node wraps them, they take no more lines than the
+// box's height holds (the last one may reach a pixel or two beyond it).
+TEST_F(ConfigurationContentTest, EveryHintsWordsFitItsWindow) {
+    const XmlElement root = archive.xml("scenes/TemplateCollection.qscn").root;
+    struct TextBox {
+        CRefPointer<CFontBase> font;
+        float width = 0;
+        float height = 0;
+    };
+    const auto boxOf = [&](const char* window) {
+        TextBox box;
+        const XmlElement* text = findPath(root, std::string(window) + "/Text");
+        EXPECT_TRUE(text != nullptr) << window;
+        if (text == nullptr)
+            return box;
+        std::sscanf(property(*text, "Bounds").c_str(), "%f;%f", &box.width, &box.height);
+        const std::string file = resolve("scenes/TemplateCollection.qscn", property(*text, "Font"));
+        const CRefPointer<CXmlTextReader> reader = files->openXmlReader(wide(file));
+        while (reader && reader->readNext() && !(reader->nodeName() == u"Font")) {
+        }
+        box.font = CRefPointer<CFontBase>(new CBitmapFont(CContentKey()));
+        if (reader)
+            box.font->readXml(*reader);
+        EXPECT_GT(box.font->getLineHeight(), 0) << file;
+        return box;
+    };
+    const TextBox plain = boxOf("TutorialWindow");
+    const TextBox pictured = boxOf("TutorialIconWindow");
+    const CRefPointer<CDictionary> dictionary = loadDictionary(archive);
+    for (const std::string& name : archive.names()) {
+        if (name.rfind("levels/tutorials/", 0) != 0 || !name.ends_with(".xml"))
+            continue;
+        const CRefPointer<CXmlTextReader> reader = files->openXmlReader(wide(name));
+        ASSERT_TRUE(reader) << name;
+        CRefPointer<GTutorialScript> script(new GTutorialScript);
+        script->load(*reader, objects.get());
+        for (const CRefPointer<GTutorialHint>& hint : script->getHints()) {
+            const TextBox& box = hint->image.isEmpty() ? plain : pictured;
+            TextSplitSettings settings;
+            settings.font = box.font.get();
+            settings.width = box.width;
+            settings.wordWrap = true;
+            settings.trim = true;
+            CArray<TextLine> lines;
+            const CStringW text = dictionary->expandKeys(hint->text);
+            splitTextLines(text, settings, lines);
+            const float step = box.font->getLineHeight() + box.font->getGlobalKerning().y;
+            EXPECT_LE(lines.size(), uint32_t(std::lround(box.height / step)))
+                << name << ": " << narrow(text);
         }
     }
 }
@@ -493,11 +551,9 @@ TEST_F(ConfigurationContentTest, TheMiniGamesHaveRecordsAndTheBallPicturesTheyNa
         EXPECT_LT(tables.roul(int32_t(i))->angle1, tables.roul(int32_t(i))->angle2) << i;
 }
 
-// The level plan: both difficulties' lists of the 43 levels in four acts of eleven.
+// The level plan: both difficulties' lists of the 43 levels in four acts of eleven. The content
+// generator counts them on its own; these hold it to the game's numbering.
 namespace {
-
-constexpr int32_t kLevels = 43;
-constexpr int32_t kActLength = 11;
 
 std::string text(CNameId name) {
     return name.toString().c_str();
@@ -515,11 +571,11 @@ int32_t clientsOf(const GLevelConfig& level) {
 TEST_F(ConfigurationContentTest, BothListsHoldTheFortyThreeLevelsInOrderInTheirActsSettings) {
     for (int32_t difficulty : {0, 1}) {
         const CRefPointer<LevelsConfiguration> levels = levelsOf(difficulty);
-        ASSERT_EQ(levels->getLevelCount(), uint32_t(kLevels)) << difficulty;
-        for (int32_t index = 1; index <= kLevels; ++index) {
+        ASSERT_EQ(levels->getLevelCount(), uint32_t(GLevelNumbering::kLastLevel)) << difficulty;
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
             const GLevelConfig& level = *levels->getLevel(index - 1);
             EXPECT_EQ(level.levelIndex, index) << difficulty;
-            EXPECT_EQ(level.settingIndex, (index - 1) / kActLength + 1) << index;
+            EXPECT_EQ(level.settingIndex, GLevelNumbering::actOf(index) + 1) << index;
             EXPECT_GT(level.levelTime, 0) << index;
             EXPECT_GT(level.targetMoney, 0) << index;
             EXPECT_GT(level.targetExpertMoney, level.targetMoney) << index;
@@ -534,12 +590,12 @@ TEST_F(ConfigurationContentTest, BothListsHoldTheFortyThreeLevelsInOrderInTheirA
 TEST_F(ConfigurationContentTest, TheDaysGrowWithinEachActAndTheEasyListAsksLess) {
     const CRefPointer<LevelsConfiguration> hard = levelsOf(0);
     const CRefPointer<LevelsConfiguration> easy = levelsOf(1);
-    ASSERT_EQ(hard->getLevelCount(), uint32_t(kLevels));
-    ASSERT_EQ(easy->getLevelCount(), uint32_t(kLevels));
-    for (int32_t index = 2; index <= kLevels; ++index) {
+    ASSERT_EQ(hard->getLevelCount(), uint32_t(GLevelNumbering::kLastLevel));
+    ASSERT_EQ(easy->getLevelCount(), uint32_t(GLevelNumbering::kLastLevel));
+    for (int32_t index = 2; index <= GLevelNumbering::kLastLevel; ++index) {
         const GLevelConfig& level = *hard->getLevel(index - 1);
         const GLevelConfig& before = *hard->getLevel(index - 2);
-        if ((index - 1) % kActLength != 0) {
+        if (!GLevelNumbering::isFirstOfAct(index)) {
             EXPECT_GE(level.levelTime, before.levelTime) << index;
             EXPECT_GE(clientsOf(level), clientsOf(before)) << index;
             EXPECT_GE(level.colorsCount, before.colorsCount) << index;
@@ -552,7 +608,7 @@ TEST_F(ConfigurationContentTest, TheDaysGrowWithinEachActAndTheEasyListAsksLess)
         EXPECT_EQ(clientsOf(easier), clientsOf(level)) << index;
     }
     // The last act plays all five colours.
-    EXPECT_EQ(hard->getLevel(kLevels - 1)->colorsCount, 5);
+    EXPECT_EQ(hard->getLevel(GLevelNumbering::kLastLevel - 1)->colorsCount, 5);
 }
 
 TEST_F(ConfigurationContentTest, EveryLevelNamesConfiguredObjectsAndPlacesOfItsSetting) {
@@ -602,9 +658,9 @@ TEST_F(ConfigurationContentTest, EveryLevelNamesConfiguredObjectsAndPlacesOfItsS
 
 TEST_F(ConfigurationContentTest, EveryLevelHasItsBriefing) {
     const CRefPointer<CDictionary> dictionary = loadDictionary(archive);
-    for (int32_t index = 1; index <= kLevels; ++index) {
-        const std::string key = "Briefing" + std::to_string((index - 1) / kActLength + 1) + "." +
-                                std::to_string((index - 1) % kActLength + 1);
+    for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
+        const std::string key = "Briefing" + std::to_string(GLevelNumbering::actOf(index) + 1) +
+                                "." + std::to_string(GLevelNumbering::placeOf(index));
         const std::string briefing = narrow(dictionary->lookup(key.c_str()));
         EXPECT_FALSE(briefing.empty()) << key;
         EXPECT_NE(briefing, "%" + key + "%") << key;
@@ -661,7 +717,7 @@ TEST_F(ConfigurationContentTest, TheFreeUpgradesBuildEachLevelsLocationsHeroAndS
 TEST_F(ConfigurationContentTest, ThePricedUpgradesNameWhatTheSettingsHold) {
     const std::set<std::string> environment = {"Up1", "Up2", "Up3", "Up4", "Up5", "Up6"};
     for (int32_t difficulty : {0, 1}) {
-        for (int32_t setting = 1; setting <= 4; ++setting) {
+        for (int32_t setting = 1; setting <= GLevelNumbering::kActCount; ++setting) {
             const std::string folder = "levels/setting" + std::to_string(setting) + "/";
             const std::set<std::string> places = childNames(folder + "Level.qscn", "LocationsNode");
             const std::set<std::string> templates =
@@ -670,8 +726,7 @@ TEST_F(ConfigurationContentTest, ThePricedUpgradesNameWhatTheSettingsHold) {
             ASSERT_TRUE(catalog->loadFile(*files, setting, *playerOf(difficulty)));
             int32_t offers = 0;
             for (const GUpgradeLevel& level : catalog->getLevels()) {
-                EXPECT_GE(level.index, (setting - 1) * kActLength + 1) << folder;
-                EXPECT_LE(level.index, setting * kActLength) << folder;
+                EXPECT_EQ(GLevelNumbering::actOf(level.index), setting - 1) << folder;
                 for (const GUpgradeItem& item : level.groups[GUpgradeLevel::kLocations]) {
                     EXPECT_EQ(places.count(text(item.name)), 1u) << folder << text(item.name);
                     if (item.type != CNameId()) {
