@@ -24,12 +24,6 @@ uint32_t mix(uint32_t seed, int32_t levelIndex, int32_t difficulty, uint32_t sal
     return value;
 }
 
-// A generator as new, then seeded: the seed alone leaves part of its state as it was.
-void reseed(CRandom& random, uint32_t seed) {
-    random = CRandom();
-    random.seed(seed);
-}
-
 } // namespace
 
 LevelBot::Day::Day(LevelHarness& harness, const BotSettings& settings, uint32_t seed)
@@ -42,8 +36,7 @@ LevelBot::LevelBot(LevelHarness& harness, const BotSettings& settings)
 LevelBot::~LevelBot() = default;
 
 void LevelBot::seedDay(int32_t levelIndex, int32_t difficulty) {
-    reseed(*CEngineServices::instance()->getRandom(),
-           mix(m_settings.seed, levelIndex, difficulty, 1));
+    CEngineServices::instance()->getRandom()->seed(mix(m_settings.seed, levelIndex, difficulty, 1));
     m_day = std::make_unique<Day>(m_harness, m_settings,
                                   mix(m_settings.seed, levelIndex, difficulty, 2));
 }
@@ -55,7 +48,7 @@ std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficult
     GGameLevelScene* level = m_harness.loadLevel(levelIndex, difficulty);
     if (level == nullptr)
         return std::nullopt;
-    reseed(level->getRandom(), mix(m_settings.seed, levelIndex, difficulty, 3));
+    level->getRandom().seed(mix(m_settings.seed, levelIndex, difficulty, 3));
     DayRecorder recorder(m_harness);
     m_harness.player = [this, &recorder](uint32_t) {
         recorder.tick();
