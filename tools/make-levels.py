@@ -14,10 +14,11 @@ places the level builds ("wishListNeeds") and whose first level it has reached
 player can always drop them together. All is drawn with a generator seeded by the level's number, so the plan is the same at
 every build. From the level "writtenPairs" names, a level with the super pad has some pairs of
 friends whose orders are written out ("Pair", with harder super-pad challenges from
-"hardFrom"); from the level "armedAfter" names, some clients wait until the one before them
-has ended a service. Every level list pays the "chainBonuses". Every location a level builds
-is among its "LocationTypes", the pads and the services in their colours, the others with
-none.
+"hardFrom"); from the level "armedAfter" names, some clients (never the last) count their
+delay only from when the one before them has gone to its first place, whichever of the
+services it asks for (as the game's "ClientWishListConfigs.xml" lists them) that is. Every
+level list pays the "chainBonuses". Every location a level builds is among its
+"LocationTypes", the pads and the services in their colours, the others with none.
 
 Written into the content folder:
 - "levels/common/LevelConfigs.xml" and "LevelConfigsEasy.xml": both difficulties' level lists,
@@ -58,15 +59,19 @@ clients and their number per pad and minute.
 Usage: tools/make-levels.py DESCRIPTION.json CONTENT-FOLDER
        tools/make-levels.py --report DESCRIPTION.json
 """
+import functools
 import json
 import math
 import os
 import random
 import shutil
 import sys
+from xml.etree import ElementTree
 from xml.sax.saxutils import escape, quoteattr
 
 LEVELS = 43
+WISH_LISTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "content",
+                          "assets", "levels", "common", "ClientWishListConfigs.xml")
 ACT_LENGTH = 11
 DANCE_PADS = "DancePad{}"
 FIGURES = "level-figures.json"
@@ -201,17 +206,34 @@ def queue(plan, level):
     for index, entry in enumerate(entries):
         delay = 2000 if index == 0 else spacing * random_source.uniform(0.7, 1.3)
         entry["Time"] = int(round(delay / 100.0)) * 100
-        # Some friends come only once the client before them has finished dancing.
-        if (level >= armed_rule["from"] and index > 0 and index % armed_rule["every"] == 5 and
-                entry["kind"] == "Client"):
+        # Some friends come, after the usual delay, only once the client before them has gone
+        # to its first place, whichever of its services that is. The rest of the queue comes
+        # after them, so they wait for nothing that may come late or never (the end of a
+        # service that needs an item, a service the client does not ask for), nor come last.
+        if (level >= armed_rule["from"] and 0 < index < len(entries) - 1 and
+                index % armed_rule["every"] == 5 and entry["kind"] == "Client"):
             entry["RefClient"] = index
-            entry["RefClientEndActions"] = armed_rule["endAction"]
-            entry["Time"] = 1000
+            entry["RefClientStartActions"] = ";".join(services_of(entries[index - 1]))
     return entries
 
 
+@functools.lru_cache(maxsize=None)
+def wish_list_services():
+    """The services each wish list of the game's content asks for, by wish list."""
+    tree = ElementTree.parse(WISH_LISTS)
+    return {wish.get("Name"): [resource.get("Name") for resource in wish.iter("Resource")]
+            for wish in tree.getroot().iter("ClientWishList")}
+
+
+def services_of(entry):
+    """The services of an entry's first client, the one a later entry waits for."""
+    if entry["kind"] == "Pair":
+        return [order for order, _ in entry["friends"][0]["orders"]]
+    return wish_list_services()[entry["WishLists"].split(";")[0]]
+
+
 def client_line(entry):
-    keys = ("Name", "Time", "RefClient", "RefClientEndActions", "WishLists", "Colors")
+    keys = ("Name", "Time", "RefClient", "RefClientStartActions", "WishLists", "Colors")
     attributes = " ".join(f"{key}={quoteattr(str(entry[key]))}" for key in keys if key in entry)
     return [f"\t\t\t<Client {attributes} />"]
 
@@ -516,7 +538,7 @@ def introductions(plan):
                 if ";" in entry["WishLists"]:
                     things.add("friends in twos")
                 if "RefClient" in entry:
-                    things.add("clients waiting for a friend's dance")
+                    things.add("clients waiting for a friend's service")
         return things
 
     known = set()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "tools/bot/BotActor.h"
@@ -18,6 +19,7 @@ class LevelHarness;
 class LevelBot {
 public:
     LevelBot(LevelHarness& harness, const BotSettings& settings);
+    ~LevelBot();
 
     // None when the level does not load.
     std::optional<DayReport> playDay(int32_t levelIndex, int32_t difficulty);
@@ -26,14 +28,22 @@ public:
     void tick();
 
 private:
-    // The generators of the game and of the bot, from the seed and the day played.
+    // What the bot keeps during a day, made afresh for each: its draws, what it saw, what its
+    // hand is doing.
+    struct Day {
+        Day(LevelHarness& harness, const BotSettings& settings, uint32_t seed);
+
+        BotRandom random;
+        BotPlanner planner;
+        BotActor actor;
+        MiniGamePlayer miniGames;
+        uint32_t wait = 0;
+    };
+
+    // The game's generator from the seed and the day played, and the bot's own.
     void seedDay(int32_t levelIndex, int32_t difficulty);
 
     LevelHarness& m_harness;
     BotSettings m_settings;
-    BotRandom m_random;
-    BotPlanner m_planner;
-    BotActor m_actor;
-    MiniGamePlayer m_miniGames;
-    uint32_t m_wait = 0;
+    std::unique_ptr<Day> m_day;
 };
