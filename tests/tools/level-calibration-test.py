@@ -46,9 +46,11 @@ KNOWN_UNREACHABLE = {
 # Acts where the good player reaches master on more days than the goal allows, with why; each
 # is checked to stay above it, so the list shrinks when the plan changes.
 GOOD_MASTERS_ABOVE_GOAL = {
-    ("hard", 1): "levels 1 to 3 pay both players the same on every day, 4 and 5 nearly so",
-    ("easy", 1): "levels 1 to 3 pay both players the same on every day, 4 and 5 nearly so",
-    ("easy", 4): "master may ask no more than on Hard, where the strong player earns less",
+    ("hard", 1): "levels 1 to 3 pay both players the same on every day, and level 8 pays less "
+                 "than 6 and 7, whose master may not be higher",
+    ("easy", 1): "levels 1 to 3 pay both players the same on every day, and level 8 pays less "
+                 "than 6 and 7, whose master may not be higher",
+    ("easy", 4): "level 40 pays less than 34 to 39, whose master may not be higher",
 }
 
 
