@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "game/level/GameLevelScene.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/app/ScreenInput.h"
+#include "headless/game/level/LevelHarness.h"
 
 BotActor::BotActor(LevelHarness& harness, const BotSettings& settings)
     : m_harness(harness), m_settings(settings) {}

@@ -8,7 +8,7 @@
 #include "game/level/ClientNode.h"
 #include "game/level/IMiniGameOpener.h"
 #include "game/level/machines/SuperPadNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 
