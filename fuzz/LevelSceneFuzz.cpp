@@ -19,7 +19,7 @@
 #include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/minigames/MiniGameBallScene.h"
 #include "game/minigames/MiniGameDanceScene.h"
 #include "game/minigames/MiniGameRoulScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 

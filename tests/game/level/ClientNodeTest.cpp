@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // Clients on the fixture level: through their states, served alone and by staff, asking for
 // items, choosing, paying, running out of hearts and leaving.

@@ -17,9 +17,9 @@
 #include "engine/scene/SceneRegistration.h"
 #include "game/app/GameClassRegistration.h"
 #include "game/config/ContentBasePath.h"
+#include "headless/io/TempFolder.h"
 #include "tests/game/level/LevelFixtures.h"
 #include "tests/game/level/WalkGridFixtures.h"
-#include "tests/io/TempFolder.h"
 
 namespace {
 

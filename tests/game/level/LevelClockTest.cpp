@@ -5,7 +5,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameEvents.h"
-#include "tests/game/level/FixtureLevels.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // The level's tick: what runs in which mode, and the events it holds back for the screen.
 namespace {

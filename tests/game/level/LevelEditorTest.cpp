@@ -12,10 +12,10 @@
 #include "engine/io/ContentManager.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "game/app/GameApplication.h"
-#include "io/TempFolder.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/FixtureLevels.h"
-#include "tests/video/RecordingRenderDriver.h"
+#include "headless/game/app/ScreenInput.h"
+#include "headless/io/TempFolder.h"
+#include "headless/video/RecordingRenderDriver.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // The developer mode's walk-grid editor on a field of six pads, of which "DancePad1" (template
 // "Pad", at 200, 300) is bought: its modes, picking, painting, the grid file and the overlays.

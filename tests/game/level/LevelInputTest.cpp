@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/FixtureClients.h"
+#include "headless/game/app/ScreenInput.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The player's mouse on a field of six pads and two massage tables: picking up, carrying,
 // pairs, drops, swaps, the cancel and the hero's work.

@@ -7,7 +7,7 @@
 
 #include "game/config/GameEvents.h"
 #include "game/config/LevelConfig.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tests/game/level/LevelOnePlayer.h"
 
 // Level 1 of the game's own content played from the start to the day's end by scripted players,

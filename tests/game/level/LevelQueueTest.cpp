@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "game/effects/BoomboxHeartsEffectNode.h"
 #include "game/effects/MagnetMovableNode.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The level's script of arriving clients: entries armed by time and by the clients they watch,
 // groups entering at the front of a three-slot queue, their colours, a full queue, bad entries,

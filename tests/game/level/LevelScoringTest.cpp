@@ -5,7 +5,7 @@
 
 #include "engine/core/Utf.h"
 #include "game/config/GameEvents.h"
-#include "tests/game/level/FixtureLevels.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // The level's money: earned at once or through the screen, shown counting up, ranked against
 // the targets 4, 8 and 100 of the fixture level, and the chain bonus.

@@ -5,7 +5,7 @@
 
 #include "engine/scene/NodeState.h"
 #include "game/config/UpgradeCatalog.h"
-#include "tests/game/level/FixtureLevels.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // How the purchases of the shop set a level up: the pads' places, the machines that merge in
 // play, and the environment.

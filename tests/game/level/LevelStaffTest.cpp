@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/config/UpgradeCatalog.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The level's staff: made from the shop's purchases, replaced without a trace, sent to work by
 // the level's event handlers.

@@ -9,10 +9,10 @@
 
 #include "engine/io/ProfileManager.h"
 #include "game/app/GameApplication.h"
+#include "headless/io/ScopedEnvironment.h"
 #include "io/FileSizeLimit.h"
-#include "io/ScopedEnvironment.h"
-#include "tests/game/level/FixtureClients.h"
-#include "tests/game/level/FixtureMachines.h"
+#include "tests/game/level/FixtureClientTest.h"
+#include "tests/game/level/FixtureMachineTest.h"
 #include "tests/game/level/LevelOnePlayer.h"
 
 // The saved level: Control+S writes the running level to "save.dat", Control+L builds the level

@@ -10,7 +10,7 @@
 #include "game/level/machines/RecycleNode.h"
 #include "game/level/machines/SandwichMachineNode.h"
 #include "game/level/machines/SuperPadNode.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The machines, the super pad, the towel shelf and the action panel at work in level 11 of the
 // shipped plan, the last of act 1, which has them all: its own content, records and places,

@@ -11,7 +11,7 @@
 #include "game/config/AwardTracker.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/LevelCompletedScene.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/app/StoredProfiles.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 #include "tests/game/screens/LevelResults.h"

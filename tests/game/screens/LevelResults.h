@@ -10,7 +10,7 @@
 #include "game/config/LevelConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/screens/LevelCompletedScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // A day of a level in the level harness with figures for the results screen, and the results
 // opened over the level's screen as the level's screen opens them.

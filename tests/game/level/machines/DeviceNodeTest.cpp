@@ -4,7 +4,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/scene/NodeFactory.h"
-#include "tests/game/level/FixtureMachines.h"
+#include "tests/game/level/FixtureMachineTest.h"
 
 // The converter, the trash can and the drinks machine, used by the hero in the level.
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/game/level/FixtureMachines.h"
+#include "tests/game/level/FixtureMachineTest.h"
 
 // The machines' level played from the start to the day's end by a scripted player who sends
 // the hero to fetch, convert, throw away and serve.

@@ -7,8 +7,8 @@
 #include "game/config/ResourceConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
+#include "headless/game/app/GameOnSdl.h"
 #include "support/GoldenImage.h"
-#include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 #include "tests/game/screens/gl/HalfSizePicture.h"
 

@@ -1,4 +1,4 @@
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,8 +25,8 @@
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/effects/MagnetMovableNode.h"
-#include "tests/audio/LoopbackDriver.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/audio/LoopbackOutput.h"
+#include "headless/game/app/ScreenInput.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/RefPointer.h"
 #include "game/level/GameLevelScene.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/level/LevelStandInScreen.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/level/LevelStandInScreen.h"
 
 class CContentManager;
 class IHostWindowSystem;
