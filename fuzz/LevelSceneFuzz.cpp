@@ -95,8 +95,9 @@ void play(GGameLevelScene& level, CScheduler& clock) {
     for (int32_t round = 0; round < 6; ++round) {
         for (const CRefPointer<GLocationNode>& location : level.getLocations())
             useLocation(*location, round);
-        level.addMoney(12.5f, round, CVector3d(), round % 2 ? CStringW(u"x") : CStringW());
-        level.addMoneyDelayed(round, 7, 30);
+        const MoneyComponent component = kAllMoneyComponents[round];
+        level.addMoney(12.5f, component, CVector3d(), round % 2 ? CStringW(u"x") : CStringW());
+        level.addMoneyDelayed(component, 7, 30);
         level.addChainBonus(CNameId(CString("Dance")), CVector3d());
         for (int32_t tick = 0; tick < 10; ++tick)
             clock.update(30);

@@ -163,7 +163,7 @@ void GGameLevelScene::reset(bool fresh) {
     m_rank = 0;
     m_servedClients = 0;
     m_lostClients = 0;
-    for (int32_t i = 0; i < kMoneyComponents; ++i) {
+    for (int32_t i = 0; i < kMoneyComponentCount; ++i) {
         m_money[i] = 0;
         m_displayedMoney[i] = 0;
     }
@@ -204,7 +204,7 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
     const bool moving = animateMoney(elapsedMs);
     if (!moving && finished && !m_finishedPosted) {
         m_finishedPosted = true;
-        const float total = getMoney(kMoneyComponents);
+        const float total = getTotalMoney();
         const bool passed = m_levelConfig && m_levelConfig->targetMoney <= total;
         const CRefPointer<CEvent> event(new GLevelFinishedEvent(passed));
         postEventToParent(RouteSelfThenParents, *event);

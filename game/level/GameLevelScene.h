@@ -20,6 +20,7 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/video/VertexTypes.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/MoneyComponent.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/level/ObjectLink.h"
 #include "game/level/WalkGrid.h"
@@ -64,8 +65,6 @@ public:
     static constexpr uint32_t kTypeId = 1141;
     static constexpr const char16_t* kTypeName = u"GGameLevelScene";
     static constexpr uint32_t kTickMs = 20;
-    // 0 check-out, 1 colour match, 2 chain bonus, 3 swap bonus, 4 recycling, 5 other.
-    static constexpr int32_t kMoneyComponents = 6;
     // 0 neutral, 1 to 5 the client colours.
     static constexpr int32_t kColorCount = 6;
 
@@ -191,11 +190,14 @@ public:
 
     // With an empty text the whole part of the amount is earned at once; with a text the screen
     // is told (4103) and credits the amount itself. 0 does nothing.
-    void addMoney(float amount, int32_t component, const CVector3d& position, const CStringW& text);
+    void addMoney(float amount, MoneyComponent component, const CVector3d& position,
+                  const CStringW& text);
     // Earned now for a delay of 0 or less, else once the delay has passed.
-    void addMoneyDelayed(int32_t component, int32_t amount, int32_t delayMs);
-    // The money on display of a component; from kMoneyComponents on, the total (0 when below).
-    float getMoney(int32_t component) const;
+    void addMoneyDelayed(MoneyComponent component, int32_t amount, int32_t delayMs);
+    // The money on display of a component.
+    float getMoney(MoneyComponent component) const;
+    // The money on display of all components; 0 when below.
+    float getTotalMoney() const;
     // The day's money as it will stand once counted: waiting credits are paid and the display
     // shows what was earned, with the rank it reaches.
     void settleMoney();
@@ -381,7 +383,7 @@ protected:
 
 private:
     struct DelayedCredit {
-        int32_t component;
+        MoneyComponent component;
         int32_t amount;
         int32_t remainingMs;
     };
@@ -437,7 +439,7 @@ private:
     bool isEmpty() const;
     bool creditDelayedMoney(uint32_t elapsedMs);
     bool animateMoney(uint32_t elapsedMs);
-    bool isMoneyComponent(int32_t component, const char* operation) const;
+    bool isKnownComponent(MoneyComponent component, const char* operation) const;
     void payChainBonus(const CVector3d& position);
     void reportAward(int32_t award, int32_t progress);
     // Counts the armed records down and lets the due ones in; true while one has yet to come.
@@ -501,8 +503,8 @@ private:
     int32_t m_rank = 0;
     int32_t m_servedClients = 0;
     int32_t m_lostClients = 0;
-    float m_displayedMoney[kMoneyComponents] = {};
-    float m_money[kMoneyComponents] = {};
+    float m_displayedMoney[kMoneyComponentCount] = {};
+    float m_money[kMoneyComponentCount] = {};
     float m_heartsTotal = 0;
     CArray<DelayedCredit> m_delayedCredits;
     int32_t m_elapsedMs = 0;

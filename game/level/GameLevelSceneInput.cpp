@@ -556,7 +556,8 @@ bool GGameLevelScene::swapWith(GLocationNode& location) {
     startClientAction(location, *keep);
     startClientAction(*from, *other);
     const float bonus = m_levelConfig ? m_levelConfig->swapBonus : 0;
-    addMoney(bonus, 3, location.getPosition() + kSwapEffectOffset, CStringW(u"%Swap%"));
+    addMoney(bonus, MoneyComponent::SwapBonus, location.getPosition() + kSwapEffectOffset,
+             CStringW(u"%Swap%"));
     return true;
 }
 

@@ -183,12 +183,12 @@ void GGameLevelScene::loadElement(CXmlTextReader& reader) {
 // The money earned is restored with the money shown, or the display would run back to nothing;
 // the rank follows it at once, as no money moves to change it.
 void GGameLevelScene::loadMoney(const CArray<int>& amounts) {
-    for (uint32_t i = 0; i < amounts.size() && i < uint32_t(kMoneyComponents); ++i) {
+    for (uint32_t i = 0; i < amounts.size() && i < uint32_t(kMoneyComponentCount); ++i) {
         const float amount = std::clamp(float(amounts[i]), -kMaxSavedMoney, kMaxSavedMoney);
         m_displayedMoney[i] = amount;
         m_money[i] = amount;
     }
-    m_rank = getRankForMoney(getMoney(kMoneyComponents));
+    m_rank = getRankForMoney(getTotalMoney());
 }
 
 // A record keeps no more places than its entry has clients.

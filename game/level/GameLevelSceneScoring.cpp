@@ -21,44 +21,47 @@ constexpr int32_t kChainAwards[] = {3, 4, 5};
 
 } // namespace
 
-bool GGameLevelScene::isMoneyComponent(int32_t component, const char* operation) const {
-    if (component >= 0 && component < kMoneyComponents)
+bool GGameLevelScene::isKnownComponent(MoneyComponent component, const char* operation) const {
+    if (isMoneyComponent(component))
         return true;
     CLogger::instance()->log(CStringW(u"The level refuses ") + operation +
-                                 u" for the money component " + CStringW(component),
+                                 u" for the money component " + CStringW(moneyIndex(component)),
                              CLogger::LevelWarning);
     return false;
 }
 
-void GGameLevelScene::addMoney(float amount, int32_t component, const CVector3d& position,
+void GGameLevelScene::addMoney(float amount, MoneyComponent component, const CVector3d& position,
                                const CStringW& text) {
-    if (amount == 0 || !isMoneyComponent(component, "money"))
+    if (amount == 0 || !isKnownComponent(component, "money"))
         return;
     if (text.length() == 0) {
-        m_money[component] += std::trunc(amount);
+        m_money[moneyIndex(component)] += std::trunc(amount);
         return;
     }
     const CRefPointer<CEvent> event(new GMoneyEarnedEvent(text, amount, component, position));
     postEventToParent(RouteSelfThenParents, *event);
 }
 
-void GGameLevelScene::addMoneyDelayed(int32_t component, int32_t amount, int32_t delayMs) {
-    if (!isMoneyComponent(component, "delayed money"))
+void GGameLevelScene::addMoneyDelayed(MoneyComponent component, int32_t amount, int32_t delayMs) {
+    if (!isKnownComponent(component, "delayed money"))
         return;
     if (delayMs <= 0)
-        m_money[component] += float(amount);
+        m_money[moneyIndex(component)] += float(amount);
     else
         m_delayedCredits.append(DelayedCredit{component, amount, delayMs});
 }
 
-float GGameLevelScene::getMoney(int32_t component) const {
-    if (component < 0) {
-        CLogger::instance()->log(u"The level has no money component " + CStringW(component),
+float GGameLevelScene::getMoney(MoneyComponent component) const {
+    if (!isMoneyComponent(component)) {
+        CLogger::instance()->log(u"The level has no money component " +
+                                     CStringW(moneyIndex(component)),
                                  CLogger::LevelWarning);
         return 0;
     }
-    if (component < kMoneyComponents)
-        return m_displayedMoney[component];
+    return m_displayedMoney[moneyIndex(component)];
+}
+
+float GGameLevelScene::getTotalMoney() const {
     float total = 0;
     for (float money : m_displayedMoney)
         total += money;
@@ -84,7 +87,7 @@ bool GGameLevelScene::creditDelayedMoney(uint32_t elapsedMs) {
             ++i;
             continue;
         }
-        m_money[credit.component] += float(credit.amount);
+        m_money[moneyIndex(credit.component)] += float(credit.amount);
         m_delayedCredits.eraseAtUnordered(i);
         playCue(CNameId(CString("Money2")), false);
         const CRefPointer<CEvent> event(new GBonusCreditedEvent);
@@ -95,13 +98,13 @@ bool GGameLevelScene::creditDelayedMoney(uint32_t elapsedMs) {
 
 bool GGameLevelScene::animateMoney(uint32_t elapsedMs) {
     bool settled = true;
-    for (int32_t i = 0; i < kMoneyComponents; ++i)
+    for (int32_t i = 0; i < kMoneyComponentCount; ++i)
         settled = settled && m_displayedMoney[i] == m_money[i];
     if (settled)
         return false;
-    const int32_t oldRank = getRankForMoney(getMoney(kMoneyComponents));
+    const int32_t oldRank = getRankForMoney(getTotalMoney());
     const float step = std::floor(float(elapsedMs) * kDisplaySpeedPerMs + 0.5f);
-    for (int32_t i = 0; i < kMoneyComponents; ++i) {
+    for (int32_t i = 0; i < kMoneyComponentCount; ++i) {
         const float difference = std::trunc(m_money[i] - m_displayedMoney[i]);
         if (difference == 0)
             continue;
@@ -112,7 +115,7 @@ bool GGameLevelScene::animateMoney(uint32_t elapsedMs) {
     }
     const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
     postEventToParent(RouteSelfThenParents, *changed);
-    const int32_t newRank = getRankForMoney(getMoney(kMoneyComponents));
+    const int32_t newRank = getRankForMoney(getTotalMoney());
     if (newRank != oldRank) {
         m_rank = newRank;
         const CRefPointer<CEvent> event(new GRankChangedEvent(newRank));
@@ -123,10 +126,10 @@ bool GGameLevelScene::animateMoney(uint32_t elapsedMs) {
 
 void GGameLevelScene::settleMoney() {
     for (const DelayedCredit& credit : m_delayedCredits)
-        m_money[credit.component] += float(credit.amount);
+        m_money[moneyIndex(credit.component)] += float(credit.amount);
     m_delayedCredits.clear();
     bool moved = false;
-    for (int32_t i = 0; i < kMoneyComponents; ++i) {
+    for (int32_t i = 0; i < kMoneyComponentCount; ++i) {
         moved = moved || m_displayedMoney[i] != m_money[i];
         m_displayedMoney[i] = m_money[i];
     }
@@ -134,7 +137,7 @@ void GGameLevelScene::settleMoney() {
         return;
     const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
     postEventToParent(RouteSelfThenParents, *changed);
-    const int32_t rank = getRankForMoney(getMoney(kMoneyComponents));
+    const int32_t rank = getRankForMoney(getTotalMoney());
     if (rank == m_rank)
         return;
     m_rank = rank;
@@ -168,7 +171,7 @@ void GGameLevelScene::payChainBonus(const CVector3d& position) {
     CStringW text = dictionary != nullptr ? dictionary->lookup(bonus.text) : CStringW();
     text.append(u" x");
     text.append(m_chainSize);
-    addMoney(bonus.money * float(m_chainSize), 2, position, text);
+    addMoney(bonus.money * float(m_chainSize), MoneyComponent::ChainBonus, position, text);
     for (int32_t award : kChainAwards)
         reportAward(award, m_chainSize);
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kLostComponent = 4;
 constexpr int32_t kAwardCount = 17;
 
 CRefPointer<BaseNode> loadScene(const char16_t* file) {
@@ -86,7 +85,7 @@ void GGamePlayScene::bookLevelEnd() {
     if (configIndex == GLevelNumbering::kLastLevel && active->indexOf(key) < 0)
         active->setBool("ShowFinalCredits", true);
     CString stats;
-    stats.append(truncateToInt(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
+    stats.append(truncateToInt(m_level->getTotalMoney()))
         .append(";")
         .append(m_level->getElapsedMs())
         .append(";")
@@ -101,7 +100,7 @@ void GGamePlayScene::bookLevelEnd() {
         reportAward(2, 1);
     if (configIndex == GLevelNumbering::kLastLevel)
         reportAward(0, 1);
-    reportAward(16, m_level->getMoney(kLostComponent) == 0.0f ? 1 : 0);
+    reportAward(16, m_level->getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
     if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)
         tracker->save();
 }

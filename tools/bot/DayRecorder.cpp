@@ -15,8 +15,6 @@ namespace {
 // The awards the gameplay screen reports (see GamePlaySceneHud.cpp and GamePlaySceneEnd.cpp).
 constexpr int32_t kMoneyAwards[] = {9, 10, 11};
 constexpr int32_t kSwapAward = 15;
-constexpr int32_t kSwapComponent = 3;
-constexpr int32_t kLostComponent = 4;
 constexpr float kFullHearts = 5.0f;
 
 } // namespace
@@ -76,9 +74,9 @@ DayReport DayRecorder::finish(const LevelRun& run) {
     GGameLevelScene& level = m_harness.level();
     level.settleMoney();
     DayReport report;
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        report.money[i] = level.getMoney(i);
-    report.moneyTotal = level.getMoney(GGameLevelScene::kMoneyComponents);
+    for (MoneyComponent component : kAllMoneyComponents)
+        report.money[moneyIndex(component)] = level.getMoney(component);
+    report.moneyTotal = level.getTotalMoney();
     report.hearts = level.getHeartsTotal();
     report.served = level.getServedClients();
     report.lost = level.getLostClients();
@@ -91,7 +89,7 @@ DayReport DayRecorder::finish(const LevelRun& run) {
     report.levelSeconds = double(run.ticks) * GGameLevelScene::kTickMs / 1000.0;
     int32_t swaps = 0;
     for (const GMoneyEarnedEvent* earned : run.trace.eventsOf<GMoneyEarnedEvent>())
-        swaps += earned->getComponent() == kSwapComponent ? 1 : 0;
+        swaps += earned->getComponent() == MoneyComponent::SwapBonus ? 1 : 0;
     reportAwards(report, swaps);
     return report;
 }
@@ -115,7 +113,7 @@ void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
         if (level.getLevelConfig() != nullptr &&
             level.getLevelConfig()->levelIndex == GLevelNumbering::kLastLevel)
             tracker.reportProgress(0, 1);
-        tracker.reportProgress(16, level.getMoney(kLostComponent) == 0.0f ? 1 : 0);
+        tracker.reportProgress(16, level.getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
     }
     for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
         if (tracker.isAchieved(award) != 0)

@@ -5,8 +5,8 @@
 
 namespace {
 
-const char* const kComponentNames[GGameLevelScene::kMoneyComponents] = {
-    "checkOut", "colorMatch", "chainBonus", "swapBonus", "recycling", "other"};
+const char* const kComponentNames[kMoneyComponentCount] = {"checkOut",  "colorMatch", "chainBonus",
+                                                           "swapBonus", "recycling",  "other"};
 
 // Whole amounts print without a fraction, others with what a float holds.
 std::string number(double value) {
@@ -24,10 +24,8 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
-const char* DayReport::componentName(int32_t component) {
-    return component >= 0 && component < GGameLevelScene::kMoneyComponents
-               ? kComponentNames[component]
-               : "";
+const char* DayReport::componentName(MoneyComponent component) {
+    return isMoneyComponent(component) ? kComponentNames[moneyIndex(component)] : "";
 }
 
 std::string DayReport::awardName(int32_t award) {
@@ -36,8 +34,11 @@ std::string DayReport::awardName(int32_t award) {
 
 std::string DayReport::toJson() const {
     std::string money;
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        money += (i == 0 ? "" : ",") + quoted(componentName(i)) + ":" + number(this->money[i]);
+    for (MoneyComponent component : kAllMoneyComponents) {
+        const int32_t i = moneyIndex(component);
+        money +=
+            (i == 0 ? "" : ",") + quoted(componentName(component)) + ":" + number(this->money[i]);
+    }
     std::string earned;
     for (const std::string& award : awards)
         earned += (earned.empty() ? "" : ",") + quoted(award);

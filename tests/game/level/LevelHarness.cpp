@@ -232,8 +232,8 @@ LevelRun LevelHarness::run(uint32_t tickLimit) {
         }
     }
     result.trace = trace();
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        result.money[i] = m_level->getMoney(i);
+    for (MoneyComponent component : kAllMoneyComponents)
+        result.money[moneyIndex(component)] = m_level->getMoney(component);
     result.heartsTotal = m_level->getHeartsTotal();
     result.servedClients = m_level->getServedClients();
     result.lostClients = m_level->getLostClients();
