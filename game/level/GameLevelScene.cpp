@@ -160,17 +160,11 @@ void GGameLevelScene::reset(bool fresh) {
     m_staff.clear();
     m_closed = false;
     m_finishedPosted = false;
-    m_rank = 0;
     m_servedClients = 0;
     m_lostClients = 0;
-    for (int32_t i = 0; i < kMoneyComponentCount; ++i) {
-        m_money[i] = 0;
-        m_displayedMoney[i] = 0;
-    }
+    m_ledger.clear();
     m_elapsedMs = 0;
     m_heartsTotal = 0;
-    m_chainType = CNameId();
-    m_chainSize = 0;
     m_heldClient = nullptr;
     m_grabbedClient = nullptr;
     m_deferredClients.clear();
@@ -199,9 +193,9 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
     deliverDelayedEvents(elapsedMs);
     // Whether the day may end exists only within this tick.
     bool finished = !isPaused() && runDay(elapsedMs);
-    if (creditDelayedMoney(elapsedMs))
+    if (m_ledger.creditDue(elapsedMs))
         finished = false;
-    const bool moving = animateMoney(elapsedMs);
+    const bool moving = m_ledger.countUp(elapsedMs);
     if (!moving && finished && !m_finishedPosted) {
         m_finishedPosted = true;
         const float total = getTotalMoney();

@@ -22,6 +22,7 @@
 #include "game/config/LevelConfig.h"
 #include "game/config/MoneyComponent.h"
 #include "game/config/ObjectConfigurations.h"
+#include "game/level/MoneyLedger.h"
 #include "game/level/ObjectLink.h"
 #include "game/level/WalkGrid.h"
 
@@ -188,27 +189,29 @@ public:
 
     // Money.
 
-    // With an empty text the whole part of the amount is earned at once; with a text the screen
-    // is told (4103) and credits the amount itself. 0 does nothing.
+    // The level's money is kept by its ledger (MoneyLedger.h); these hand the work to it.
+
     void addMoney(float amount, MoneyComponent component, const CVector3d& position,
-                  const CStringW& text);
-    // Earned now for a delay of 0 or less, else once the delay has passed.
-    void addMoneyDelayed(MoneyComponent component, int32_t amount, int32_t delayMs);
-    // The money on display of a component.
-    float getMoney(MoneyComponent component) const;
-    // The money on display of all components; 0 when below.
-    float getTotalMoney() const;
-    // The day's money as it will stand once counted: waiting credits are paid and the display
-    // shows what was earned, with the rank it reaches.
-    void settleMoney();
-    // 0 below "TargetMoney", then 1, 2 from the expert and 3 from the master target.
-    int32_t getRankForMoney(float amount) const;
-    int32_t getRank() const { return m_rank; }
-    // A service of the resource continues the chain of its chain type or starts a new one; the
-    // level's chain bonus pays for every service of a chain after the first.
-    void addChainBonus(CNameId resource, const CVector3d& position);
-    CNameId getChainType() const { return m_chainType; }
-    int32_t getChainSize() const { return m_chainSize; }
+                  const CStringW& text) {
+        m_ledger.add(amount, component, position, text);
+    }
+    void addMoneyDelayed(MoneyComponent component, int32_t amount, int32_t delayMs) {
+        m_ledger.addDelayed(component, amount, delayMs);
+    }
+    float getMoney(MoneyComponent component) const { return m_ledger.get(component); }
+    float getTotalMoney() const { return m_ledger.getTotal(); }
+    // The day's money as it will stand once counted.
+    void settleMoney() { m_ledger.settle(); }
+    int32_t getRankForMoney(float amount) const { return m_ledger.rankFor(amount); }
+    int32_t getRank() const { return m_ledger.getRank(); }
+    void addChainBonus(CNameId resource, const CVector3d& position) {
+        m_ledger.addChainBonus(resource, position);
+    }
+    CNameId getChainType() const { return m_ledger.getChainType(); }
+    int32_t getChainSize() const { return m_ledger.getChainSize(); }
+    GMoneyLedger& getMoneyLedger() { return m_ledger; }
+    // Progress toward an award; one it earns is told to the screen (4107).
+    void reportAward(int32_t award, int32_t progress);
 
     // Queries of the level's objects.
 
@@ -382,11 +385,6 @@ protected:
     ~GGameLevelScene() override = default;
 
 private:
-    struct DelayedCredit {
-        MoneyComponent component;
-        int32_t amount;
-        int32_t remainingMs;
-    };
     struct DelayedEvent {
         CRefPointer<CEvent> event;
         int32_t remainingMs;
@@ -422,7 +420,6 @@ private:
     static bool isWholeSaveFile(IInputFile& file);
     void saveTrackedClients(CXmlTextWriter& writer) const;
     void loadElement(CXmlTextReader& reader);
-    void loadMoney(const CArray<int>& amounts);
     void loadClient(CXmlTextReader& reader);
     // The client takes the place its name has in the spawn records.
     void relinkTrackedClient(GClientNode& client);
@@ -437,11 +434,6 @@ private:
     void close();
     // Nobody is left to serve, nothing to clean and the hero carries no garbage away.
     bool isEmpty() const;
-    bool creditDelayedMoney(uint32_t elapsedMs);
-    bool animateMoney(uint32_t elapsedMs);
-    bool isKnownComponent(MoneyComponent component, const char* operation) const;
-    void payChainBonus(const CVector3d& position);
-    void reportAward(int32_t award, int32_t progress);
     // Counts the armed records down and lets the due ones in; true while one has yet to come.
     bool spawnDueClients(uint32_t elapsedMs);
     bool isEntryReady(uint32_t record, GClientNode* client, bool afterPrevious, bool endActions,
@@ -500,13 +492,10 @@ private:
     bool m_finishedPosted = false;
     bool m_restarted = false;
     bool m_missingPartsReported = false;
-    int32_t m_rank = 0;
     int32_t m_servedClients = 0;
     int32_t m_lostClients = 0;
-    float m_displayedMoney[kMoneyComponentCount] = {};
-    float m_money[kMoneyComponentCount] = {};
     float m_heartsTotal = 0;
-    CArray<DelayedCredit> m_delayedCredits;
+    GMoneyLedger m_ledger{*this};
     int32_t m_elapsedMs = 0;
     // Once no client waits to come, the rest of the day passes on this clock too, 100 times as
     // fast.
@@ -534,8 +523,6 @@ private:
     // Links only: the characters belong to "CharactersNode".
     GObjectRef<GHeroNode> m_hero;
     CArray<GObjectRef<GStaffNode>> m_staff;
-    CNameId m_chainType;
-    int32_t m_chainSize = 0;
 
     std::deque<CArray<GClientQueueEntry>> m_queues;
     CArray<SpawnRecord> m_spawnRecords;

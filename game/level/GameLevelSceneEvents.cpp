@@ -3,7 +3,9 @@
 #include "engine/scene/ControlEvents.h"
 #include "engine/scene/NodeEventHook.h"
 #include "engine/scene/SceneEvents.h"
+#include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
@@ -127,4 +129,12 @@ bool GGameLevelScene::onStaffEvent(StaffEvent&) {
         client->updateBodyTint(carried);
     }
     return true;
+}
+
+void GGameLevelScene::reportAward(int32_t award, int32_t progress) {
+    GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
+    if (tracker == nullptr || !tracker->reportProgress(award, progress))
+        return;
+    const CRefPointer<CEvent> event(new GAwardEarnedEvent(award));
+    sendToParent(RouteSelfThenParents, *event);
 }

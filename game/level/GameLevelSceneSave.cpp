@@ -26,7 +26,6 @@
 namespace {
 
 constexpr uint32_t kMemoryBlockSize = 16384;
-constexpr float kMaxSavedMoney = 1.0e9f;
 
 void openList(CXmlTextWriter& writer, const char16_t* element) {
     writer.openElement(element, false);
@@ -86,15 +85,12 @@ void GGameLevelScene::save(CXmlTextWriter& writer) {
     writeSavedInt(writer, u"WasClosed", m_closed ? 1 : 0);
     writeSavedInt(writer, u"ServedClients", m_servedClients);
     writeSavedInt(writer, u"LostClients", m_lostClients);
-    CArray<int> money;
-    for (const float displayed : m_displayedMoney)
-        money.append(truncateToInt(displayed));
-    writeSavedText(writer, u"Money", CStringW(joinIntList(money).c_str()));
+    writeSavedText(writer, u"Money", CStringW(joinIntList(m_ledger.getSavedAmounts()).c_str()));
     writeSavedFloat(writer, u"Hearts", m_heartsTotal);
     writeSavedInt(writer, u"ElapsedTime", m_elapsedMs);
     saveTrackedClients(writer);
-    writeSavedName(writer, u"ChainType", m_chainType);
-    writeSavedInt(writer, u"ChainSize", m_chainSize);
+    writeSavedName(writer, u"ChainType", m_ledger.getChainType());
+    writeSavedInt(writer, u"ChainSize", m_ledger.getChainSize());
     openList(writer, u"Staff");
     // A level without a hero writes none.
     if (GHeroNode* hero = getHero())
@@ -160,15 +156,15 @@ void GGameLevelScene::loadElement(CXmlTextReader& reader) {
     } else if (reader.nameIs(u"ElapsedTime")) {
         m_elapsedMs = readSavedCount(reader);
     } else if (reader.nameIs(u"ChainSize")) {
-        m_chainSize = readSavedCount(reader);
+        m_ledger.restoreChainSize(readSavedCount(reader));
     } else if (reader.nameIs(u"Money")) {
-        loadMoney(readIntListAttribute(reader, kValueAttribute));
+        m_ledger.restoreAmounts(readIntListAttribute(reader, kValueAttribute));
     } else if (reader.nameIs(u"Hearts")) {
         m_heartsTotal = readSavedFloat(reader, 0, float(kMaxSavedCount), m_heartsTotal);
     } else if (reader.nameIs(u"TrackedClients")) {
         loadTrackedClients(reader);
     } else if (reader.nameIs(u"ChainType")) {
-        m_chainType = readNameValue(reader);
+        m_ledger.restoreChainType(readNameValue(reader));
     } else if (reader.nameIs(u"Clients")) {
         loadClients(reader);
     } else if (reader.nameIs(u"Staff")) {
@@ -178,17 +174,6 @@ void GGameLevelScene::loadElement(CXmlTextReader& reader) {
     } else if (reader.nameIs(u"Locations")) {
         loadLocationStates(reader);
     }
-}
-
-// The money earned is restored with the money shown, or the display would run back to nothing;
-// the rank follows it at once, as no money moves to change it.
-void GGameLevelScene::loadMoney(const CArray<int>& amounts) {
-    for (uint32_t i = 0; i < amounts.size() && i < uint32_t(kMoneyComponentCount); ++i) {
-        const float amount = std::clamp(float(amounts[i]), -kMaxSavedMoney, kMaxSavedMoney);
-        m_displayedMoney[i] = amount;
-        m_money[i] = amount;
-    }
-    m_rank = getRankForMoney(getTotalMoney());
 }
 
 // A record keeps no more places than its entry has clients.

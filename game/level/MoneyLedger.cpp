@@ -1,15 +1,14 @@
+#include "game/level/MoneyLedger.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Logger.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/io/Dictionary.h"
-#include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
-#include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
-
-// The level's money: earned per component at once or after a delay, counted up on display
-// toward what was earned, ranked against the level's targets, and the chain bonus.
 
 namespace {
 
@@ -19,9 +18,12 @@ constexpr float kDisplaySpeedPerMs = 0.4f;
 // The chain awards: the longest chain so far is reported to each.
 constexpr int32_t kChainAwards[] = {3, 4, 5};
 
+// A saved amount beyond this is damage, not money.
+constexpr float kMaxSavedMoney = 1.0e9f;
+
 } // namespace
 
-bool GGameLevelScene::isKnownComponent(MoneyComponent component, const char* operation) const {
+bool GMoneyLedger::isKnownComponent(MoneyComponent component, const char* operation) const {
     if (isMoneyComponent(component))
         return true;
     CLogger::instance()->log(CStringW(u"The level refuses ") + operation +
@@ -30,8 +32,8 @@ bool GGameLevelScene::isKnownComponent(MoneyComponent component, const char* ope
     return false;
 }
 
-void GGameLevelScene::addMoney(float amount, MoneyComponent component, const CVector3d& position,
-                               const CStringW& text) {
+void GMoneyLedger::add(float amount, MoneyComponent component, const CVector3d& position,
+                       const CStringW& text) {
     if (amount == 0 || !isKnownComponent(component, "money"))
         return;
     if (text.length() == 0) {
@@ -39,10 +41,10 @@ void GGameLevelScene::addMoney(float amount, MoneyComponent component, const CVe
         return;
     }
     const CRefPointer<CEvent> event(new GMoneyEarnedEvent(text, amount, component, position));
-    postEventToParent(RouteSelfThenParents, *event);
+    m_level.postEventToParent(BaseNode::RouteSelfThenParents, *event);
 }
 
-void GGameLevelScene::addMoneyDelayed(MoneyComponent component, int32_t amount, int32_t delayMs) {
+void GMoneyLedger::addDelayed(MoneyComponent component, int32_t amount, int32_t delayMs) {
     if (!isKnownComponent(component, "delayed money"))
         return;
     if (delayMs <= 0)
@@ -51,7 +53,7 @@ void GGameLevelScene::addMoneyDelayed(MoneyComponent component, int32_t amount, 
         m_delayedCredits.append(DelayedCredit{component, amount, delayMs});
 }
 
-float GGameLevelScene::getMoney(MoneyComponent component) const {
+float GMoneyLedger::get(MoneyComponent component) const {
     if (!isMoneyComponent(component)) {
         CLogger::instance()->log(u"The level has no money component " +
                                      CStringW(moneyIndex(component)),
@@ -61,25 +63,26 @@ float GGameLevelScene::getMoney(MoneyComponent component) const {
     return m_displayedMoney[moneyIndex(component)];
 }
 
-float GGameLevelScene::getTotalMoney() const {
+float GMoneyLedger::getTotal() const {
     float total = 0;
     for (float money : m_displayedMoney)
         total += money;
     return total > 0 ? total : 0;
 }
 
-int32_t GGameLevelScene::getRankForMoney(float amount) const {
-    if (!m_levelConfig)
+int32_t GMoneyLedger::rankFor(float amount) const {
+    const GLevelConfig* config = m_level.getLevelConfig();
+    if (config == nullptr)
         return 0;
-    if (amount >= m_levelConfig->targetMasterMoney)
+    if (amount >= config->targetMasterMoney)
         return 3;
-    if (amount >= m_levelConfig->targetExpertMoney)
+    if (amount >= config->targetExpertMoney)
         return 2;
-    return amount >= m_levelConfig->targetMoney ? 1 : 0;
+    return amount >= config->targetMoney ? 1 : 0;
 }
 
 // The last entry takes the place of one that is paid, and the same place is looked at again.
-bool GGameLevelScene::creditDelayedMoney(uint32_t elapsedMs) {
+bool GMoneyLedger::creditDue(uint32_t elapsedMs) {
     for (uint32_t i = 0; i < m_delayedCredits.size();) {
         DelayedCredit& credit = m_delayedCredits[i];
         credit.remainingMs -= int32_t(elapsedMs);
@@ -89,20 +92,20 @@ bool GGameLevelScene::creditDelayedMoney(uint32_t elapsedMs) {
         }
         m_money[moneyIndex(credit.component)] += float(credit.amount);
         m_delayedCredits.eraseAtUnordered(i);
-        playCue(CNameId(CString("Money2")), false);
+        m_level.playCue(CNameId(CString("Money2")), false);
         const CRefPointer<CEvent> event(new GBonusCreditedEvent);
-        postEventToParent(RouteSelfThenParents, *event);
+        m_level.postEventToParent(BaseNode::RouteSelfThenParents, *event);
     }
     return m_delayedCredits.size() != 0;
 }
 
-bool GGameLevelScene::animateMoney(uint32_t elapsedMs) {
+bool GMoneyLedger::countUp(uint32_t elapsedMs) {
     bool settled = true;
     for (int32_t i = 0; i < kMoneyComponentCount; ++i)
         settled = settled && m_displayedMoney[i] == m_money[i];
     if (settled)
         return false;
-    const int32_t oldRank = getRankForMoney(getTotalMoney());
+    const int32_t oldRank = rankFor(getTotal());
     const float step = std::floor(float(elapsedMs) * kDisplaySpeedPerMs + 0.5f);
     for (int32_t i = 0; i < kMoneyComponentCount; ++i) {
         const float difference = std::trunc(m_money[i] - m_displayedMoney[i]);
@@ -114,17 +117,17 @@ bool GGameLevelScene::animateMoney(uint32_t elapsedMs) {
             m_displayedMoney[i] += difference;
     }
     const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
-    postEventToParent(RouteSelfThenParents, *changed);
-    const int32_t newRank = getRankForMoney(getTotalMoney());
+    m_level.postEventToParent(BaseNode::RouteSelfThenParents, *changed);
+    const int32_t newRank = rankFor(getTotal());
     if (newRank != oldRank) {
         m_rank = newRank;
         const CRefPointer<CEvent> event(new GRankChangedEvent(newRank));
-        postEventToParent(RouteSelfThenParents, *event);
+        m_level.postEventToParent(BaseNode::RouteSelfThenParents, *event);
     }
     return true;
 }
 
-void GGameLevelScene::settleMoney() {
+void GMoneyLedger::settle() {
     for (const DelayedCredit& credit : m_delayedCredits)
         m_money[moneyIndex(credit.component)] += float(credit.amount);
     m_delayedCredits.clear();
@@ -136,18 +139,45 @@ void GGameLevelScene::settleMoney() {
     if (!moved)
         return;
     const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
-    postEventToParent(RouteSelfThenParents, *changed);
-    const int32_t rank = getRankForMoney(getTotalMoney());
+    m_level.postEventToParent(BaseNode::RouteSelfThenParents, *changed);
+    const int32_t rank = rankFor(getTotal());
     if (rank == m_rank)
         return;
     m_rank = rank;
     const CRefPointer<CEvent> event(new GRankChangedEvent(rank));
-    postEventToParent(RouteSelfThenParents, *event);
+    m_level.postEventToParent(BaseNode::RouteSelfThenParents, *event);
 }
 
-void GGameLevelScene::addChainBonus(CNameId resource, const CVector3d& position) {
+void GMoneyLedger::clear() {
+    m_rank = 0;
+    for (int32_t i = 0; i < kMoneyComponentCount; ++i) {
+        m_money[i] = 0;
+        m_displayedMoney[i] = 0;
+    }
+    m_chainType = CNameId();
+    m_chainSize = 0;
+}
+
+CArray<int> GMoneyLedger::getSavedAmounts() const {
+    CArray<int> amounts;
+    for (const float displayed : m_displayedMoney)
+        amounts.append(truncateToInt(displayed));
+    return amounts;
+}
+
+void GMoneyLedger::restoreAmounts(const CArray<int>& amounts) {
+    for (uint32_t i = 0; i < amounts.size() && i < uint32_t(kMoneyComponentCount); ++i) {
+        const float amount = std::clamp(float(amounts[i]), -kMaxSavedMoney, kMaxSavedMoney);
+        m_displayedMoney[i] = amount;
+        m_money[i] = amount;
+    }
+    m_rank = rankFor(getTotal());
+}
+
+void GMoneyLedger::addChainBonus(CNameId resource, const CVector3d& position) {
+    const ObjectConfigurations* configs = m_level.getObjectConfigurations();
     const GResourceConfig* config =
-        m_objectConfigs ? m_objectConfigs->getResourceConfig(resource) : nullptr;
+        configs != nullptr ? configs->getResourceConfig(resource) : nullptr;
     const CNameId chain =
         config != nullptr && config->chainType != CNameId() ? config->chainType : resource;
     if (chain != m_chainType) {
@@ -159,8 +189,9 @@ void GGameLevelScene::addChainBonus(CNameId resource, const CVector3d& position)
     payChainBonus(position);
 }
 
-void GGameLevelScene::payChainBonus(const CVector3d& position) {
-    const GLevelBonusTables* tables = m_levelConfig ? m_levelConfig->bonusTables.get() : nullptr;
+void GMoneyLedger::payChainBonus(const CVector3d& position) {
+    const GLevelConfig* config = m_level.getLevelConfig();
+    const GLevelBonusTables* tables = config != nullptr ? config->bonusTables.get() : nullptr;
     if (tables == nullptr)
         return;
     const auto found = tables->chainBonuses.find(m_chainType);
@@ -171,15 +202,7 @@ void GGameLevelScene::payChainBonus(const CVector3d& position) {
     CStringW text = dictionary != nullptr ? dictionary->lookup(bonus.text) : CStringW();
     text.append(u" x");
     text.append(m_chainSize);
-    addMoney(bonus.money * float(m_chainSize), MoneyComponent::ChainBonus, position, text);
+    add(bonus.money * float(m_chainSize), MoneyComponent::ChainBonus, position, text);
     for (int32_t award : kChainAwards)
-        reportAward(award, m_chainSize);
-}
-
-void GGameLevelScene::reportAward(int32_t award, int32_t progress) {
-    GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
-    if (tracker == nullptr || !tracker->reportProgress(award, progress))
-        return;
-    const CRefPointer<CEvent> event(new GAwardEarnedEvent(award));
-    sendToParent(RouteSelfThenParents, *event);
+        m_level.reportAward(award, m_chainSize);
 }
