@@ -42,6 +42,9 @@ constexpr uint32_t kSlowSpawnMs = 50;
 // The closing clock runs this many times as fast as the day's.
 constexpr int64_t kClosingSpeed = 100;
 
+// The walk-grid editor's overlays go over the rest of the level.
+constexpr float kOverlayDepth = -100;
+
 } // namespace
 
 GGameLevelScene::GGameLevelScene(const CContentKey& key, BaseNode* parent,
@@ -363,4 +366,17 @@ CRefPointer<SoundCue> GGameLevelScene::playCue(CNameId name, bool exclusive) con
     CEngine* engine = manager != nullptr ? manager->getEngine() : nullptr;
     CSoundPlayer* player = engine != nullptr ? engine->getSoundPlayer() : nullptr;
     return player != nullptr ? player->playCue(name, exclusive, 0) : nullptr;
+}
+
+void GGameLevelScene::collectDrawables(RenderList& list) {
+    SceneNode::collectDrawables(list);
+    // A clipped level is one entry already, which draws the editor's overlays too.
+    if (isVisible() && !isChildrenClipped() && m_editor.isOn())
+        list.append({this, kOverlayDepth, 0});
+}
+
+void GGameLevelScene::render(IRenderDriver* driver, const CRect* clip) {
+    SceneNode::render(driver, clip);
+    if (driver != nullptr)
+        m_editor.draw(*driver);
 }

@@ -25,6 +25,7 @@
 #include "game/level/MoneyLedger.h"
 #include "game/level/ObjectLink.h"
 #include "game/level/WalkGrid.h"
+#include "game/level/WalkGridEditor.h"
 
 class CEventControlClicked;
 class CEventSceneSwitchFinished;
@@ -365,21 +366,23 @@ public:
     // left out; without any other the root stays empty. The caller owns the one reference.
     CRefPointer<GClientWishList> buildWishList(const CArray<GClientOrder>& orders) const;
 
-    // The walk-grid editor of the developer mode (GameLevelSceneEditor.cpp). F1 cycles its
-    // modes: 0 off, 1 the grid shown, 2 the grid and the region of the location picked with the
-    // middle button, painted with the left button and erased with the right. F2 writes the grid
-    // in modes 1 and 2. While it is on, the mouse picks no client up and gives the hero no work.
+    // The walk-grid editor of the developer mode (WalkGridEditor.h), which the level hands its
+    // keys, mouse and drawing. While it is on, the mouse picks no client up and gives the hero
+    // no work.
 
     bool OnKeyUp(CEventInputKeyUp& event) override;
-    int32_t getEditorMode() const;
-    GLocationNode* getEditorLocation() const;
-    // Gives the cell of the point (in the level's frame) the weight in the region of the picked
-    // location's template; 0 takes the cell out. Nothing without a grid, or for a cell more than
-    // 127 cells from the location's own.
-    void paintRegionCell(const CVector3d& point, uint8_t weight);
+    WalkGridEditorMode getEditorMode() const { return m_editor.getMode(); }
+    GLocationNode* getEditorLocation() const { return m_editor.getLocation(); }
+    void paintRegionCell(const CVector3d& point, uint8_t weight) {
+        m_editor.paintCell(point, weight);
+    }
     // With the editor on, the level is one more entry, which draws the overlays over the rest.
     void collectDrawables(RenderList& list) override;
     void render(IRenderDriver* driver, const CRect* clip) override;
+    // The screen point in the level's frame.
+    CVector3d toLevel(int32_t x, int32_t y) const;
+    // The location under the mouse.
+    GLocationNode* locationAt(const CEventInputMousePosition& event) const;
 
 protected:
     ~GGameLevelScene() override = default;
@@ -456,9 +459,6 @@ private:
     bool deliverOwn(CEvent* event);
     // The client the level acts on when this one is hit: the head of its group.
     GClientNode* actingClient(GClientNode& hit) const;
-    GLocationNode* locationAt(const CEventInputMousePosition& event) const;
-    // The screen point in the level's frame.
-    CVector3d toLevel(int32_t x, int32_t y) const;
     bool isCurrentScene() const;
     bool dragsViaClick() const;
     // The pointer in window pixels: where the last mouse event was, else the cursor's place.
@@ -478,13 +478,6 @@ private:
     void openDueMiniGame();
     // The client gets the hearts of the game's outcome, unless it left meanwhile.
     void rewardMiniGame(const SceneNode& game);
-
-    void editRegion(const CEventInputMousePosition& event);
-    CVertex overlayVertex(float x, float y, CColor color) const;
-    static void drawOverlay(IRenderDriver& driver, const CArray<CVertex>& vertices,
-                            uint32_t primitiveType, uint32_t primitiveCount);
-    void drawGridOverlay(IRenderDriver& driver);
-    void drawRegionOverlay(IRenderDriver& driver);
 
     int32_t m_passiveMode = 0;
     bool m_paused = false;
@@ -545,8 +538,5 @@ private:
     ICursorControl::Point m_pointer;
     bool m_pointerKnown = false;
 
-    int32_t m_editorMode = 0;
-    CRefPointer<GLocationNode> m_editorLocation;
-    // 0 not painting, 1 painting with the left button, 2 erasing with the right.
-    int32_t m_editorPaint = 0;
+    GWalkGridEditor m_editor{*this};
 };

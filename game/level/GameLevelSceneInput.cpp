@@ -9,6 +9,7 @@
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
@@ -93,9 +94,8 @@ bool GGameLevelScene::sendToChildren(int32_t mode, CEvent& event) {
     const auto& mouse = static_cast<const CEventInputMousePosition&>(event);
     m_pointer = ICursorControl::Point{mouse.getX(), mouse.getY()};
     m_pointerKnown = true;
-    if (m_editorMode != 0) {
-        if (m_editorMode == 2)
-            editRegion(mouse);
+    if (m_editor.isOn()) {
+        m_editor.onMouse(mouse);
         return SceneNode::sendToChildren(mode, event);
     }
     if (m_passiveMode != 0)
@@ -223,7 +223,7 @@ bool GGameLevelScene::onMouseLeftDown(const CEventInputMousePosition& event) {
 }
 
 bool GGameLevelScene::OnButtonPressed(CEventControlClicked& event) {
-    if (m_passiveMode != 0 || m_editorMode != 0)
+    if (m_passiveMode != 0 || m_editor.isOn())
         return false;
     BaseNode* node = event.getNode();
     GLocationNode* location = asGLocationNode(node);
@@ -660,4 +660,13 @@ bool GGameLevelScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
         onClientDrag(*drag);
     }
     return true;
+}
+
+// The walk-grid editor's keys, in the developer mode only.
+bool GGameLevelScene::OnKeyUp(CEventInputKeyUp& event) {
+    if (SceneNode::OnKeyUp(event))
+        return true;
+    if (developerMode)
+        m_editor.onKeyUp(event.getVirtualKey());
+    return false;
 }
