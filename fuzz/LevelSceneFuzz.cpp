@@ -134,12 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     level.setObjectConfigurations(configs.get());
     level.getWalkGrid().setDefaults();
     level.reset(true);
-    level.setMode(0);
+    level.setMode(LevelMode::Played);
     level.applyUpgrades(catalog.get(), false);
     level.layoutDancePads();
     play(level, *clock);
     level.reset(false);
-    level.setMode(1);
+    level.setMode(LevelMode::Shown);
     level.applyUpgrades(catalog.get(), true);
     play(level, *clock);
     // The level holds the clock it ticks on.

@@ -118,23 +118,21 @@ bool GGameLevelScene::failSave(const char16_t* what, const CStringW& path, const
     return false;
 }
 
-void GGameLevelScene::setMode(int32_t mode) {
-    m_passiveMode = mode;
-    const bool played = mode == 0;
+void GGameLevelScene::setMode(LevelMode mode) {
+    m_mode = mode;
+    const bool played = mode == LevelMode::Played;
     if (played)
         buildPairAreas();
-    if (played || mode == 1) {
-        if (m_envUpgradeButtons) {
-            m_envUpgradeButtons->setVisible(!played);
-            if (ControlNode* buttons = asControlNode(m_envUpgradeButtons.get()))
-                buttons->setEnabled(!played);
-        }
-        // Characters are picked up by the level itself while it is played.
-        for (uint32_t i = 0; m_charactersNode && i < m_charactersNode->getChildCount(); ++i)
-            m_charactersNode->getChild(i)->setCanBeHit(!played);
-        if (played && m_sandwichArt)
-            m_sandwichArt->setVisible(false);
+    if (m_envUpgradeButtons) {
+        m_envUpgradeButtons->setVisible(!played);
+        if (ControlNode* buttons = asControlNode(m_envUpgradeButtons.get()))
+            buttons->setEnabled(!played);
     }
+    // Characters are picked up by the level itself while it is played.
+    for (uint32_t i = 0; m_charactersNode && i < m_charactersNode->getChildCount(); ++i)
+        m_charactersNode->getChild(i)->setCanBeHit(!played);
+    if (played && m_sandwichArt)
+        m_sandwichArt->setVisible(false);
     moveTickToSceneClock();
 }
 
@@ -171,7 +169,7 @@ void GGameLevelScene::reset(bool fresh) {
     m_heldClient = nullptr;
     m_grabbedClient = nullptr;
     m_deferredClients.clear();
-    m_miniGame = MiniGamePlay();
+    m_miniGames.drop();
     if (m_background)
         m_background->setChildrenState(nameOf("Opened"), nullptr);
     if (m_effectsHolder)
@@ -190,7 +188,7 @@ bool GGameLevelScene::postEventDelayed(CEvent& event, int32_t delayMs) {
 
 bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
     // Out of every scene, the level is done with: the clock lets go of it.
-    if (getScene() == nullptr || m_passiveMode != 0)
+    if (getScene() == nullptr || m_mode != LevelMode::Played)
         return false;
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
     deliverDelayedEvents(elapsedMs);
@@ -207,7 +205,7 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
         postEventToParent(RouteSelfThenParents, *event);
     }
     restoreMusicAfterQueueBox();
-    openDueMiniGame();
+    m_miniGames.openDue();
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "game/config/LevelConfig.h"
 #include "game/config/MoneyComponent.h"
 #include "game/config/ObjectConfigurations.h"
+#include "game/level/MiniGameDirector.h"
 #include "game/level/MoneyLedger.h"
 #include "game/level/ObjectLink.h"
 #include "game/level/WalkGrid.h"
@@ -51,6 +52,9 @@ class IOutputFile;
 class IVirtualFileSystem;
 class TemplateCollectionNode;
 class UpgradeCatalog;
+
+// Whether the level is played, or the shop only shows it (its tick then does nothing).
+enum class LevelMode : int32_t { Played, Shown };
 
 // The play field of one level: the root of the level's scene file, shown by the gameplay screen
 // and the shop. It binds the named children of its file, gives its locations their upgrades,
@@ -122,10 +126,9 @@ public:
 
     // Play.
 
-    // 0 while the level is played, 1 while the shop only shows it (the tick then does nothing).
     // Also moves the tick onto the clock of the scene that shows the level.
-    void setMode(int32_t mode);
-    int32_t getMode() const { return m_passiveMode; }
+    void setMode(LevelMode mode);
+    LevelMode getMode() const { return m_mode; }
     // Back to the start of the day, keeping the upgrades. False marks a restart, after which
     // the gameplay screen shows no briefing. A credit still waiting is paid after the reset.
     void reset(bool fresh);
@@ -334,19 +337,16 @@ public:
     bool OnSceneSwitchDone(CEventSceneSwitchFinished& event);
     // What a client does once put on a location.
     void startClientAction(GLocationNode& location, GClientNode& client);
-    // Mini-games (GameLevelSceneMiniGames.cpp). A client that begins a service, or is handed
-    // the item it asked for, may play the resource's game: drawn with the resource's
-    // "MiniGameProbability" on the level's generator, opened over the level at its next tick
-    // while the day and its clients stand still, and rewarded with the resource's hearts for
-    // a won or a lost game once it closes. None while a tutorial runs, in the first act, or
-    // while another game is due or open.
+    // Mini-games, directed by the level's GMiniGameDirector (MiniGameDirector.h).
 
-    void offerMiniGame(GClientNode& client, GResourceConfig* resource);
-    // The record of the games' configurations for this level's act; -1 in the first.
-    int32_t getMiniGameIndex() const;
-    // The game on show over the level; none once it has closed.
-    SceneNode* getMiniGame() const { return m_miniGame.scene.get(); }
-    bool isMiniGameOpen() const;
+    void offerMiniGame(GClientNode& client, GResourceConfig* resource) {
+        m_miniGames.offer(client, resource);
+    }
+    int32_t getMiniGameIndex() const { return m_miniGames.getGameIndex(); }
+    SceneNode* getMiniGame() const { return m_miniGames.getGame(); }
+    bool isMiniGameOpen() const { return m_miniGames.isOpen(); }
+    // The level is the scene its manager shows.
+    bool isCurrentScene() const;
 
     // Marks the locations that can take the carried client and offer one of its wishes.
     void highlightDropTargets(bool on);
@@ -391,12 +391,6 @@ private:
     struct DelayedEvent {
         CRefPointer<CEvent> event;
         int32_t remainingMs;
-    };
-    // A mini-game drawn for a client: due until its scene opens, then on show until it closes.
-    struct MiniGamePlay {
-        GObjectRef<GClientNode> client;
-        CRefPointer<GResourceConfig> resource;
-        CRefPointer<SceneNode> scene;
     };
 
     bool onPauseGeneration(GPauseGenerationEvent& event);
@@ -459,7 +453,6 @@ private:
     bool deliverOwn(CEvent* event);
     // The client the level acts on when this one is hit: the head of its group.
     GClientNode* actingClient(GClientNode& hit) const;
-    bool isCurrentScene() const;
     bool dragsViaClick() const;
     // The pointer in window pixels: where the last mouse event was, else the cursor's place.
     ICursorControl::Point pointer() const;
@@ -475,11 +468,8 @@ private:
     // The client stops being carried and can be hit again.
     void releaseHeldClient();
     void serveAtOnce(GClientNode& client);
-    void openDueMiniGame();
-    // The client gets the hearts of the game's outcome, unless it left meanwhile.
-    void rewardMiniGame(const SceneNode& game);
 
-    int32_t m_passiveMode = 0;
+    LevelMode m_mode = LevelMode::Played;
     bool m_paused = false;
     bool m_closed = false;
     bool m_finishedPosted = false;
@@ -534,7 +524,7 @@ private:
     CArray<PairArea> m_pairAreas;
     int32_t m_currentPairArea = -1;
     CArray<CRefPointer<GClientNode>> m_deferredClients;
-    MiniGamePlay m_miniGame;
+    GMiniGameDirector m_miniGames{*this};
     ICursorControl::Point m_pointer;
     bool m_pointerKnown = false;
 

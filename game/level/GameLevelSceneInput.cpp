@@ -98,7 +98,7 @@ bool GGameLevelScene::sendToChildren(int32_t mode, CEvent& event) {
         m_editor.onMouse(mouse);
         return SceneNode::sendToChildren(mode, event);
     }
-    if (m_passiveMode != 0)
+    if (m_mode != LevelMode::Played)
         return SceneNode::sendToChildren(mode, event);
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
     if (dispatchToPreReceivers(event) || deliverToActionPanel(mode, event))
@@ -223,7 +223,7 @@ bool GGameLevelScene::onMouseLeftDown(const CEventInputMousePosition& event) {
 }
 
 bool GGameLevelScene::OnButtonPressed(CEventControlClicked& event) {
-    if (m_passiveMode != 0 || m_editor.isOn())
+    if (m_mode != LevelMode::Played || m_editor.isOn())
         return false;
     BaseNode* node = event.getNode();
     GLocationNode* location = asGLocationNode(node);
@@ -629,7 +629,7 @@ void GGameLevelScene::highlightChosenTargets(bool on) {
 bool GGameLevelScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     // Every scene closed at once: a game open over the level goes without a reward.
     if (event.getFrom() == this && event.getTo() == nullptr)
-        m_miniGame = MiniGamePlay();
+        m_miniGames.drop();
     if (event.getTo() != this)
         return false;
     if (event.getForward() != 0)
@@ -645,7 +645,7 @@ bool GGameLevelScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
     const SceneNode* from = event.getFrom();
     if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(kMiniGameKind))
         return true;
-    rewardMiniGame(*from);
+    m_miniGames.reward(*from);
     if (m_deferredClients.size() == 0)
         return true;
     const CRefPointer<GClientNode> client = m_deferredClients[0];

@@ -93,7 +93,7 @@ void GGamePlayScene::onDeveloperKey(const CEventInputKeyUp& event) {
             break;
         respawnQueuedClients();
         m_level->reset(false);
-        m_level->setMode(0);
+        m_level->setMode(LevelMode::Played);
         applyUpgradesAndLayout();
         break;
     default:

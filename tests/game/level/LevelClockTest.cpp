@@ -37,7 +37,7 @@ TEST_F(LevelClockTest, TickRules) {
     const Case cases[] = {
         {"the shop's view stands still, held events and credits too", 1,
          [](GGameLevelScene& level) {
-             level.setMode(1);
+             level.setMode(LevelMode::Shown);
              level.postEventDelayed(*heldEvent(1), 0);
              level.addMoneyDelayed(MoneyComponent::CheckOut, 50, 20);
          },

@@ -169,7 +169,7 @@ void LevelHarness::playLevel() {
         m_catalog->applyLevel(m_config->levelIndex, purchasePrefix(m_config->levelIndex),
                               &game.player());
     m_level->reset(true);
-    m_level->setMode(0);
+    m_level->setMode(LevelMode::Played);
     m_level->applyUpgrades(m_catalog, false);
     m_level->layoutDancePads();
     CProfileParameters& player = game.player();
