@@ -22,6 +22,7 @@
 #include "game/config/LevelConfig.h"
 #include "game/config/MoneyComponent.h"
 #include "game/config/ObjectConfigurations.h"
+#include "game/level/LevelSaveCodec.h"
 #include "game/level/MiniGameDirector.h"
 #include "game/level/MoneyLedger.h"
 #include "game/level/ObjectLink.h"
@@ -105,24 +106,13 @@ public:
     bool saveWalkGrid();
     WalkGrid& getWalkGrid() { return m_walkGrid; }
 
-    // The saved level (GameLevelSceneSave.cpp): a snapshot that a level built afresh restores.
+    // The saved level, written and restored by the level's GLevelSaveCodec (LevelSaveCodec.h):
+    // a snapshot that a level built afresh restores.
 
-    // Writes folder + "/save.dat" through a new file that then replaces the old one; a failure
-    // is logged and answers false.
-    bool writeSaveFile(const CStringW& folder);
-    // Restores folder + "/save.dat"; false when it does not open, and, with a warning, when it
-    // is cut short.
-    bool readSaveFile(const CStringW& folder);
-    void save(CXmlTextWriter& writer);
-    // Reads up to the end of "SaveData". Values out of range are kept within it, references
-    // that find nothing stay empty, and tasks at no location are dropped.
-    void load(CXmlTextReader& reader);
-    // Each reads the element the reader stands on, up to its end.
-    void loadClients(CXmlTextReader& reader);
-    void loadTrackedClients(CXmlTextReader& reader);
-    void loadStaffStates(CXmlTextReader& reader);
-    void loadAppearLocationStates(CXmlTextReader& reader);
-    void loadLocationStates(CXmlTextReader& reader);
+    bool writeSaveFile(const CStringW& folder) { return m_saveCodec.writeSaveFile(folder); }
+    bool readSaveFile(const CStringW& folder) { return m_saveCodec.readSaveFile(folder); }
+    void save(CXmlTextWriter& writer) { m_saveCodec.save(writer); }
+    void load(CXmlTextReader& reader) { m_saveCodec.load(reader); }
 
     // Play.
 
@@ -388,6 +378,9 @@ protected:
     ~GGameLevelScene() override = default;
 
 private:
+    // The codec writes and restores the level's own state.
+    friend class GLevelSaveCodec;
+
     struct DelayedEvent {
         CRefPointer<CEvent> event;
         int32_t remainingMs;
@@ -413,14 +406,6 @@ private:
     bool writeThroughNewFile(const CStringW& folder, const char16_t* name, const char16_t* what,
                              IInputFile& content) const;
     static bool failSave(const char16_t* what, const CStringW& path, const char16_t* reason);
-    // True when the file holds the saved level's document to its end.
-    static bool isWholeSaveFile(IInputFile& file);
-    void saveTrackedClients(CXmlTextWriter& writer) const;
-    void loadElement(CXmlTextReader& reader);
-    void loadClient(CXmlTextReader& reader);
-    // The client takes the place its name has in the spawn records.
-    void relinkTrackedClient(GClientNode& client);
-    void loadLocationState(CXmlTextReader& reader, GLocationNode* location);
     void bindAppearLocations(BaseNode* holder);
     void bindLocations(BaseNode* holder);
     void reportMissingParts();
@@ -479,6 +464,7 @@ private:
     int32_t m_lostClients = 0;
     float m_heartsTotal = 0;
     GMoneyLedger m_ledger{*this};
+    GLevelSaveCodec m_saveCodec{*this};
     int32_t m_elapsedMs = 0;
     // Once no client waits to come, the rest of the day passes on this clock too, 100 times as
     // fast.
