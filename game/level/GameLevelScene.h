@@ -250,12 +250,20 @@ public:
     // read their queued data from, so a queue of a tutorial may go before its clients do.
     void spawnQueuedClients(CArray<GClientQueueEntry>& entries, TemplateCollectionNode* templates);
     // Arms the first entries from the start.
-    void armClientQueue() { armClientQueueFor(nullptr, true, false, false); }
+    void armClientQueue() { armClientQueueFor(nullptr, {.afterPrevious = true}); }
+    // What readies an entry of the queue.
+    struct QueueArming {
+        // An entry that watches no client comes after the previous one has come.
+        bool afterPrevious = false;
+        // The watched client ends one of the entry's actions, rather than beginning one.
+        bool endActions = false;
+        // The action is the client's requested item, rather than its current wish.
+        bool currentItem = false;
+    };
     // Arms every entry that is ready: after the previous one has come (when asked), or when
     // the client it watches begins (or ends) one of its actions with the client's current wish
     // (or requested item), has left or never came.
-    void armClientQueueFor(GClientNode* client, bool afterPrevious, bool endActions,
-                           bool currentItem);
+    void armClientQueueFor(GClientNode* client, QueueArming arming);
     // The record's clients enter at the slot: the first that enters stands on it and leads
     // the others. False when none entered or the record cannot be placed.
     bool placeQueuedClient(GLocationNode* front, uint32_t record);
@@ -418,8 +426,7 @@ private:
     bool isEmpty() const;
     // Counts the armed records down and lets the due ones in; true while one has yet to come.
     bool spawnDueClients(uint32_t elapsedMs);
-    bool isEntryReady(uint32_t record, GClientNode* client, bool afterPrevious, bool endActions,
-                      bool currentItem) const;
+    bool isEntryReady(uint32_t record, GClientNode* client, QueueArming arming) const;
     GClientNode* slotClient(uint32_t slot) const;
     bool hasQueueGap() const;
     void moveAlongQueue(GClientNode& client, uint32_t slot);

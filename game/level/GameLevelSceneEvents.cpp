@@ -60,17 +60,17 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     const int32_t oldState = event.getOldState();
     if (newState == GClientNode::kStateWantsItem) {
         if (!m_tutorialQueueMode)
-            armClientQueueFor(client, false, false, true);
+            armClientQueueFor(client, {.currentItem = true});
         client->updateItemHighlight(heroCarried(*this));
     } else if (oldState == GClientNode::kStateItemComing) {
         if (!m_tutorialQueueMode)
-            armClientQueueFor(client, false, true, true);
+            armClientQueueFor(client, {.endActions = true, .currentItem = true});
         // The client took the item it asked for.
         if (newState == GClientNode::kStateNone)
             offerMiniGame(*client, client->getRequestedItem());
     } else if (oldState == GClientNode::kStateWaiting) {
         if (!m_tutorialQueueMode)
-            armClientQueueFor(client, false, false, false);
+            armClientQueueFor(client, {});
     } else if (oldState == GClientNode::kStateChoosing &&
                newState == GClientNode::kStateWaitingForStart) {
         // The player chose on the client's action panel.
@@ -86,7 +86,7 @@ bool GGameLevelScene::onClientSpeedUp(GClientSpeedUpEvent& event) {
     GClientNode* client = event.getClient();
     if (m_tutorialQueueMode || client == nullptr)
         return true;
-    armClientQueueFor(client, false, true, false);
+    armClientQueueFor(client, {.endActions = true});
     if (client->getHearts() == kFullHearts)
         reportAward(kHeartsAward, 1);
     return true;
@@ -100,7 +100,7 @@ bool GGameLevelScene::onClientLeave(GClientLeaveEvent& event) {
     // The tutorial keeps its entries as they are.
     if (!m_tutorialQueueMode) {
         forgetEnteredClient(client);
-        armClientQueueFor(client, false, true, false);
+        armClientQueueFor(client, {.endActions = true});
     }
     const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
     postEventToParent(RouteSelfThenParents, *changed);
