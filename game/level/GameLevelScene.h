@@ -19,6 +19,7 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/video/VertexTypes.h"
+#include "game/config/Award.h"
 #include "game/config/LevelConfig.h"
 #include "game/config/MoneyComponent.h"
 #include "game/config/ObjectConfigurations.h"
@@ -205,7 +206,7 @@ public:
     int32_t getChainSize() const { return m_ledger.getChainSize(); }
     GMoneyLedger& getMoneyLedger() { return m_ledger; }
     // Progress toward an award; one it earns is told to the screen (4107).
-    void reportAward(int32_t award, int32_t progress);
+    void reportAward(GAward award, int32_t progress);
 
     // Queries of the level's objects.
 

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int32_t kHeartsAward = 13;
-constexpr float kFullHearts = 5.0f;
-
 CArray<CNameId> heroCarried(const GGameLevelScene& level) {
     const GHeroNode* hero = level.getHero();
     return hero != nullptr ? hero->getCarried() : CArray<CNameId>();
@@ -87,8 +84,8 @@ bool GGameLevelScene::onClientSpeedUp(GClientSpeedUpEvent& event) {
     if (m_tutorialQueueMode || client == nullptr)
         return true;
     armClientQueueFor(client, {.endActions = true});
-    if (client->getHearts() == kFullHearts)
-        reportAward(kHeartsAward, 1);
+    if (client->getHearts() == GAwardTracker::kFiveHearts)
+        reportAward(GAward::FiveHearts30, 1);
     return true;
 }
 
@@ -131,7 +128,7 @@ bool GGameLevelScene::onStaffEvent(StaffEvent&) {
     return true;
 }
 
-void GGameLevelScene::reportAward(int32_t award, int32_t progress) {
+void GGameLevelScene::reportAward(GAward award, int32_t progress) {
     GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
     if (tracker == nullptr || !tracker->reportProgress(award, progress))
         return;

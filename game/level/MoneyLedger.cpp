@@ -16,7 +16,7 @@ namespace {
 constexpr float kDisplaySpeedPerMs = 0.4f;
 
 // The chain awards: the longest chain so far is reported to each.
-constexpr int32_t kChainAwards[] = {3, 4, 5};
+constexpr GAward kChainAwards[] = {GAward::Chain8, GAward::Chain6, GAward::Chain5};
 
 // A saved amount beyond this is damage, not money.
 constexpr float kMaxSavedMoney = 1.0e9f;
@@ -203,6 +203,6 @@ void GMoneyLedger::payChainBonus(const CVector3d& position) {
     text.append(u" x");
     text.append(m_chainSize);
     add(bonus.money * float(m_chainSize), MoneyComponent::ChainBonus, position, text);
-    for (int32_t award : kChainAwards)
+    for (GAward award : kChainAwards)
         m_level.reportAward(award, m_chainSize);
 }
