@@ -41,6 +41,11 @@ void showGrouped(TextNode* text, int32_t value) {
         text->setText(formatGroupedInt(value, thousandsDelimiter));
 }
 
+void showMoney(TextNode* text, int32_t value) {
+    if (text != nullptr)
+        text->setText(formatMoneyText(value));
+}
+
 // The comic that opens the next act, after the tenth place of an act that has a next; none
 // for other levels.
 const char16_t* comicAfter(int32_t lastCompleted) {
@@ -141,8 +146,9 @@ void GLevelCompletedScene::fillMoney(const GGameLevelScene& level) {
     showCount(m_moneyClientsText, wholePart(money(Other) + money(CheckOut)));
     showCount(m_moneyColorsText,
               wholePart(money(ColorMatch) + money(ChainBonus) + money(SwapBonus)));
-    showGrouped(m_moneyChainText, wholePart(money(ChainBonus)));
-    showGrouped(m_moneySwapText, wholePart(money(SwapBonus)));
+    // Money like the figures around them, with its sign.
+    showMoney(m_moneyChainText, wholePart(money(ChainBonus)));
+    showMoney(m_moneySwapText, wholePart(money(SwapBonus)));
     showCount(m_moneyLostText, wholePart(money(Recycling)));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/audio/SoundPack.h"
 #include "engine/audio/SoundPlayer.h"
@@ -10,6 +11,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/ICursorControl.h"
 #include "engine/io/ContentManager.h"
+#include "engine/io/ContentProcessorsManager.h"
 #include "engine/io/Dictionary.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/IHostWindowSystem.h"
@@ -82,10 +84,7 @@ bool LevelHarness::start() {
     static_cast<SoundPack*>(pack.get())->addCuesTo(*game.engine().getSoundPlayer());
     CEngineServices::instance()->getDictionary()->readXml(
         game.engine().getFileSystem()->openXmlReader(u"strings/Dictionary.xml").get());
-    m_screen = CRefPointer<LevelStandInScreen>(new LevelStandInScreen(
-        CContentKey(&content(), u"scenes/LevelStandIn.qscn"), nullptr, nullptr));
-    m_screen->onKeyUp = [this](const CEventInputKeyboard& key) { answerKeyUp(key); };
-    game.application().getSceneManager()->openScene(m_screen.get(), CNameId());
+    openScreen();
     game.advance(kFrameMs);
     return game.application().getSceneManager()->getCurrentScene() == m_screen.get();
 }
@@ -99,9 +98,9 @@ void LevelHarness::stop() {
 }
 
 GGameLevelScene* LevelHarness::loadLevel(int32_t levelIndex, int32_t difficulty) {
-    // What the previous level posted reaches it, not the next one, which shares its manager.
     if (m_level)
-        levelManager().OnUpdate(0);
+        closeLevel();
+    resetReceiverOrder();
     m_levelIndex = levelIndex;
     m_difficulty = difficulty;
     m_screen->events.clear();
@@ -115,6 +114,52 @@ GGameLevelScene* LevelHarness::loadLevel(int32_t levelIndex, int32_t difficulty)
         return nullptr;
     playLevel();
     return m_level.get();
+}
+
+// What the previous level posted reaches it, not the next one, which shares its manager; then
+// it closes with whatever it had open, and a new screen takes the next one, as the game opens
+// a new gameplay screen for each level. The sounds it started have ended by then in the game,
+// where the mix plays them out; they would hold their groups' places in the next day.
+void LevelHarness::closeLevel() {
+    levelManager().OnUpdate(0);
+    levelManager().openScene(nullptr, CNameId());
+    levelManager().OnUpdate(0);
+    openScreen();
+    game.application().getSceneManager()->OnUpdate(0);
+    game.engine().getSoundPlayer()->stopGroup(-1);
+}
+
+// Its clock runs the level's objects, in the order they joined it.
+void LevelHarness::openScreen() {
+    m_screen = CRefPointer<LevelStandInScreen>(new LevelStandInScreen(
+        CContentKey(&content(), u"scenes/LevelStandIn.qscn"), nullptr, nullptr));
+    m_screen->onKeyUp = [this](const CEventInputKeyboard& key) { answerKeyUp(key); };
+    game.application().getSceneManager()->openScene(m_screen.get(), CNameId());
+}
+
+// The engine offers every frame to its receivers by priority, and the order among equal
+// priorities follows each registration since the start, the clocks of the scenes opened and
+// closed included: a day after other days would see its frames handed round in another order.
+// Registered again in this order, the receivers stand at the start of every day as they stand
+// in a game just started, once the level's clock has joined them.
+void LevelHarness::resetReceiverOrder() {
+    CEngine& engine = game.engine();
+    GGameApplication& application = game.application();
+    const std::pair<CEventReceiver*, int32_t> receivers[] = {
+        {engine.getContentProcessorsManager(), -1},
+        {&application, 0},
+        {application.getContentManager(), 1},
+        {engine.getSoundPlayer(), 1},
+        {engine.getAudioDriverReference().asReceiver(), 1},
+        {application.getSceneManager(), 2},
+        {application.getSceneManager()->getScheduler(), 2},
+        {levelManager().getScheduler(), 2},
+        {m_screen->getClock(), 1000},
+    };
+    for (const auto& [receiver, priority] : receivers)
+        engine.removeReceiver(receiver);
+    for (const auto& [receiver, priority] : receivers)
+        engine.addReceiver(receiver, priority);
 }
 
 // As the level-loading screen reads it before every level.

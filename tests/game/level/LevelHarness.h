@@ -78,7 +78,9 @@ public:
     // The level of that number for a player of that difficulty (0 hard, 1 easy): the
     // configuration read again, the level's upgrades applied, its templates, scene and walk
     // grid loaded, then the level opened in the stand-in screen, reset, played, upgraded and
-    // laid out. None when a step fails. The award progress starts from nothing.
+    // laid out. None when a step fails. The award progress starts from nothing, and each level
+    // opens in a new stand-in screen, as the game opens a new gameplay screen for each, so that
+    // what was played before leaves nothing behind that the level runs on.
     GGameLevelScene* loadLevel(int32_t levelIndex = 1, int32_t difficulty = 1);
 
     // Runs that many 20 ms frames.
@@ -127,6 +129,9 @@ public:
     bool armClientQueue = true;
 
 private:
+    void closeLevel();
+    void openScreen();
+    void resetReceiverOrder();
     bool loadConfiguration(int32_t levelIndex, int32_t difficulty);
     bool loadScene();
     void playLevel();

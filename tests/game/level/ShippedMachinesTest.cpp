@@ -212,9 +212,11 @@ TEST_F(ShippedMachinesTest, AClickOnAClientWhoDancedOnTheSuperPadIsItsOwn) {
         harness->click(*pad.getPadButtons()[uint32_t(pad.getSequence()[0])]);
         ASSERT_TRUE(advanceUntil(100, [&] { return pad.getSequence().size() != left; }));
     }
+    // The pad lets its clients be clicked again at its next tick, as the player sees their
+    // arrows go.
     ASSERT_TRUE(advanceUntil(1500, [&] {
         return inState(*done, GClientNode::kStateAtCheckOut) &&
-               inState(*going, GClientNode::kStateWaiting);
+               inState(*going, GClientNode::kStateWaiting) && done->canBeHit();
     }));
     harness->advance(1);
     harness->click(*done);
