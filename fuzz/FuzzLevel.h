@@ -342,7 +342,7 @@ public:
         played.setScene(m_manager.get(), &screen());
         played.getWalkGrid().setDefaults();
         played.reset(true);
-        played.setMode(0);
+        played.setMode(LevelMode::Played);
         m_catalog->load(*readerOver(upgrades()));
         m_catalog->applyLevel(1, CString("Level1"), nullptr);
         played.applyUpgrades(m_catalog.get(), false);

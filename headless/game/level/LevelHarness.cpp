@@ -214,7 +214,7 @@ void LevelHarness::playLevel() {
         m_catalog->applyLevel(m_config->levelIndex, purchasePrefix(m_config->levelIndex),
                               &game.player());
     m_level->reset(true);
-    m_level->setMode(0);
+    m_level->setMode(LevelMode::Played);
     m_level->applyUpgrades(m_catalog, false);
     m_level->layoutDancePads();
     CProfileParameters& player = game.player();
@@ -277,8 +277,8 @@ LevelRun LevelHarness::run(uint32_t tickLimit) {
         }
     }
     result.trace = trace();
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        result.money[i] = m_level->getMoney(i);
+    for (MoneyComponent component : kAllMoneyComponents)
+        result.money[moneyIndex(component)] = m_level->getMoney(component);
     result.heartsTotal = m_level->getHeartsTotal();
     result.servedClients = m_level->getServedClients();
     result.lostClients = m_level->getLostClients();

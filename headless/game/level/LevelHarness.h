@@ -51,7 +51,7 @@ struct LevelRun {
     // The level finished (4096) within the tick limit, and whether it was passed.
     bool finished = false;
     bool passed = false;
-    float money[GGameLevelScene::kMoneyComponents] = {};
+    float money[kMoneyComponentCount] = {};
     float heartsTotal = 0;
     int32_t servedClients = 0;
     int32_t lostClients = 0;

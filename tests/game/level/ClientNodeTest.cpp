@@ -189,7 +189,7 @@ TEST_F(ClientNodeTest, TheCheckOutPaysForTheHeartsAndTheGoodbyeRemovesTheClient)
     const auto earned = harness->trace().eventsOf<GMoneyEarnedEvent>();
     ASSERT_EQ(earned.size(), 1u);
     EXPECT_EQ(earned[0]->getAmount(), 20.0f) << "floor(5 x 20 / 5 + 0.5) at 4.999 hearts";
-    EXPECT_EQ(earned[0]->getComponent(), 0);
+    EXPECT_EQ(earned[0]->getComponent(), MoneyComponent::CheckOut);
     ASSERT_EQ(client->getClientState(), GClientNode::kStateLeaving);
     EXPECT_EQ(client->getGoodbyeAnimation(), named("GoodBye"));
     EXPECT_EQ(level().findClient(named("C1")), client) << "the goodbye still plays";

@@ -180,7 +180,7 @@ TEST(GameLevelSceneTest, ALevelWithoutItsPartsSaysSoOnceAndPlaysWithoutThem) {
     const CRefPointer<CScheduler> clock(new CScheduler);
     giveClock(level, *clock);
     level.reset(false);
-    level.setMode(0);
+    level.setMode(LevelMode::Played);
     clock->update(20);
     EXPECT_TRUE(level.isClosed()) << "a level without time closes in its first tick";
     EXPECT_TRUE(level.isRestarted());

@@ -221,7 +221,7 @@ TEST_F(LevelInputTest, ASwapNeedsEachToWantTheOthersLocationAndAnotherClient) {
     const auto earned = harness->trace().eventsOf<GMoneyEarnedEvent>();
     ASSERT_EQ(earned.size(), before + 1);
     const GMoneyEarnedEvent& swap = *earned.back();
-    EXPECT_EQ(swap.getComponent(), 3);
+    EXPECT_EQ(swap.getComponent(), MoneyComponent::SwapBonus);
     EXPECT_EQ(swap.getAmount(), level().getLevelConfig()->swapBonus);
     EXPECT_TRUE(swap.getText() == CStringW(u"%Swap%"));
     EXPECT_EQ(swap.getPosition().x, pad->getPosition().x - 5);

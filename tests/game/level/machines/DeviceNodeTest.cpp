@@ -26,7 +26,7 @@ protected:
     static std::vector<float> penalties() {
         std::vector<float> found;
         for (const GMoneyEarnedEvent* earned : harness->trace().eventsOf<GMoneyEarnedEvent>()) {
-            if (earned->getComponent() == 4)
+            if (earned->getComponent() == MoneyComponent::Recycling)
                 found.push_back(earned->getAmount());
         }
         return found;
