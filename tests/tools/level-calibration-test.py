@@ -38,9 +38,6 @@ KNOWN_UNREACHABLE = {
     "Money15000": "no level pays $15,000",
     # Playing at a person's pace and by what the screen shows:
     "Colour9": "no day keeps a place's colour run going to 9",
-    "Swaps15": "the strong player swaps 6 to 12 times in a run of the whole plan",
-    "Expert30": "the good player ends 22 to 29 levels of a run at expert but not master: the "
-                "first levels pay every player alike, so each of their days is a master day",
 }
 
 # Acts where the good player reaches master on more days than the goal allows, with why; each
@@ -50,7 +47,6 @@ GOOD_MASTERS_ABOVE_GOAL = {
                  "than 6 and 7, whose master may not be higher",
     ("easy", 1): "levels 1 to 3 pay both players the same on every day, and level 8 pays less "
                  "than 6 and 7, whose master may not be higher",
-    ("easy", 4): "level 40 pays less than 34 to 39, whose master may not be higher",
 }
 
 
