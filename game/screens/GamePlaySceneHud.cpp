@@ -35,7 +35,7 @@ struct RankLook {
     const char16_t* label;
     const char* state;
     const char* cue;
-    const char* popup;
+    const char* notice;
 };
 
 const RankLook kRankLooks[] = {
@@ -44,6 +44,10 @@ const RankLook kRankLooks[] = {
     {u"%Game_GoalMaster%", "Gold", "Goal2", "ExpertText"},
     {nullptr, nullptr, "Goal3", "MasterText"},
 };
+
+// Below the swap's text at the middle of the floor, which a swap crossing a goal shows at the
+// same moment; under the screens opened over the level, as the tutorial's windows are.
+const CVector3d kNoticePosition(512, 440, 150);
 
 // Money past the int's ends shows at them.
 int32_t wholeDollars(float amount) {
@@ -93,12 +97,30 @@ bool GGamePlayScene::OnRankChanged(GRankChangedEvent& event) {
     if (rank < 0 || rank > 3)
         return true;
     showRankGoal(rank);
-    const RankLook& look = kRankLooks[rank];
-    if (look.popup != nullptr) {
-        playCue(look.cue);
-        showRankPopup(look.popup);
+    if (kRankLooks[rank].notice != nullptr) {
+        m_rankNotices.append(rank);
+        showNextRankNotice();
     }
     return true;
+}
+
+// One notice at a time: goals reached together (a big earning, the developer's E) follow one
+// another on the same spot instead of lying over each other.
+void GGamePlayScene::showNextRankNotice() {
+    if (m_rankNotice && m_rankNotice->getParent() != nullptr)
+        return;
+    m_rankNotice.reset();
+    if (m_rankNotices.size() == 0)
+        return;
+    const RankLook& look = kRankLooks[m_rankNotices[0]];
+    m_rankNotices.eraseAt(0);
+    playCue(look.cue);
+    BaseNode* source = templateOf(getSceneManager(), look.notice);
+    if (source == nullptr || m_popupsLayer == nullptr)
+        return;
+    m_rankNotice = source->clone(m_popupsLayer, getSceneManager());
+    m_rankNotice->setPosition(kNoticePosition);
+    m_rankNotice->setVisible(true);
 }
 
 // The goal to reach next, the star filling up to it and the menu's medal.
@@ -129,15 +151,6 @@ void GGamePlayScene::setStarRange(float minimum, float maximum) {
         m_rankStar->setMinValue(minimum);
         m_rankStar->setMaxValue(maximum);
     }
-}
-
-void GGamePlayScene::showRankPopup(const char* templateName) {
-    BaseNode* source = templateOf(getSceneManager(), templateName);
-    if (source == nullptr || m_popupsLayer == nullptr)
-        return;
-    const CRefPointer<BaseNode> popup = source->clone(m_popupsLayer, getSceneManager());
-    popup->setPosition(CVector3d(512, 384, 2000));
-    popup->setVisible(true);
 }
 
 bool GGamePlayScene::OnLevelClosed(GLevelClosedEvent&) {

@@ -41,6 +41,11 @@ void showGrouped(TextNode* text, int32_t value) {
         text->setText(formatGroupedInt(value, thousandsDelimiter));
 }
 
+void showMoney(TextNode* text, int32_t value) {
+    if (text != nullptr)
+        text->setText(formatMoneyText(value));
+}
+
 // The comic that opens the next act, after the tenth place of an act that has a next; none
 // for other levels.
 const char16_t* comicAfter(int32_t lastCompleted) {
@@ -137,8 +142,9 @@ void GLevelCompletedScene::fillMoney(const GGameLevelScene& level) {
     const auto money = [&level](int32_t component) { return double(level.getMoney(component)); };
     showCount(m_moneyClientsText, wholePart(money(5) + money(0)));
     showCount(m_moneyColorsText, wholePart(money(1) + money(2) + money(3)));
-    showGrouped(m_moneyChainText, wholePart(money(2)));
-    showGrouped(m_moneySwapText, wholePart(money(3)));
+    // Money like the figures around them, with its sign.
+    showMoney(m_moneyChainText, wholePart(money(2)));
+    showMoney(m_moneySwapText, wholePart(money(3)));
     showCount(m_moneyLostText, wholePart(money(4)));
 }
 

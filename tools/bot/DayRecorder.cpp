@@ -8,6 +8,9 @@
 #include "game/level/ClientNode.h"
 #include "game/level/IMiniGameOpener.h"
 #include "game/level/machines/SuperPadNode.h"
+#include "game/minigames/MiniGameBallScene.h"
+#include "game/minigames/MiniGameDanceScene.h"
+#include "game/minigames/MiniGameRoulScene.h"
 #include "tests/game/level/LevelHarness.h"
 
 namespace {
@@ -16,6 +19,15 @@ namespace {
 constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
 constexpr int32_t kSwapComponent = 3;
 constexpr int32_t kLostComponent = 4;
+
+// The kind as the report numbers it.
+int32_t kindOf(const SceneNode& game) {
+    if (dynamic_cast<const GMiniGameBallScene*>(&game) != nullptr)
+        return 0;
+    if (dynamic_cast<const GMiniGameDanceScene*>(&game) != nullptr)
+        return 1;
+    return dynamic_cast<const GMiniGameRoulScene*>(&game) != nullptr ? 2 : 3;
+}
 
 } // namespace
 
@@ -49,6 +61,7 @@ void DayRecorder::watchMiniGame() {
     if (m_miniGame && open != m_miniGame.get()) {
         const bool won = miniGameOpener != nullptr && miniGameOpener->isWon(*m_miniGame);
         ++(won ? m_miniGamesWon : m_miniGamesLost);
+        ++m_byKind[kindOf(*m_miniGame)][won ? 0 : 1];
         m_miniGame = nullptr;
     }
     if (open != nullptr && !m_miniGame)
@@ -85,6 +98,10 @@ DayReport DayRecorder::finish(const LevelRun& run) {
     report.superPadWins = m_superPadWins;
     report.miniGamesWon = m_miniGamesWon;
     report.miniGamesLost = m_miniGamesLost;
+    for (int32_t kind = 0; kind < DayReport::kMiniGameKinds; ++kind) {
+        report.miniGamesByKind[kind][0] = m_byKind[kind][0];
+        report.miniGamesByKind[kind][1] = m_byKind[kind][1];
+    }
     report.fiveHeartServices = m_fiveHeartServices;
     report.levelSeconds = double(run.ticks) * GGameLevelScene::kTickMs / 1000.0;
     int32_t swaps = 0;

@@ -27,8 +27,8 @@ uint32_t mix(uint32_t seed, int32_t levelIndex, int32_t difficulty, uint32_t sal
 } // namespace
 
 LevelBot::Day::Day(LevelHarness& harness, const BotSettings& settings, uint32_t seed)
-    : random(seed), planner(harness, settings, random), actor(harness, settings),
-      miniGames(harness, settings, random) {}
+    : random(seed), eye(settings, random), planner(harness, settings, random),
+      actor(harness, settings, random), miniGames(harness, settings, random, actor) {}
 
 LevelBot::LevelBot(LevelHarness& harness, const BotSettings& settings)
     : m_harness(harness), m_settings(settings) {}
@@ -73,20 +73,19 @@ void LevelBot::tick() {
         day.miniGames.tick(*game);
         return;
     }
+    // The eye goes on looking while the hand is busy.
+    BotAction action = day.planner.next();
+    const bool noticed = !action.empty() && day.eye.hasNoticed(action.cause(), m_harness.tick());
     if (day.actor.isBusy()) {
         day.actor.tick();
         return;
     }
-    if (day.wait > 0) {
-        --day.wait;
+    if (!noticed)
         return;
-    }
-    BotAction action = day.planner.next();
-    if (action.empty())
-        return;
+    day.eye.actedOn(action.cause());
+    day.planner.commit(action);
     if (m_settings.log)
         std::fprintf(stderr, "%6u %s\n", m_harness.tick(), action.what.c_str());
     day.actor.start(std::move(action));
     day.actor.tick();
-    day.wait = day.random.between(m_settings.minDelayTicks(), m_settings.maxDelayTicks());
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tools/bot/BotActor.h"
+#include "tools/bot/BotEye.h"
 #include "tools/bot/BotPlanner.h"
 #include "tools/bot/BotRandom.h"
 #include "tools/bot/BotSettings.h"
@@ -24,7 +25,8 @@ public:
     // None when the level does not load.
     std::optional<DayReport> playDay(int32_t levelIndex, int32_t difficulty);
 
-    // One frame of play: the mini-game on show, else the next click or decision.
+    // One frame of play: the mini-game on show, else what the player sees, the next click or
+    // decision.
     void tick();
 
 private:
@@ -34,10 +36,10 @@ private:
         Day(LevelHarness& harness, const BotSettings& settings, uint32_t seed);
 
         BotRandom random;
+        BotEye eye;
         BotPlanner planner;
         BotActor actor;
         MiniGamePlayer miniGames;
-        uint32_t wait = 0;
     };
 
     // The game's generator from the seed and the day played, and the bot's own.

@@ -88,8 +88,8 @@ TEST_F(LevelCompletedFillTest, AnExpertDayShowsEveryFigureUnderItsStar) {
     EXPECT_EQ(endValue("MoneyClientsText"), 210);
     EXPECT_EQ(endValue("MoneyColorsText"), 76);
     EXPECT_EQ(endValue("MoneyLostText"), -8);
-    EXPECT_EQ(textOf(child("MoneyChainText")), u"24");
-    EXPECT_EQ(textOf(child("MoneySwapText")), u"12");
+    EXPECT_EQ(textOf(child("MoneyChainText")), u"$24");
+    EXPECT_EQ(textOf(child("MoneySwapText")), u"$12");
     EXPECT_EQ(textOf(child("HeartsText")), utf8ToUtf16(std::to_string(hearts).c_str()).c_str());
     for (const char* name : {"Star", "MoneyText", "SolveTimeText"})
         EXPECT_EQ(stateOf(child(name)), "Expert") << name;

@@ -102,12 +102,15 @@ TEST(DayReportTest, PrintsOneJsonObjectWithTheLevelsMoneyComponents) {
     report.passed = true;
     report.awards = {DayReport::awardName(8), DayReport::awardName(13)};
     report.levelSeconds = 61.04;
+    report.miniGamesByKind[2][1] = 1;
     EXPECT_EQ(report.toJson(),
               "{\"level\":7,\"difficulty\":1,\"strength\":\"strong\",\"seed\":2,\"money\":{"
               "\"checkOut\":120,\"colorMatch\":30,\"chainBonus\":0,\"swapBonus\":0,"
               "\"recycling\":-2,\"other\":0},\"moneyTotal\":148,\"hearts\":12.5,\"served\":3,"
               "\"lost\":0,\"passed\":true,\"maxChain\":0,\"superPadWins\":0,\"miniGamesWon\":0,"
-              "\"miniGamesLost\":0,\"fiveHeartServices\":0,\"awards\":[\"Award9\",\"Award14\"],"
+              "\"miniGamesLost\":0,\"miniGames\":{\"balls\":[0,0],\"dance\":[0,0],"
+              "\"roulette\":[0,1],\"drink\":[0,0]},\"fiveHeartServices\":0,\"awards\":[\"Award9\","
+              "\"Award14\"],"
               "\"levelSeconds\":61.04}");
 }
 
