@@ -268,6 +268,7 @@ def main():
     if options.if_stale:
         current = read_table()
         if current is not None and current.get("key") == key():
+            print(f"level-figures: {os.path.relpath(TABLE, ROOT)} is fresh", file=sys.stderr)
             return
     if bool(options.bot) == bool(options.source):
         sys.exit("level-figures: give either --bot or --from")

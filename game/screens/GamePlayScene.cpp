@@ -165,7 +165,7 @@ void GGamePlayScene::attachLevel() {
         return;
     m_level->setScene(manager, this);
     m_level->setClientGenerationPaused(true);
-    m_level->setMode(0);
+    m_level->setMode(LevelMode::Played);
     applyUpgradesAndLayout();
 }
 

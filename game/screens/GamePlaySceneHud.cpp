@@ -26,7 +26,6 @@ namespace {
 
 // The awards of the day's money, and of swaps.
 constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
-constexpr int32_t kSwapComponent = 3;
 constexpr int32_t kHeldEffectMs = 500;
 constexpr int32_t kFlightMs = 2000;
 constexpr float kSpawnerScatter = 5.0f;
@@ -58,6 +57,22 @@ BaseNode* templateOf(const SceneManager* manager, const char* name) {
     TemplateCollectionNode* templates =
         manager != nullptr ? manager->getTemplateCollection() : nullptr;
     return templates != nullptr ? templates->getTemplate(nameOf(name)) : nullptr;
+}
+
+// What an earning of the component sounds like when its effect shows; colour matches and chains
+// are silent.
+const char* moneyCue(MoneyComponent component) {
+    switch (component) {
+    case MoneyComponent::CheckOut:
+        return "Checkout";
+    case MoneyComponent::SwapBonus:
+        return "BonusSwap";
+    case MoneyComponent::Recycling:
+    case MoneyComponent::Other:
+        return "Money";
+    default:
+        return nullptr;
+    }
 }
 
 SceneManager* levelManager() {
@@ -176,7 +191,7 @@ bool GGamePlayScene::OnMoneyChanged(GMoneyChangedEvent&) {
 void GGamePlayScene::refreshMoney() {
     if (!m_level || levelConfig() == nullptr)
         return;
-    const float total = m_level->getMoney(GGameLevelScene::kMoneyComponents);
+    const float total = m_level->getTotalMoney();
     if (m_moneyText != nullptr) {
         setMoneyText(m_moneyText, total);
         if (m_rankStar != nullptr)
@@ -214,7 +229,7 @@ bool GGamePlayScene::OnMoneyEarned(GMoneyEarnedEvent& event) {
         return true;
     }
     bool held = false;
-    if (event.getComponent() == kSwapComponent) {
+    if (event.getComponent() == MoneyComponent::SwapBonus) {
         const CVector3d bounds = effects->getBounds();
         position = CVector3d(bounds.x / 2, bounds.y / 2, 0);
         reportAward(GAward::Swaps15, 1);
@@ -237,11 +252,12 @@ bool GGamePlayScene::OnMoneyEarned(GMoneyEarnedEvent& event) {
 
 void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& effects,
                                      const CVector3d& position, bool held) {
-    const int32_t component = event.getComponent();
-    BaseNode* source = component == kSwapComponent ? templateOf(getSceneManager(), "SwapText")
-                       : component == 2            ? templateOf(levelManager(), "ChainEffect")
-                       : component == 1            ? templateOf(levelManager(), "CMEffect")
-                                                   : templateOf(levelManager(), "MoneyEffect");
+    const MoneyComponent component = event.getComponent();
+    BaseNode* source =
+        component == MoneyComponent::SwapBonus    ? templateOf(getSceneManager(), "SwapText")
+        : component == MoneyComponent::ChainBonus ? templateOf(levelManager(), "ChainEffect")
+        : component == MoneyComponent::ColorMatch ? templateOf(levelManager(), "CMEffect")
+                                                  : templateOf(levelManager(), "MoneyEffect");
     if (source == nullptr) {
         m_level->addMoneyDelayed(component, truncateToInt(event.getAmount()), 0);
         return;
@@ -257,9 +273,7 @@ void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& e
     effect->setChildrenState(nameOf("SelfDestruct"), nullptr);
     slideEffectHolder(*effect, held, false);
     flyMoney(event, position);
-    static const char* const kCues[] = {"Checkout", nullptr, nullptr, "BonusSwap"};
-    const char* cue = component < 4 ? kCues[component < 0 ? 1 : component] : "Money";
-    if (cue != nullptr)
+    if (const char* cue = moneyCue(component))
         playCue(cue);
 }
 

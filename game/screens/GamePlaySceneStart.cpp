@@ -179,7 +179,7 @@ void GGamePlayScene::startLevel() {
     if (m_level) {
         respawnQueuedClients();
         m_level->reset(true);
-        m_level->setMode(0);
+        m_level->setMode(LevelMode::Played);
         applyUpgradesAndLayout();
         m_level->setClientGenerationPaused(false);
         const uint32_t queued = m_tutorials.size();

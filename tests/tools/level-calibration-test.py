@@ -23,9 +23,9 @@ from tool_modules import load_tool  # noqa: E402
 LISTS = {"hard": "LevelConfigs.xml", "easy": "LevelConfigsEasy.xml"}
 MONEY = ("TargetMoney", "TargetExpertMoney", "TargetMasterMoney")
 HEARTS = ("TargetHearts", "TargetExpertHearts")
-REFRESH = ("cmake --build build/rel (a Release build with the tests) or "
-           "tools/level-figures.py --bot build/rel/tools/bot/velmora-bot, then commit "
-           "content/media/level-figures.json")
+REFRESH = ("cmake --build build/release --target level-figures (a Release build, as ./run.sh "
+           "makes) or tools/level-figures.py --bot build/release/tools/bot/velmora-bot, then "
+           "commit content/media/level-figures.json")
 
 # Awards no day of the plan can earn, with why; each is checked to stay out of reach, so the
 # list shrinks when the plan changes. With every bonus at its best (each client checked out at

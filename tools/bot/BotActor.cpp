@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "game/level/GameLevelScene.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/app/ScreenInput.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/level/machines/RecycleNode.h"
 #include "game/level/machines/SandwichMachineNode.h"
 #include "game/level/machines/SuperPadNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/AwardHunter.h"
 
 namespace {

@@ -11,14 +11,12 @@
 #include "game/minigames/MiniGameBallScene.h"
 #include "game/minigames/MiniGameDanceScene.h"
 #include "game/minigames/MiniGameRoulScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 
 // The awards the gameplay screen reports (see GamePlaySceneHud.cpp and GamePlaySceneEnd.cpp).
 constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
-constexpr int32_t kSwapComponent = 3;
-constexpr int32_t kLostComponent = 4;
 
 // The kind as the report numbers it.
 int32_t kindOf(const SceneNode& game) {
@@ -87,9 +85,9 @@ DayReport DayRecorder::finish(const LevelRun& run) {
     GGameLevelScene& level = m_harness.level();
     level.settleMoney();
     DayReport report;
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        report.money[i] = level.getMoney(i);
-    report.moneyTotal = level.getMoney(GGameLevelScene::kMoneyComponents);
+    for (MoneyComponent component : kAllMoneyComponents)
+        report.money[moneyIndex(component)] = level.getMoney(component);
+    report.moneyTotal = level.getTotalMoney();
     report.hearts = level.getHeartsTotal();
     report.served = level.getServedClients();
     report.lost = level.getLostClients();
@@ -106,7 +104,7 @@ DayReport DayRecorder::finish(const LevelRun& run) {
     report.levelSeconds = double(run.ticks) * GGameLevelScene::kTickMs / 1000.0;
     int32_t swaps = 0;
     for (const GMoneyEarnedEvent* earned : run.trace.eventsOf<GMoneyEarnedEvent>())
-        swaps += earned->getComponent() == kSwapComponent ? 1 : 0;
+        swaps += earned->getComponent() == MoneyComponent::SwapBonus ? 1 : 0;
     reportAwards(report, swaps);
     return report;
 }
@@ -131,7 +129,7 @@ void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
             level.getLevelConfig()->levelIndex == GLevelNumbering::kLastLevel)
             tracker.reportProgress(GAward::LastLevel, 1);
         tracker.reportProgress(GAward::NoLostMoney5,
-                               level.getMoney(kLostComponent) == 0.0f ? 1 : 0);
+                               level.getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
     }
     for (int32_t award = 0; award < kAwardCount; ++award) {
         if (tracker.isAchieved(award) != 0)

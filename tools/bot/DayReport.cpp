@@ -5,8 +5,8 @@
 
 namespace {
 
-const char* const kComponentNames[GGameLevelScene::kMoneyComponents] = {
-    "checkOut", "colorMatch", "chainBonus", "swapBonus", "recycling", "other"};
+const char* const kComponentNames[kMoneyComponentCount] = {"checkOut",  "colorMatch", "chainBonus",
+                                                           "swapBonus", "recycling",  "other"};
 
 const char* const kMiniGameNames[DayReport::kMiniGameKinds] = {"balls", "dance", "roulette",
                                                                "drink"};
@@ -27,10 +27,8 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
-const char* DayReport::componentName(int32_t component) {
-    return component >= 0 && component < GGameLevelScene::kMoneyComponents
-               ? kComponentNames[component]
-               : "";
+const char* DayReport::componentName(MoneyComponent component) {
+    return isMoneyComponent(component) ? kComponentNames[moneyIndex(component)] : "";
 }
 
 std::string DayReport::awardName(int32_t award) {
@@ -43,8 +41,11 @@ const char* DayReport::miniGameName(int32_t kind) {
 
 std::string DayReport::toJson() const {
     std::string money;
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        money += (i == 0 ? "" : ",") + quoted(componentName(i)) + ":" + number(this->money[i]);
+    for (MoneyComponent component : kAllMoneyComponents) {
+        const int32_t i = moneyIndex(component);
+        money +=
+            (i == 0 ? "" : ",") + quoted(componentName(component)) + ":" + number(this->money[i]);
+    }
     std::string games;
     for (int32_t i = 0; i < kMiniGameKinds; ++i)
         games += (i == 0 ? "" : ",") + quoted(miniGameName(i)) + ":[" +

@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/DayRecorder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/minigames/MiniGameDanceScene.h"
 #include "game/minigames/MiniGameDrinkScene.h"
 #include "game/minigames/MiniGameRoulScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 
 // A new player's road from the main menu through the first level back to the map, as the
 // program runs it: the game's own start-up, content and profile, the window's mouse and

@@ -12,7 +12,7 @@
 #include "game/config/UpgradeLevel.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // Every level of the game's own plan, in both difficulties, loaded as the screens load it in
 // its setting: the free upgrades build its pads and the other locations it names, its pads

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int32_t kCheckOutMoney = 0;
-constexpr int32_t kSwapMoney = 3;
-constexpr int32_t kOtherMoney = 5;
+constexpr MoneyComponent kCheckOutMoney = MoneyComponent::CheckOut;
+constexpr MoneyComponent kSwapMoney = MoneyComponent::SwapBonus;
+constexpr MoneyComponent kOtherMoney = MoneyComponent::Other;
 
 class GamePlaySceneHudTest : public GamePlaySceneTest {
 protected:
@@ -50,13 +50,14 @@ protected:
         return shown;
     }
     // The money the level earned in the component, once its display has caught up.
-    float settledMoney(int32_t component) {
+    float settledMoney(MoneyComponent component) {
         harness.advance(100);
         return level->getMoney(component);
     }
     // An earning with a text, as the level's objects earn it; the screen hears of it at the
     // next frame.
-    void earn(float amount, int32_t component, const CVector3d& at, const char16_t* text = u"Hi") {
+    void earn(float amount, MoneyComponent component, const CVector3d& at,
+              const char16_t* text = u"Hi") {
         level->addMoney(amount, component, at, text);
         harness.advance(1);
     }
@@ -191,7 +192,7 @@ TEST_F(GamePlaySceneHudTest, MoneyChangesShowTheTotalAndReportTheMoneyAwards) {
     level->addMoney(12600, kOtherMoney, CVector3d(), CStringW());
     // The display counts up 8 a frame.
     harness.advance(1600);
-    ASSERT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), 12600.0f);
+    ASSERT_EQ(level->getTotalMoney(), 12600.0f);
     EXPECT_EQ(textOf("Scene/GameMenu/Money/MoneyText"), "$12,600");
     EXPECT_EQ(star().getValue(), star().getMaxValue());
     GAwardTracker& awards = *harness.game.application().getAwardTracker();

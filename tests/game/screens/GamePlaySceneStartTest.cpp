@@ -262,14 +262,14 @@ TEST_F(GamePlaySceneStartTest, DeveloperKeysAddMoneyAndRestart) {
         harness.advance(300);
     };
     press(107, false, false);
-    EXPECT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), 0.0f) << "not in developer mode";
+    EXPECT_EQ(level->getTotalMoney(), 0.0f) << "not in developer mode";
     developerMode = true;
     for (const Case& c : cases) {
         press(c.key, c.shift, c.control);
-        EXPECT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), c.total) << c.key;
+        EXPECT_EQ(level->getTotalMoney(), c.total) << c.key;
     }
     press(82, true, false);
-    EXPECT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), 0.0f);
+    EXPECT_EQ(level->getTotalMoney(), 0.0f);
     EXPECT_TRUE(level->isRestarted());
     developerMode = false;
 }

@@ -116,9 +116,10 @@ TEST_F(LevelCompletedFillTest, AMissedGoalIsConsoledByHowNearItCame) {
     };
     level_results::playAndEarn(*harness, {0, 0, 0, 0, 0, 0});
     for (const Case& c : cases) {
-        level().addMoney(c.money - level().getMoney(0), 0, CVector3d(), CStringW());
+        level().addMoney(c.money - level().getMoney(MoneyComponent::CheckOut),
+                         MoneyComponent::CheckOut, CVector3d(), CStringW());
         harness->advance(30);
-        ASSERT_EQ(level().getMoney(0), c.money);
+        ASSERT_EQ(level().getMoney(MoneyComponent::CheckOut), c.money);
         ASSERT_EQ(level().getRank(), 0) << c.money;
         openResults(3);
         EXPECT_EQ(textOf(child("GreatingText")), c.words) << c.money;

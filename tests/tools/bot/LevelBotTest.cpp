@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/LevelBot.h"
 
 // The playing bot on the shipped levels: it finishes the first level and the first with the

@@ -1,4 +1,4 @@
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,8 +25,8 @@
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/effects/MagnetMovableNode.h"
-#include "tests/audio/LoopbackDriver.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/audio/LoopbackOutput.h"
+#include "headless/game/app/ScreenInput.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ void LevelHarness::playLevel() {
         m_catalog->applyLevel(m_config->levelIndex, purchasePrefix(m_config->levelIndex),
                               &game.player());
     m_level->reset(true);
-    m_level->setMode(0);
+    m_level->setMode(LevelMode::Played);
     m_level->applyUpgrades(m_catalog, false);
     m_level->layoutDancePads();
     CProfileParameters& player = game.player();
@@ -277,8 +277,8 @@ LevelRun LevelHarness::run(uint32_t tickLimit) {
         }
     }
     result.trace = trace();
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        result.money[i] = m_level->getMoney(i);
+    for (MoneyComponent component : kAllMoneyComponents)
+        result.money[moneyIndex(component)] = m_level->getMoney(component);
     result.heartsTotal = m_level->getHeartsTotal();
     result.servedClients = m_level->getServedClients();
     result.lostClients = m_level->getLostClients();

@@ -1,22 +1,19 @@
+#include "game/level/WalkGridEditor.h"
+
 #include <cstdlib>
 
 #include "engine/core/Matrix4.h"
+#include "engine/platform/InputEvents.h"
 #include "engine/video/IRenderDriver.h"
+#include "engine/video/QuadBatcher.h"
 #include "engine/video/RenderMaterial.h"
-#include "engine/video/VertexTypes.h"
-#include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
-
-// The developer mode's walk-grid editor: F1 shows the grid, then the region of a location
-// picked with the middle button, painted with the left button and erased with the right; F2
-// writes the grid file.
 
 namespace {
 
 constexpr uint32_t kKeyF1 = 112;
 constexpr uint32_t kKeyF2 = 113;
-constexpr float kOverlayDepth = -100;
 constexpr uint32_t kGridColor = 0xFF00FF00;
 constexpr uint32_t kRegionColor = 0x00FF0000;
 // Offsets are signed bytes: a cell further out would wrap onto another one.
@@ -37,72 +34,64 @@ RenderMaterial overlayMaterial() {
 
 } // namespace
 
-int32_t GGameLevelScene::getEditorMode() const {
-    return m_editorMode;
-}
+GWalkGridEditor::GWalkGridEditor(GGameLevelScene& level) : m_level(level) {}
 
-GLocationNode* GGameLevelScene::getEditorLocation() const {
-    return m_editorLocation.get();
-}
+GWalkGridEditor::~GWalkGridEditor() = default;
 
-bool GGameLevelScene::OnKeyUp(CEventInputKeyUp& event) {
-    if (SceneNode::OnKeyUp(event))
-        return true;
-    if (!developerMode)
-        return false;
-    if (event.getVirtualKey() == kKeyF1) {
-        m_editorMode = (m_editorMode + 1) % 3;
-        m_editorPaint = 0;
-        if (m_editorMode == 0)
-            m_editorLocation = nullptr;
-    } else if (event.getVirtualKey() == kKeyF2 && m_editorMode != 0) {
-        saveWalkGrid();
+void GWalkGridEditor::onKeyUp(uint32_t virtualKey) {
+    if (virtualKey == kKeyF1) {
+        m_mode = WalkGridEditorMode((int32_t(m_mode) + 1) % 3);
+        m_brush = Brush::None;
+        if (m_mode == WalkGridEditorMode::Off)
+            m_location = nullptr;
+    } else if (virtualKey == kKeyF2 && isOn()) {
+        m_level.saveWalkGrid();
     }
-    return false;
 }
 
-// None of these consumes the event, which still reaches the children.
-void GGameLevelScene::editRegion(const CEventInputMousePosition& event) {
-    const CVector3d point = toLevel(event.getX(), event.getY());
+void GWalkGridEditor::onMouse(const CEventInputMousePosition& event) {
+    if (m_mode != WalkGridEditorMode::Region)
+        return;
+    const CVector3d point = m_level.toLevel(event.getX(), event.getY());
     switch (event.getTypeId()) {
     case CEventInputMouseMiddleDown::Id:
-        m_editorLocation = CRefPointer<GLocationNode>::share(locationAt(event));
+        m_location = CRefPointer<GLocationNode>::share(m_level.locationAt(event));
         break;
     case CEventInputMouseLeftDown::Id:
     case CEventInputMouseRightDown::Id:
-        if (!m_editorLocation)
+        if (!m_location)
             break;
-        m_editorPaint = event.getTypeId() == CEventInputMouseLeftDown::Id ? 1 : 2;
-        paintRegionCell(point, m_editorPaint == 1 ? 255 : 0);
+        m_brush = event.getTypeId() == CEventInputMouseLeftDown::Id ? Brush::Paint : Brush::Erase;
+        paintCell(point, brushWeight());
         break;
     case CEventInputMouseMove::Id:
-        if (m_editorLocation && m_editorPaint != 0)
-            paintRegionCell(point, m_editorPaint == 1 ? 255 : 0);
+        if (m_location && m_brush != Brush::None)
+            paintCell(point, brushWeight());
         break;
     case CEventInputMouseLeftUp::Id:
     case CEventInputMouseRightUp::Id:
-        m_editorPaint = 0;
+        m_brush = Brush::None;
         break;
     default:
         break;
     }
 }
 
-void GGameLevelScene::paintRegionCell(const CVector3d& point, uint8_t weight) {
-    GLocationNode* location = m_editorLocation.get();
+void GWalkGridEditor::paintCell(const CVector3d& point, uint8_t weight) {
+    GLocationNode* location = m_location.get();
+    WalkGrid& grid = m_level.getWalkGrid();
     // Without a grid there are no cells to paint.
-    if (location == nullptr || location->getTemplateName() == CNameId() ||
-        m_walkGrid.getCellSize() <= 0)
+    if (location == nullptr || location->getTemplateName() == CNameId() || grid.getCellSize() <= 0)
         return;
     const CVector3d& at = location->getPosition();
-    const WalkGridCell origin = m_walkGrid.cellAt(CVector2d(at.x, at.y));
-    const WalkGridCell cell = m_walkGrid.cellAt(CVector2d(point.x, point.y));
+    const WalkGridCell origin = grid.cellAt(CVector2d(at.x, at.y));
+    const WalkGridCell cell = grid.cellAt(CVector2d(point.x, point.y));
     const int32_t column = cell.column - origin.column;
     const int32_t row = cell.row - origin.row;
     if (std::abs(column) > kMaxRegionOffset || std::abs(row) > kMaxRegionOffset)
         return;
     const uint32_t key = WalkGrid::makeRegionEntry(column, row, 0);
-    WalkGrid::Region& region = m_walkGrid.getRegion(location->getTemplateName());
+    WalkGrid::Region& region = grid.getRegion(location->getTemplateName());
     for (uint32_t i = 0; i < region.size(); ++i) {
         if ((region[i] & kOffsetBits) != key)
             continue;
@@ -118,32 +107,26 @@ void GGameLevelScene::paintRegionCell(const CVector3d& point, uint8_t weight) {
 
 // Drawing
 
-void GGameLevelScene::collectDrawables(RenderList& list) {
-    SceneNode::collectDrawables(list);
-    // A clipped level is one entry already, which draws the overlays too.
-    if (isVisible() && !isChildrenClipped() && m_editorMode != 0)
-        list.append({this, kOverlayDepth, 0});
-}
-
-void GGameLevelScene::render(IRenderDriver* driver, const CRect* clip) {
-    SceneNode::render(driver, clip);
-    if (driver == nullptr || m_editorMode == 0 || m_walkGrid.getCellSize() <= 0)
+void GWalkGridEditor::draw(IRenderDriver& driver) const {
+    if (!isOn() || m_level.getWalkGrid().getCellSize() <= 0)
         return;
-    drawGridOverlay(*driver);
-    if (m_editorMode == 2)
-        drawRegionOverlay(*driver);
+    drawGrid(driver);
+    if (m_mode == WalkGridEditorMode::Region)
+        drawRegion(driver);
 }
 
 // The level's point as the window shows it, where the overlays are drawn under the identity.
-CVertex GGameLevelScene::overlayVertex(float x, float y, CColor color) const {
+CVertex GWalkGridEditor::overlayVertex(float x, float y, CColor color) const {
     CVector3d point(x, y, 0);
-    getAbsoluteMatrix().transformPoint(point);
+    m_level.getAbsoluteMatrix().transformPoint(point);
     return {{point.x, point.y, 0}, color, {0, 0}};
 }
 
-void GGameLevelScene::drawOverlay(IRenderDriver& driver, const CArray<CVertex>& vertices,
+void GWalkGridEditor::drawOverlay(IRenderDriver& driver, const CArray<CVertex>& vertices,
                                   uint32_t primitiveType, uint32_t primitiveCount) {
-    flushQuadBatch(driver);
+    // What the level's own drawing batched goes first, under its own matrix.
+    if (CQuadBatcher* batcher = driver.getQuadBatcher())
+        batcher->flush();
     driver.setMatrix(TRANSFORM_WORLD, CMatrix4::identity());
     driver.applyMaterial(overlayMaterial());
     driver.setRenderStates2D();
@@ -151,16 +134,17 @@ void GGameLevelScene::drawOverlay(IRenderDriver& driver, const CArray<CVertex>& 
                           VERTEX_TYPE_STANDARD, INDEX_TYPE_16_BIT, primitiveType);
 }
 
-void GGameLevelScene::drawGridOverlay(IRenderDriver& driver) {
-    const float size = float(m_walkGrid.getCellSize());
-    const CVector3d& bounds = getBounds();
+void GWalkGridEditor::drawGrid(IRenderDriver& driver) const {
+    const WalkGrid& grid = m_level.getWalkGrid();
+    const float size = float(grid.getCellSize());
+    const CVector3d& bounds = m_level.getBounds();
     const CColor green(kGridColor);
     CArray<CVertex> vertices;
-    for (int32_t row = 0; row <= m_walkGrid.getRows(); ++row) {
+    for (int32_t row = 0; row <= grid.getRows(); ++row) {
         vertices.append(overlayVertex(0, float(row) * size, green));
         vertices.append(overlayVertex(bounds.x, float(row) * size, green));
     }
-    for (int32_t column = 0; column <= m_walkGrid.getColumns(); ++column) {
+    for (int32_t column = 0; column <= grid.getColumns(); ++column) {
         vertices.append(overlayVertex(float(column) * size, 0, green));
         vertices.append(overlayVertex(float(column) * size, bounds.y, green));
     }
@@ -169,15 +153,16 @@ void GGameLevelScene::drawGridOverlay(IRenderDriver& driver) {
 }
 
 // Every cell of the region, a single one too: the first cell painted shows at once.
-void GGameLevelScene::drawRegionOverlay(IRenderDriver& driver) {
-    const GLocationNode* location = m_editorLocation.get();
+void GWalkGridEditor::drawRegion(IRenderDriver& driver) const {
+    const GLocationNode* location = m_location.get();
     if (location == nullptr || location->getTemplateName() == CNameId())
         return;
-    const float size = float(m_walkGrid.getCellSize());
+    WalkGrid& grid = m_level.getWalkGrid();
+    const float size = float(grid.getCellSize());
     const CVector3d& at = location->getPosition();
-    const WalkGridCell origin = m_walkGrid.cellAt(CVector2d(at.x, at.y));
+    const WalkGridCell origin = grid.cellAt(CVector2d(at.x, at.y));
     CArray<CVertex> vertices;
-    for (uint32_t entry : m_walkGrid.getRegion(location->getTemplateName())) {
+    for (uint32_t entry : grid.getRegion(location->getTemplateName())) {
         const float left = float(origin.column + int8_t(entry >> 16)) * size;
         const float top = float(origin.row + int8_t(entry >> 8)) * size;
         const CColor red(kRegionColor | (entry & 0xFF) << 24);

@@ -1,4 +1,4 @@
-#include "tests/support/d3d/FakeDirect3DDevice9.h"
+#include "headless/video/d3d/FakeDirect3DDevice9.h"
 
 #include <bit>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "engine/video/d3d/host/IDirect3DSurface9.h"
 #include "engine/video/d3d/host/MemorySurface9.h"
 #include "engine/video/d3d/host/MemoryTexture9.h"
-#include "tests/support/d3d/FakeD3D9Runtime.h"
+#include "headless/video/d3d/FakeD3D9Runtime.h"
 
 namespace {
 

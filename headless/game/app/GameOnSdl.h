@@ -10,7 +10,7 @@
 #include "engine/video/QuadBatcher.h"
 #include "engine/video/d3d/host/GLDirect3D9.h"
 #include "engine/video/image/SoftwareImage.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 // The game in the test process on SDL's offscreen windows on Mesa: Direct3D 9 on the GL
 // runtime in place of the harness's scripted one, run by the game's stepped clock. A picture

@@ -1,4 +1,4 @@
-#include <algorithm>
+#include "game/level/LevelSaveCodec.h"
 
 #include "engine/core/Logger.h"
 #include "engine/core/MathHelpers.h"
@@ -18,15 +18,9 @@
 #include "game/level/SavedLevelValues.h"
 #include "game/level/StaffNode.h"
 
-// The saved level, "save.dat": a snapshot of the running simulation that the developer writes
-// and restores into the same level built afresh. Its parts are restored in the order they are
-// written, so that every name finds its node: the spawn records, the staff, the clients, and
-// then the locations, which link the characters that stand at them.
-
 namespace {
 
 constexpr uint32_t kMemoryBlockSize = 16384;
-constexpr float kMaxSavedMoney = 1.0e9f;
 
 void openList(CXmlTextWriter& writer, const char16_t* element) {
     writer.openElement(element, false);
@@ -41,19 +35,20 @@ void closeList(CXmlTextWriter& writer, const char16_t* element) {
 } // namespace
 
 // The XML writer reports no failure, so the file is made in memory and then written whole.
-bool GGameLevelScene::writeSaveFile(const CStringW& folder) {
-    IVirtualFileSystem* files = getFileSystem();
+bool GLevelSaveCodec::writeSaveFile(const CStringW& folder) {
+    IVirtualFileSystem* files = m_level.getFileSystem();
     if (files == nullptr)
-        return failSave(u"level", folder + u"/save.dat", u"the level has no file system");
+        return GGameLevelScene::failSave(u"level", folder + u"/save.dat",
+                                         u"the level has no file system");
     const CRefPointer<CVirtualFile> memory(new CVirtualFile(u"save.dat", kMemoryBlockSize));
     save(*files->openXmlWriter(CRefPointer<IOutputFile>::share(memory.get())));
-    return writeThroughNewFile(folder, u"save.dat", u"level", *memory);
+    return m_level.writeThroughNewFile(folder, u"save.dat", u"level", *memory);
 }
 
 // A file cut short (a save cut off on an older version, a copy that did not finish) would
 // restore part of a level: it is refused whole.
-bool GGameLevelScene::readSaveFile(const CStringW& folder) {
-    IVirtualFileSystem* files = getFileSystem();
+bool GLevelSaveCodec::readSaveFile(const CStringW& folder) {
+    IVirtualFileSystem* files = m_level.getFileSystem();
     const CStringW path = folder + u"/save.dat";
     const CRefPointer<IInputFile> file =
         files != nullptr && !folder.isEmpty() ? files->openInputFile(path) : nullptr;
@@ -70,7 +65,7 @@ bool GGameLevelScene::readSaveFile(const CStringW& folder) {
     return true;
 }
 
-bool GGameLevelScene::isWholeSaveFile(IInputFile& file) {
+bool GLevelSaveCodec::isWholeSaveFile(IInputFile& file) {
     const CRefPointer<CXmlTextReader> reader(new CXmlTextReader(&file));
     reader->setDamageReported(false);
     while (reader->readNext()) {
@@ -80,50 +75,49 @@ bool GGameLevelScene::isWholeSaveFile(IInputFile& file) {
     return false;
 }
 
-void GGameLevelScene::save(CXmlTextWriter& writer) {
+void GLevelSaveCodec::save(CXmlTextWriter& writer) {
     writer.writeHeader();
     openList(writer, u"SaveData");
-    writeSavedInt(writer, u"WasClosed", m_closed ? 1 : 0);
-    writeSavedInt(writer, u"ServedClients", m_servedClients);
-    writeSavedInt(writer, u"LostClients", m_lostClients);
-    CArray<int> money;
-    for (const float displayed : m_displayedMoney)
-        money.append(truncateToInt(displayed));
-    writeSavedText(writer, u"Money", CStringW(joinIntList(money).c_str()));
-    writeSavedFloat(writer, u"Hearts", m_heartsTotal);
-    writeSavedInt(writer, u"ElapsedTime", m_elapsedMs);
+    writeSavedInt(writer, u"WasClosed", m_level.m_closed ? 1 : 0);
+    writeSavedInt(writer, u"ServedClients", m_level.m_servedClients);
+    writeSavedInt(writer, u"LostClients", m_level.m_lostClients);
+    writeSavedText(writer, u"Money",
+                   CStringW(joinIntList(m_level.getMoneyLedger().getSavedAmounts()).c_str()));
+    writeSavedFloat(writer, u"Hearts", m_level.m_heartsTotal);
+    writeSavedInt(writer, u"ElapsedTime", m_level.m_elapsedMs);
     saveTrackedClients(writer);
-    writeSavedName(writer, u"ChainType", m_chainType);
-    writeSavedInt(writer, u"ChainSize", m_chainSize);
+    writeSavedName(writer, u"ChainType", m_level.getMoneyLedger().getChainType());
+    writeSavedInt(writer, u"ChainSize", m_level.getMoneyLedger().getChainSize());
     openList(writer, u"Staff");
     // A level without a hero writes none.
-    if (GHeroNode* hero = getHero())
+    if (GHeroNode* hero = m_level.getHero())
         hero->saveState(writer);
-    for (const GObjectRef<GStaffNode>& member : m_staff) {
+    for (const GObjectRef<GStaffNode>& member : m_level.getStaff()) {
         if (member)
             member->saveState(writer);
     }
     closeList(writer, u"Staff");
     openList(writer, u"Clients");
-    for (uint32_t i = 0; m_charactersNode && i < m_charactersNode->getChildCount(); ++i) {
-        if (GClientNode* client = asGClientNode(m_charactersNode->getChild(i)))
+    for (uint32_t i = 0; m_level.m_charactersNode && i < m_level.m_charactersNode->getChildCount();
+         ++i) {
+        if (GClientNode* client = asGClientNode(m_level.m_charactersNode->getChild(i)))
             client->saveState(writer);
     }
     closeList(writer, u"Clients");
     openList(writer, u"ClientAppearLocations");
-    for (const CRefPointer<GLocationNode>& slot : m_queueSlots)
+    for (const CRefPointer<GLocationNode>& slot : m_level.getQueueSlots())
         slot->saveState(writer);
     closeList(writer, u"ClientAppearLocations");
     openList(writer, u"Locations");
-    for (const CRefPointer<GLocationNode>& location : m_locations)
+    for (const CRefPointer<GLocationNode>& location : m_level.getLocations())
         location->saveState(writer);
     closeList(writer, u"Locations");
     closeList(writer, u"SaveData");
 }
 
-void GGameLevelScene::saveTrackedClients(CXmlTextWriter& writer) const {
+void GLevelSaveCodec::saveTrackedClients(CXmlTextWriter& writer) const {
     openList(writer, u"TrackedClients");
-    for (const SpawnRecord& record : m_spawnRecords) {
+    for (const GGameLevelScene::SpawnRecord& record : m_level.m_spawnRecords) {
         CArray<CNameId> names;
         for (const GObjectRef<GClientNode>& client : record.enteredClients)
             names.append(client ? client->getName() : nameOf("None"));
@@ -136,39 +130,40 @@ void GGameLevelScene::saveTrackedClients(CXmlTextWriter& writer) const {
     closeList(writer, u"TrackedClients");
 }
 
-void GGameLevelScene::load(CXmlTextReader& reader) {
-    const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
+void GLevelSaveCodec::load(CXmlTextReader& reader) {
+    const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(&m_level);
     while (reader.readNext() && !isEndElement(reader, u"SaveData")) {
         if (reader.nodeKind() == CXmlTextReader::kElement)
             loadElement(reader);
     }
-    for (const GObjectRef<GStaffNode>& member : m_staff) {
+    for (const GObjectRef<GStaffNode>& member : m_level.getStaff()) {
         if (member)
             member->resumeAfterRestore();
     }
-    if (GHeroNode* hero = getHero())
+    if (GHeroNode* hero = m_level.getHero())
         hero->resumeAfterRestore();
 }
 
-void GGameLevelScene::loadElement(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadElement(CXmlTextReader& reader) {
     if (reader.nameIs(u"WasClosed")) {
-        m_closed = readIntValue(reader) == 1;
+        m_level.m_closed = readIntValue(reader) == 1;
     } else if (reader.nameIs(u"ServedClients")) {
-        m_servedClients = readSavedCount(reader);
+        m_level.m_servedClients = readSavedCount(reader);
     } else if (reader.nameIs(u"LostClients")) {
-        m_lostClients = readSavedCount(reader);
+        m_level.m_lostClients = readSavedCount(reader);
     } else if (reader.nameIs(u"ElapsedTime")) {
-        m_elapsedMs = readSavedCount(reader);
+        m_level.m_elapsedMs = readSavedCount(reader);
     } else if (reader.nameIs(u"ChainSize")) {
-        m_chainSize = readSavedCount(reader);
+        m_level.getMoneyLedger().restoreChainSize(readSavedCount(reader));
     } else if (reader.nameIs(u"Money")) {
-        loadMoney(readIntListAttribute(reader, kValueAttribute));
+        m_level.getMoneyLedger().restoreAmounts(readIntListAttribute(reader, kValueAttribute));
     } else if (reader.nameIs(u"Hearts")) {
-        m_heartsTotal = readSavedFloat(reader, 0, float(kMaxSavedCount), m_heartsTotal);
+        m_level.m_heartsTotal =
+            readSavedFloat(reader, 0, float(kMaxSavedCount), m_level.m_heartsTotal);
     } else if (reader.nameIs(u"TrackedClients")) {
         loadTrackedClients(reader);
     } else if (reader.nameIs(u"ChainType")) {
-        m_chainType = readNameValue(reader);
+        m_level.getMoneyLedger().restoreChainType(readNameValue(reader));
     } else if (reader.nameIs(u"Clients")) {
         loadClients(reader);
     } else if (reader.nameIs(u"Staff")) {
@@ -180,25 +175,14 @@ void GGameLevelScene::loadElement(CXmlTextReader& reader) {
     }
 }
 
-// The money earned is restored with the money shown, or the display would run back to nothing;
-// the rank follows it at once, as no money moves to change it.
-void GGameLevelScene::loadMoney(const CArray<int>& amounts) {
-    for (uint32_t i = 0; i < amounts.size() && i < uint32_t(kMoneyComponents); ++i) {
-        const float amount = std::clamp(float(amounts[i]), -kMaxSavedMoney, kMaxSavedMoney);
-        m_displayedMoney[i] = amount;
-        m_money[i] = amount;
-    }
-    m_rank = getRankForMoney(getMoney(kMoneyComponents));
-}
-
 // A record keeps no more places than its entry has clients.
-void GGameLevelScene::loadTrackedClients(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadTrackedClients(CXmlTextReader& reader) {
     uint32_t index = 0;
     readElementsUntilEnd(reader, u"TrackedClients", [&] {
-        if (!reader.nameIs(u"C") || index >= m_spawnRecords.size())
+        if (!reader.nameIs(u"C") || index >= m_level.m_spawnRecords.size())
             return;
-        SpawnRecord& record = m_spawnRecords[index];
-        const CArray<GClientQueueEntry>& entries = queueEntries();
+        GGameLevelScene::SpawnRecord& record = m_level.m_spawnRecords[index];
+        const CArray<GClientQueueEntry>& entries = m_level.queueEntries();
         const uint32_t places = index < entries.size() ? entries[index].clients.size() : 0;
         ++index;
         record.spawned = readFlagAttribute(reader, u"WasInGame");
@@ -213,7 +197,7 @@ void GGameLevelScene::loadTrackedClients(CXmlTextReader& reader) {
     });
 }
 
-void GGameLevelScene::loadClients(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadClients(CXmlTextReader& reader) {
     readElementsUntilEnd(reader, u"Clients", [&] {
         if (reader.nameIs(u"Client"))
             loadClient(reader);
@@ -221,35 +205,36 @@ void GGameLevelScene::loadClients(CXmlTextReader& reader) {
 }
 
 // A client of a type that cannot be made is skipped; its content is read past.
-void GGameLevelScene::loadClient(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
     GClientConfig* config =
-        m_objectConfigs ? m_objectConfigs->getClientConfig(readNameAttribute(reader, u"Type"))
-                        : nullptr;
-    SceneManager* manager = getSceneManager();
+        m_level.getObjectConfigurations()
+            ? m_level.getObjectConfigurations()->getClientConfig(readNameAttribute(reader, u"Type"))
+            : nullptr;
+    SceneManager* manager = m_level.getSceneManager();
     TemplateCollectionNode* templates =
         manager != nullptr ? manager->getTemplateCollection() : nullptr;
     const BaseNode* model = config != nullptr && templates != nullptr
                                 ? templates->getTemplate(config->templateName)
                                 : nullptr;
-    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || !m_charactersNode) {
+    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || !m_level.m_charactersNode) {
         skipSavedElement(reader);
         return;
     }
-    const CRefPointer<BaseNode> clone = model->clone(m_charactersNode.get(), nullptr);
+    const CRefPointer<BaseNode> clone = model->clone(m_level.m_charactersNode.get(), nullptr);
     GClientNode* client = asGClientNode(clone.get());
-    client->sendToChildren(RouteSelfThenChildren,
+    client->sendToChildren(CEventReceiver::RouteSelfThenChildren,
                            *CRefPointer<CEvent>(new CEventNodeTemplatesChanged(templates)));
     client->OnPostSceneNodeInit(templates);
-    client->setLevel(this);
+    client->setLevel(&m_level);
     client->setClientData(config, nullptr, nullptr);
     client->loadState(reader);
     relinkTrackedClient(*client);
 }
 
-void GGameLevelScene::relinkTrackedClient(GClientNode& client) {
+void GLevelSaveCodec::relinkTrackedClient(GClientNode& client) {
     if (client.getName() == CNameId())
         return;
-    for (SpawnRecord& record : m_spawnRecords) {
+    for (GGameLevelScene::SpawnRecord& record : m_level.m_spawnRecords) {
         for (uint32_t j = 0; j < record.clientNames.size(); ++j) {
             if (record.clientNames[j] == client.getName()) {
                 while (record.enteredClients.size() <= j)
@@ -261,18 +246,18 @@ void GGameLevelScene::relinkTrackedClient(GClientNode& client) {
     }
 }
 
-void GGameLevelScene::loadStaffStates(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadStaffStates(CXmlTextReader& reader) {
     readElementsUntilEnd(reader, u"Staff", [&] {
         if (!reader.nameIs(u"Staff")) {
             skipSavedElement(reader);
             return;
         }
-        GHeroNode* hero = getHero();
+        GHeroNode* hero = m_level.getHero();
         const CNameId name = readNameAttribute(reader, u"Name");
         GStaffNode* member = hero != nullptr && hero->getName() == name ? hero : nullptr;
-        for (uint32_t i = 0; member == nullptr && i < m_staff.size(); ++i) {
-            if (m_staff[i] && m_staff[i]->getName() == name)
-                member = m_staff[i].get();
+        for (uint32_t i = 0; member == nullptr && i < m_level.getStaff().size(); ++i) {
+            if (m_level.getStaff()[i] && m_level.getStaff()[i]->getName() == name)
+                member = m_level.getStaff()[i].get();
         }
         if (member != nullptr)
             member->loadState(reader);
@@ -281,29 +266,30 @@ void GGameLevelScene::loadStaffStates(CXmlTextReader& reader) {
     });
 }
 
-void GGameLevelScene::loadAppearLocationStates(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadAppearLocationStates(CXmlTextReader& reader) {
     readElementsUntilEnd(reader, u"ClientAppearLocations", [&] {
         const CNameId name = readNameAttribute(reader, u"Name");
         GLocationNode* slot = nullptr;
-        for (uint32_t i = 0; slot == nullptr && i < m_queueSlots.size(); ++i) {
-            if (m_queueSlots[i]->getName() == name)
-                slot = m_queueSlots[i].get();
+        for (uint32_t i = 0; slot == nullptr && i < m_level.getQueueSlots().size(); ++i) {
+            if (m_level.getQueueSlots()[i]->getName() == name)
+                slot = m_level.getQueueSlots()[i].get();
         }
         loadLocationState(reader, slot);
     });
 }
 
-void GGameLevelScene::loadLocationStates(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadLocationStates(CXmlTextReader& reader) {
     readElementsUntilEnd(reader, u"Locations", [&] {
-        BaseNode* found = m_locationsNode
-                              ? m_locationsNode->findChild(readNameAttribute(reader, u"Name"), 1)
-                              : nullptr;
+        BaseNode* found =
+            m_level.m_locationsNode
+                ? m_level.m_locationsNode->findChild(readNameAttribute(reader, u"Name"), 1)
+                : nullptr;
         loadLocationState(reader, asGLocationNode(found));
     });
 }
 
 // Elements that name no location, and whatever else stands among them, are read past.
-void GGameLevelScene::loadLocationState(CXmlTextReader& reader, GLocationNode* location) {
+void GLevelSaveCodec::loadLocationState(CXmlTextReader& reader, GLocationNode* location) {
     if (location != nullptr && reader.nameIs(u"Location"))
         location->loadState(reader);
     else

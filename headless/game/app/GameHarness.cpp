@@ -1,4 +1,4 @@
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,7 +14,7 @@
 #include "engine/video/d3d/host/D3DModuleRegistry.h"
 #include "game/app/ProgramEntry.h"
 #include "game/config/ContentBasePath.h"
-#include "tests/audio/LoopbackOutput.h"
+#include "headless/audio/LoopbackOutput.h"
 
 namespace {
 

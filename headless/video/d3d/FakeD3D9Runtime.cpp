@@ -1,4 +1,4 @@
-#include "tests/support/d3d/FakeD3D9Runtime.h"
+#include "headless/video/d3d/FakeD3D9Runtime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include "engine/core/Array.h"
 #include "engine/video/d3d/host/D3DModuleRegistry.h"
 #include "engine/video/d3d/host/Direct3D8On9.h"
-#include "tests/support/d3d/FakeDirect3D9.h"
-#include "tests/support/d3d/FakeDirect3DDevice9.h"
+#include "headless/video/d3d/FakeDirect3D9.h"
+#include "headless/video/d3d/FakeDirect3DDevice9.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/support/d3d/FakeDirect3D9.h"
+#include "headless/video/d3d/FakeDirect3D9.h"
 
 #include <string>
 
-#include "tests/support/d3d/FakeD3D9Runtime.h"
-#include "tests/support/d3d/FakeDirect3DDevice9.h"
+#include "headless/video/d3d/FakeD3D9Runtime.h"
+#include "headless/video/d3d/FakeDirect3DDevice9.h"
 
 HRESULT FakeDirect3D9::GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
                                             D3DADAPTER_IDENTIFIER9* identifier) {

@@ -1,4 +1,4 @@
-#include "tests/game/level/LevelStandInScreen.h"
+#include "headless/game/level/LevelStandInScreen.h"
 
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameEvents.h"

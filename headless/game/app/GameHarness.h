@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "core/StubDevice.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
 #include "engine/platform/EngineStartup.h"
 #include "game/app/GameApplication.h"
-#include "io/ScopedEnvironment.h"
-#include "io/TempFolder.h"
-#include "support/FakeHostWindowSystem.h"
-#include "tests/support/d3d/FakeD3D9Runtime.h"
+#include "headless/core/StubDevice.h"
+#include "headless/io/ScopedEnvironment.h"
+#include "headless/io/TempFolder.h"
+#include "headless/platform/host/FakeHostWindowSystem.h"
+#include "headless/video/d3d/FakeD3D9Runtime.h"
 
 class CEngine;
 class CProfileManager;

@@ -7,8 +7,8 @@
 
 #include "engine/core/RefPointer.h"
 #include "game/level/GameLevelScene.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/level/LevelStandInScreen.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/level/LevelStandInScreen.h"
 
 class CContentManager;
 class IHostWindowSystem;
@@ -51,7 +51,7 @@ struct LevelRun {
     // The level finished (4096) within the tick limit, and whether it was passed.
     bool finished = false;
     bool passed = false;
-    float money[GGameLevelScene::kMoneyComponents] = {};
+    float money[kMoneyComponentCount] = {};
     float heartsTotal = 0;
     int32_t servedClients = 0;
     int32_t lostClients = 0;

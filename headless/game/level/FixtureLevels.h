@@ -1,14 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 #include "engine/core/NameId.h"
 #include "engine/core/String.h"
 #include "game/level/LocationNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // Small levels of the tests' own in setting 2, served from the extra content folder over the
 // game's: level 1 with a minute's day and the targets 4, 8 and 100, level 2 without time. The
@@ -156,42 +153,5 @@ const char kLevels[] =
     "</Level>"
     "<ChainBonuses><Chain Name=\"Dance\" Text=\"Swap\" Money=\"10\"/></ChainBonuses>"
     "</LevelsConfiguration>";
-
-// One started game for the tests of a suite; each test plays a level loaded afresh (level 1
-// unless it loads another).
-class FixtureLevelTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        harness = std::make_unique<LevelHarness>();
-        harness->write("levels/common/LevelConfigs.xml", kLevels);
-        harness->write("levels/common/LocationConfigs.xml", locationConfigs());
-        harness->write("levels/common/ResourceConfigs.xml", kResources);
-        harness->write("levels/setting2/Level.qscn", levelScene());
-        harness->write("levels/setting2/TemplateCollection.qscn",
-                       "<SceneNode Type=\"TemplateCollectionNode\">" +
-                           nodeNamed("BaseNode", "Pad") + "</SceneNode>");
-        harness->write("levels/setting2/Upgrades.xml", upgrades());
-        ASSERT_TRUE(harness->start());
-    }
-    static void TearDownTestSuite() { harness.reset(); }
-
-    void SetUp() override { load(1); }
-
-    static GGameLevelScene& load(int32_t levelIndex) {
-        GGameLevelScene* level = harness->loadLevel(levelIndex, 0);
-        EXPECT_NE(level, nullptr);
-        return *level;
-    }
-    static GGameLevelScene& level() { return harness->level(); }
-    static GLocationNode* findLocation(const char* name) {
-        for (const CRefPointer<GLocationNode>& location : level().getLocations()) {
-            if (location->getName() == named(name))
-                return location.get();
-        }
-        return nullptr;
-    }
-
-    static inline std::unique_ptr<LevelHarness> harness;
-};
 
 } // namespace fixture_levels

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "engine/core/EngineServices.h"
-#include "engine/core/Random.h"
-
-#include "tests/game/level/FixtureClients.h"
+#include "headless/game/level/FixtureClients.h"
 
 // Neighbours on the clients' level (setting 3) laid out as the pointer's field: "DancePad1" to
 // "DancePad4" are configured as "DancePad1" (where arrival effects work), "DancePad5" and
@@ -93,40 +90,5 @@ inline std::string talkTemplates() {
     collection.insert(collection.rfind("</SceneNode>"), more);
     return collection;
 }
-
-class FixtureTalkTest : public FixtureClientTest {
-protected:
-    static void SetUpTestSuite() {
-        FixtureClientTest::SetUpTestSuite();
-        harness->write("levels/common/LevelConfigs.xml", talkLevels());
-        harness->write("levels/common/LocationConfigs.xml", talkLocationConfigs());
-        harness->write("levels/common/ClientConfigs.xml", talkClientConfigs());
-        harness->write("levels/setting3/Level.qscn", fixture_levels::padsLevelScene());
-        harness->write("levels/setting3/TemplateCollection.qscn", talkTemplates());
-        harness->write("levels/setting3/Upgrades.xml", talkUpgrades());
-    }
-
-    void SetUp() override {
-        load(1);
-        CEngineServices::instance()->getRandom()->seed(7);
-    }
-
-    static GLocationNode* pad(int32_t k) {
-        return asGLocationNode(harness->node(("DancePad" + std::to_string(k)).c_str()));
-    }
-
-    // A client of the type put on the pad as a drop puts it, waiting there for a massage (or
-    // served its dance when it wants one).
-    static GClientNode* arrive(const char* type, int32_t padIndex, const char* name,
-                               const char* from = "Dancer", const char* wish = "Massage") {
-        GClientNode* client = spawn(type, wishes({{{wish}}}), name, from);
-        GLocationNode* location = pad(padIndex);
-        client->placeAtClientPoint(*location);
-        client->moveToLocation(location);
-        client->addHearts(0);
-        level().startClientAction(*location, *client);
-        return client;
-    }
-};
 
 } // namespace fixture_talk

@@ -6,7 +6,7 @@
 #include "engine/core/Vector3d.h"
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/BaseNode.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 // The player's mouse on the game's window: points of the logical screen or of a node are
 // placed in the window as the scene manager's fit places them, and the messages go through the

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <cstdint>
+#include <vector>
 
 #include "engine/audio/OpenALAudioDriver.h"
 
@@ -29,6 +30,18 @@ inline const OpenALOutput& output() {
                                         0};
     static const OpenALOutput loopbackOutput = {openLoopback, attributes};
     return loopbackOutput;
+}
+
+// The left channel of the next frames of the mix.
+inline std::vector<float> render(COpenALAudioDriver& driver, uint32_t frames) {
+    static const auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    std::vector<float> stereo(size_t(frames) * 2);
+    renderSamples(driver.getDevice(), stereo.data(), ALCsizei(frames));
+    std::vector<float> left(frames);
+    for (uint32_t i = 0; i < frames; ++i)
+        left[i] = stereo[size_t(i) * 2];
+    return left;
 }
 
 } // namespace loopback
