@@ -43,6 +43,14 @@ void LevelBot::seedDay(int32_t levelIndex, int32_t difficulty) {
     m_random = BotRandom(mix(m_settings.seed, levelIndex, difficulty, 2));
 }
 
+void LevelBot::startDay(GGameLevelScene& level, int32_t difficulty) {
+    const int32_t levelIndex = level.getLevelConfig()->levelIndex;
+    seedDay(levelIndex, difficulty);
+    reseed(level.getRandom(), mix(m_settings.seed, levelIndex, difficulty, 3));
+    m_actor.start(BotAction());
+    m_wait = 0;
+}
+
 std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficulty) {
     seedDay(levelIndex, difficulty);
     m_harness.renderSound = false;

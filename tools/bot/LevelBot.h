@@ -10,6 +10,7 @@
 #include "tools/bot/DayReport.h"
 #include "tools/bot/MiniGamePlayer.h"
 
+class GGameLevelScene;
 class LevelHarness;
 
 // A player of the game's levels through the level harness's mouse. playDay loads the level,
@@ -21,6 +22,10 @@ public:
 
     // None when the level does not load.
     std::optional<DayReport> playDay(int32_t levelIndex, int32_t difficulty);
+
+    // A day that the game's own screens opened and are about to start, played from now on by
+    // tick(): the generators seeded as playDay seeds them.
+    void startDay(GGameLevelScene& level, int32_t difficulty);
 
     // One frame of play: the mini-game on show, else the next click or decision.
     void tick();

@@ -80,6 +80,9 @@ public:
     // grid loaded, then the level opened in the stand-in screen, reset, played, upgraded and
     // laid out. None when a step fails. The award progress starts from nothing.
     GGameLevelScene* loadLevel(int32_t levelIndex = 1, int32_t difficulty = 1);
+    // A level that the game's own screens opened, played from now on through this harness's
+    // mouse as a level loaded here is; its day runs on the game's clock, not by advance().
+    void follow(GGameLevelScene& level) { m_level = CRefPointer<GGameLevelScene>::share(&level); }
 
     // Runs that many 20 ms frames.
     void advance(uint32_t frames);
