@@ -1,0 +1,237 @@
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/io/IVirtualFileSystem.h"
+#include "engine/io/ProfileManager.h"
+#include "engine/platform/host/HostMessages.h"
+#include "engine/scene/TextNode.h"
+#include "game/config/LevelsConfiguration.h"
+#include "game/config/UpgradeCatalog.h"
+#include "game/screens/MapLocationButton.h"
+#include "game/screens/MapScene.h"
+#include "tests/game/app/ScreenInput.h"
+#include "tests/game/level/LevelHarness.h"
+#include "tools/journey/Journey.h"
+#include "tools/journey/JourneyPlaces.h"
+#include "tools/journey/ProgramDay.h"
+#include "tools/journey/ProgramScreens.h"
+#include "tools/journey/TutorialFollower.h"
+
+using namespace journey_places;
+
+namespace {
+
+constexpr uint32_t kSwitchMs = 5000;
+constexpr uint32_t kLoadingMs = 30000;
+// The star flies in, or the page turns to the next act.
+constexpr uint32_t kMapSettleMs = 1500;
+// How often a probe leaves a screen and comes back.
+constexpr int32_t kReturns = 3;
+
+std::string shownText(const BaseNode* node) {
+    if (node == nullptr || !node->isKindOf(TextNode::kTypeId))
+        return "";
+    return CString(static_cast<const TextNode*>(node)->getShownText().c_str()).c_str();
+}
+
+const LevelsConfiguration& levelList(ProgramScreens& screens) {
+    return *screens.game().application().getLevelList();
+}
+
+} // namespace
+
+// Arrived from the results: what the map offers checked, the level's goals read, its tutorial
+// followed, then Play.
+bool Journey::visitMap(int32_t levelIndex) {
+    step("level " + levelName(levelIndex) + ", map");
+    m_screens->wait(kMapSettleMs);
+    m_census.arrive(*m_screens, "", m_log);
+    if (m_settings.probedMaps.count(levelIndex) &&
+        !m_census.probe(*m_screens, mapToLevelStart(), kReturns, m_log))
+        return false;
+    auto* map = static_cast<GMapScene*>(m_screens->current());
+    checkMapButtons(*map);
+    checkCurrentLevel();
+    GMapLocationButton* wanted = nullptr;
+    if (map->getSelectedAct() == actOf(levelIndex) - 1)
+        wanted = map->getLevelButtons()[uint32_t(placeOf(levelIndex) - 1)];
+    if (map->getCurrentLevelButton() != wanted || wanted == nullptr) {
+        m_log.fault("GMapScene", "the map does not offer level " + levelName(levelIndex) +
+                                     " as the current one");
+        if (wanted == nullptr || !wanted->isEnabled())
+            return false;
+        m_screens->clickNode(*wanted);
+    }
+    m_screens->pointTo(screen_input::centreOf(*wanted));
+    m_screens->wait(GMapScene::kInfoDelayMs + 300);
+    const std::string goals = shownText(ProgramScreens::below(map, "Scene/Hint/MoneyText"));
+    if (goals.empty())
+        m_log.fault("GMapScene",
+                    "the goals window of level " + levelName(levelIndex) + " shows no goals");
+    for (uint32_t ms = 0; map->getTutorial() != nullptr && m_screens->current() == map;
+         ms += ProgramScreens::kFrameMs) {
+        m_ledger.look(map->getTutorial());
+        if (!m_follower->step(*map->getTutorial(), nullptr, m_log))
+            break;
+        m_screens->wait(ProgramScreens::kFrameMs);
+    }
+    m_ledger.endVisit(m_screens->player(), 0, "GMapScene", m_log);
+    if (m_screens->current() == map && !m_screens->click("Scene/PlayButton")) {
+        m_log.fault("GMapScene", "the map shows no Play");
+        return false;
+    }
+    return true;
+}
+
+ScreenCensus::Way Journey::mapToLevelStart() {
+    const auto leave = [this] {
+        if (!go("Scene/PlayButton", "GLoadingLevelScene"))
+            return false;
+        for (uint32_t ms = 0; ms < kLoadingMs && m_screens->currentType() == "GLoadingLevelScene";
+             ms += ProgramScreens::kWaitFrameMs)
+            m_screens->wait(ProgramScreens::kWaitFrameMs);
+        // The in-level screen opens its first pop-up once it has come in.
+        m_screens->wait(1000);
+        return true;
+    };
+    const auto back = [this] {
+        for (uint32_t ms = 0; ms < kSwitchMs * 4 && m_screens->currentType() != "GGamePlayScene";
+             ms += 600) {
+            m_screens->wait(500);
+            m_screens->press("Scene/BackButton");
+            m_screens->wait(100);
+        }
+        if (m_screens->currentType() != "GGamePlayScene") {
+            m_log.fault(m_screens->currentType(), "the level's start does not lead into the day");
+            return false;
+        }
+        m_screens->game().typeKey(VK_ESCAPE, 0);
+        if (!m_screens->reach("GInGameMenuScene", kSwitchMs)) {
+            m_log.fault(m_screens->currentType(), "Escape does not open the pause menu");
+            return false;
+        }
+        m_screens->wait(600);
+        return go("Scene/MapButton", "GMapScene");
+    };
+    return {"from the level's start", leave, back};
+}
+
+// The page of the act on show: a button for a level the plan lacks is a fault, shown at all;
+// an unlocked one must have its level.
+void Journey::checkMapButtons(GMapScene& map) {
+    const int32_t levels = int32_t(levelList(*m_screens).getLevelCount());
+    const CArray<GMapLocationButton*>& buttons = map.getLevelButtons();
+    for (uint32_t slot = 0; slot < buttons.size(); ++slot) {
+        const int32_t levelIndex =
+            map.getSelectedAct() * GMapScene::kLevelsPerAct + int32_t(slot) + 1;
+        if (!isShown(*buttons[slot]))
+            continue;
+        if (levelIndex > levels)
+            m_log.fault("GMapScene", "the map shows a button " + levelName(levelIndex) +
+                                         " for level " + std::to_string(levelIndex) +
+                                         ", which the plan does not have (it has " +
+                                         std::to_string(levels) + ")" +
+                                         (buttons[slot]->isEnabled() ? ", and offers it" : ""));
+        else if (buttons[slot]->isEnabled() &&
+                 levelList(*m_screens).getLevel(levelIndex - 1) == nullptr)
+            m_log.fault("GMapScene",
+                        "the map offers level " + levelName(levelIndex) + ", which has no record");
+    }
+}
+
+// The player's progress names levels of the plan only.
+void Journey::checkCurrentLevel() {
+    const CProfileParameters* player = m_screens->player();
+    if (player == nullptr)
+        return;
+    const int32_t levels = int32_t(levelList(*m_screens).getLevelCount());
+    const int32_t current = player->getInt("LevelIndex");
+    const int32_t unlocked = player->getInt("MaxUnlockedLevelIndex");
+    if (current < 1 || current > levels)
+        m_log.fault(m_screens->currentType(), "the current level is " + std::to_string(current) +
+                                                  ", not a level of the plan");
+    if (unlocked < 0 || unlocked >= levels)
+        m_log.fault(m_screens->currentType(), "the furthest level unlocked is " +
+                                                  std::to_string(unlocked + 1) +
+                                                  ", not a level of the plan");
+}
+
+// After the final credits: every act's page checked, and the last level played again, which
+// now leads back to the map without the credits.
+bool Journey::checkFinalMap() {
+    step("after the last level");
+    // The credits roll until the player clicks.
+    if (!m_screens->click("Scene/Bg/ClipNode"))
+        m_screens->clickAt(CVector3d(512, 384, 0));
+    if (!m_screens->click("Scene/Menu/NewGameButton") ||
+        !m_screens->reach("GMapScene", kSwitchMs)) {
+        m_log.fault(m_screens->currentType(), "Play after the final credits does not open the map");
+        return false;
+    }
+    auto* map = static_cast<GMapScene*>(m_screens->current());
+    m_screens->wait(kMapSettleMs);
+    checkCurrentLevel();
+    for (ButtonNode* act : map->getActButtons()) {
+        m_screens->clickNode(*act);
+        m_screens->wait(kMapSettleMs);
+        checkMapButtons(*map);
+    }
+    GMapLocationButton* last = map->getLevelButtons()[uint32_t(placeOf(m_lastLevel) - 1)];
+    if (map->getSelectedAct() != actOf(m_lastLevel) - 1 || !last->isEnabled()) {
+        m_log.fault("GMapScene", "the last level is not there to play again");
+        return false;
+    }
+    step("the last level again");
+    m_screens->clickNode(*last);
+    m_ledger.beginVisit(m_screens->player());
+    if (!m_screens->click("Scene/PlayButton") || !loadLevel(m_lastLevel))
+        return false;
+    m_day->play(m_lastLevel, m_difficulty, false, BotSettings());
+    m_ledger.endVisit(m_screens->player(), 0, "GGamePlayScene", m_log);
+    if (!m_day->reachedResults())
+        return false;
+    m_screens->wait(1500);
+    m_screens->click("Scene/NextButton");
+    if (!m_screens->reach("GMapScene", kSwitchMs)) {
+        m_log.fault(m_screens->currentType(), "the last level played again does not lead back to "
+                                              "the map");
+        return false;
+    }
+    m_screens->wait(kMapSettleMs);
+    checkMapButtons(*map);
+    checkCurrentLevel();
+    m_screens->click("Scene/BackButton");
+    if (!m_screens->reach("GMainMenuScene", kSwitchMs)) {
+        m_log.fault(m_screens->currentType(), "the map's Back does not lead to the main menu");
+        return false;
+    }
+    return true;
+}
+
+// Every object the plan gives for free and has a tutorial for was met on the main line with its
+// tutorial on screen.
+void Journey::checkObjectTutorials() {
+    const UpgradeCatalog* catalog = m_screens->game().application().getUpgradeCatalog(1);
+    IVirtualFileSystem& files = *m_screens->game().engine().getFileSystem();
+    if (catalog == nullptr)
+        return;
+    std::set<std::string> expected;
+    for (const GUpgradeLevel& level : catalog->getLevels()) {
+        for (const GUpgradeItem& item : level.groups[GUpgradeLevel::kLocations]) {
+            std::string name = item.type.toString().c_str();
+            if (item.price != 0 || name.empty() || name == "None")
+                continue;
+            if (name == "MassageTable1")
+                name = "Masseur1";
+            const CStringW file =
+                CStringW(u"levels/tutorials/") + CString(name.c_str()).c_str() + u".xml";
+            if (files.openXmlReader(file) != nullptr)
+                expected.insert(name);
+        }
+    }
+    for (const std::string& name : expected) {
+        if (!m_ledger.shownNames().count(name))
+            m_log.fault("", name + ", which the plan brings, was never met with its tutorial on "
+                                   "the main line");
+    }
+}
