@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/audio/SoundPack.h"
 #include "engine/audio/SoundPlayer.h"
@@ -13,6 +14,7 @@
 #include "engine/io/Dictionary.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/IHostWindowSystem.h"
+#include "engine/scene/ControlNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/app/GameClassRegistration.h"
@@ -246,17 +248,25 @@ void LevelHarness::setDragViaClick(bool on) {
 
 namespace {
 
-// The middle of the first node of the subtree that the root's hit test finds there.
-bool findHitPoint(BaseNode& root, const BaseNode& node, CVector3d& point) {
-    if (node.getBounds().x > 0 && node.getBounds().y > 0) {
-        const CVector3d middle = screen_input::centreOf(node);
-        if (root.findHitNode(middle) != nullptr) {
-            point = middle;
-            return true;
-        }
-    }
-    for (uint32_t i = 0; i < node.getChildCount(); ++i) {
-        if (findHitPoint(root, *node.getChild(i), point))
+// The node's parts with an area, itself first, then its children's.
+void collectParts(const BaseNode& node, std::vector<const BaseNode*>& parts) {
+    if (node.getBounds().x > 0 && node.getBounds().y > 0)
+        parts.push_back(&node);
+    for (uint32_t i = 0; i < node.getChildCount(); ++i)
+        collectParts(*node.getChild(i), parts);
+}
+
+// What the pointer finds there in the whole tree: the last child hit, level by level.
+const BaseNode* topmostHit(BaseNode& top, const CVector3d& point) {
+    BaseNode* at = &top;
+    while (BaseNode* child = at->findTopmostHitChild(point))
+        at = child;
+    return at;
+}
+
+bool isWithin(const BaseNode* part, const BaseNode& node) {
+    for (; part != nullptr; part = part->getParent()) {
+        if (part == &node)
             return true;
     }
     return false;
@@ -264,13 +274,34 @@ bool findHitPoint(BaseNode& root, const BaseNode& node, CVector3d& point) {
 
 } // namespace
 
+// A client or the screen's display standing in front of the node would take the click: the
+// point is the middle of the first part of the node (or of its look) that the pointer reaches
+// there. Without one, the middle of the first part the node's own hit test finds, else its
+// origin.
 CVector3d LevelHarness::pointOf(const BaseNode& node) const {
-    auto& root = const_cast<BaseNode&>(node);
-    root.updateAbsoluteTransform();
+    BaseNode* top = const_cast<BaseNode*>(&node);
+    while (top->getParent() != nullptr)
+        top = top->getParent();
+    top->updateAbsoluteTransform();
+    std::vector<const BaseNode*> parts;
+    collectParts(node, parts);
+    // A control's look, drawn from its template, is a part too.
+    if (node.isKindOf(ControlNode::kTypeId)) {
+        if (const ControlNode* look = static_cast<const ControlNode&>(node).getTemplateRoot())
+            collectParts(*look, parts);
+    }
+    for (const BaseNode* part : parts) {
+        const CVector3d middle = screen_input::centreOf(*part);
+        if (isWithin(topmostHit(*top, middle), node))
+            return middle;
+    }
+    auto& own = const_cast<BaseNode&>(node);
+    for (const BaseNode* part : parts) {
+        const CVector3d middle = screen_input::centreOf(*part);
+        if (own.findHitNode(middle) != nullptr)
+            return middle;
+    }
     CVector3d point;
-    if (findHitPoint(root, node, point))
-        return point;
-    point = CVector3d();
     node.getAbsoluteMatrix().transformPoint(point);
     return point;
 }
