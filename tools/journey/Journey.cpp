@@ -35,6 +35,8 @@ constexpr uint32_t kComicMs = 180000;
 constexpr uint32_t kResultsMs = 1500;
 // How often a probe leaves a screen and comes back.
 constexpr int32_t kReturns = 3;
+// How often a day the bot missed is played again.
+constexpr int32_t kRetries = 2;
 
 // The comic that follows a level's first completion, empty for none.
 std::string comicAfter(int32_t levelIndex, int32_t lastLevel) {
@@ -202,8 +204,8 @@ bool Journey::playLevel(int32_t levelIndex, bool first) {
     if (!loadLevel(levelIndex))
         return false;
     const bool byBot = m_settings.botPlays(levelIndex);
-    BotSettings settings{m_settings.strength, m_settings.seed, false};
-    const std::optional<DayReport> report = m_day->play(levelIndex, m_difficulty, byBot, settings);
+    const BotSettings settings{m_settings.strength, m_settings.seed, false};
+    std::optional<DayReport> report = m_day->play(levelIndex, m_difficulty, byBot, settings);
     m_ledger.endVisit(m_screens->player(), levelTutorial ? 1 : 0, "GGamePlayScene", m_log);
     if (!m_day->reachedResults())
         return false;
@@ -212,13 +214,20 @@ bool Journey::playLevel(int32_t levelIndex, bool first) {
         m_days.push_back(*report);
         if (levelTutorial)
             m_tutorialDays.insert(levelIndex);
-        if (!report->passed)
-            m_log.fault("GLevelCompletedScene", "the bot did not pass level " +
-                                                    levelName(levelIndex) + ": " +
-                                                    report->toJson());
+    }
+    // A day missed is played again from the results, as a player does.
+    for (int32_t again = 0; report && !report->passed; ++again) {
+        m_log.fault("GLevelCompletedScene", "the bot did not pass level " + levelName(levelIndex) +
+                                                ": " + report->toJson());
+        if (again == kRetries || !go("Scene/RestartButton", "GLoadingLevelScene") ||
+            !m_screens->reach("GGamePlayScene", kLoadingMs))
+            return false;
+        report = m_day->play(levelIndex, m_difficulty, byBot, settings);
+        if (!m_day->reachedResults())
+            return false;
     }
     m_census.arrive(*m_screens, "act " + std::to_string(actOf(levelIndex)), m_log);
-    noteBooking(levelIndex);
+    noteBooking(levelIndex, report ? report->moneyTotal : -1);
     checkLog();
     return leaveResults(levelIndex);
 }

@@ -68,7 +68,8 @@ private:
     void checkObjectTutorials();
 
     // JourneyProfile.cpp: the progress kept and a restart of the program.
-    void noteBooking(int32_t levelIndex);
+    // The results of a passed day are on show; the bot's money, when it played.
+    void noteBooking(int32_t levelIndex, float botMoney);
     void checkRestart();
 
     // JourneyDays.cpp: the bot's days played again in the level harness.

@@ -39,8 +39,8 @@ int32_t starOf(const GLevelConfig& record, const std::string& stats) {
 
 } // namespace
 
-// The results are on show: the day's stats line is booked with the money the day made.
-void Journey::noteBooking(int32_t levelIndex) {
+// The day's stats line is booked, with the money the bot made.
+void Journey::noteBooking(int32_t levelIndex, float botMoney) {
     const CProfileParameters* player = m_screens->player();
     if (player == nullptr)
         return;
@@ -51,13 +51,10 @@ void Journey::noteBooking(int32_t levelIndex) {
                                                 " was passed, but no " + key + " was booked");
         return;
     }
-    if (!m_days.empty() && m_days.back().level == levelIndex && m_days.back().passed) {
-        const CArray<int> numbers = parseIntListNarrow(stats.c_str());
-        const int32_t money = int32_t(m_days.back().moneyTotal);
-        if (numbers.size() == 0 || numbers[0] != money)
-            m_log.fault("GLevelCompletedScene",
-                        key + " is \"" + stats + "\" for a day of $" + std::to_string(money));
-    }
+    const CArray<int> numbers = parseIntListNarrow(stats.c_str());
+    if (botMoney >= 0 && (numbers.size() == 0 || numbers[0] != int32_t(botMoney)))
+        m_log.fault("GLevelCompletedScene", key + " is \"" + stats + "\" for a day of $" +
+                                                std::to_string(int32_t(botMoney)));
 }
 
 // Quit from the main menu, started again: the player, the progress, the stats, the stars on the
