@@ -5,7 +5,6 @@
 // on level 11 (good), 171 on level 22 and 153 on level 33 (strong).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <optional>
 
 #include "tests/game/level/LevelHarness.h"
@@ -13,21 +12,22 @@
 
 namespace {
 
-LevelHarness& startedGame() {
-    static const std::unique_ptr<LevelHarness> harness = [] {
-        auto started = std::make_unique<LevelHarness>();
-        return started->start() ? std::move(started) : nullptr;
-    }();
-    return *harness;
-}
-
+// The game lives for one run of the case, outside the timed loop. Kept in a static, it
+// outlived the games of the later cases and was released at exit, over what they had torn
+// down.
 void BM_BotDay(benchmark::State& state) {
-    LevelHarness& harness = startedGame();
+    LevelHarness harness;
+    const int32_t levelIndex = int32_t(state.range(0));
+    // Loaded once untimed, so that the days timed find its content cached.
+    if (!harness.start() || harness.loadLevel(levelIndex, 0) == nullptr) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
     const auto strength = state.range(1) != 0 ? BotStrength::Strong : BotStrength::Good;
     double levelSeconds = 0;
     for (auto _ : state) {
         LevelBot bot(harness, BotSettings{strength, 1});
-        const std::optional<DayReport> day = bot.playDay(int32_t(state.range(0)), 0);
+        const std::optional<DayReport> day = bot.playDay(levelIndex, 0);
         if (!day) {
             state.SkipWithError("the level did not load");
             return;

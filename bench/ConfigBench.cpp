@@ -15,6 +15,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/XmlTextReader.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/UpgradeCatalog.h"
@@ -157,12 +158,13 @@ std::string levels() {
                "Hearts1=\"0.5\" Hearts2=\"0.25\" Probability=\"0.3\"/>\r\n";
     xml += "\t</NextClientPlaceBoosts>\r\n";
     for (int l = 0; l < 66; ++l) {
-        xml += "\t<Level>\r\n" + field("SettingIndex", n(l / 11)) + field("ColorsCount", "3") +
-               field("LevelTime", "180") + field("TargetMoney", "1000") +
-               field("TargetExpertMoney", "1500") + field("TargetMasterMoney", "2000") +
-               field("TargetHearts", "40") + field("TargetExpertHearts", "60") +
-               field("HeroType", "Staff0") + field("MasseurType", "Staff1") +
-               field("FitnessType", "Staff2") + field("NewClientName", "Client" + n(l % 15)) +
+        xml += "\t<Level>\r\n" + field("SettingIndex", n(GLevelNumbering::actOf(l + 1))) +
+               field("ColorsCount", "3") + field("LevelTime", "180") +
+               field("TargetMoney", "1000") + field("TargetExpertMoney", "1500") +
+               field("TargetMasterMoney", "2000") + field("TargetHearts", "40") +
+               field("TargetExpertHearts", "60") + field("HeroType", "Staff0") +
+               field("MasseurType", "Staff1") + field("FitnessType", "Staff2") +
+               field("NewClientName", "Client" + n(l % 15)) +
                field("ClientHappinessDecreaseMul", "1") + "\t\t<ClientsQueue>\r\n";
         for (int e = 0; e < 35; ++e)
             xml += queueEntry(e);
@@ -179,7 +181,7 @@ std::string levels() {
 std::string upgrades() {
     std::string xml = "<Upgrades>\r\n";
     const char* const groups[] = {"Locations", "Staff", "Env"};
-    for (int l = 0; l < 11; ++l) {
+    for (int l = 0; l < GLevelNumbering::kActLength; ++l) {
         xml += "\t<Level Index=\"" + n(l + 1) + "\">\r\n";
         for (int g = 0; g < 3; ++g) {
             xml += std::string("\t\t<") + groups[g] + ">\r\n";

@@ -38,7 +38,8 @@ from tool_modules import load_tool
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "content", "media", "level-figures.json")
 DESCRIPTION = os.path.join(ROOT, "content", "media", "levels.json")
-LEVELS = 43
+# The content generator's count of the levels, the one the plan is written with.
+LEVELS = load_tool("make-levels.py").LEVELS
 DIFFICULTIES = {0: "hard", 1: "easy"}
 STRENGTHS = ("good", "strong")
 SOURCE_FOLDERS = ("game/config", "game/level", "game/minigames", "tools/bot")

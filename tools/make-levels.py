@@ -48,6 +48,10 @@ bot earns; last, each is rounded down for display (hearts whole, money in tens, 
 from 1,000, one heart) above it. A level the bot has not measured keeps the flat rule: the
 difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1 its "first".
 
+Places 10 and 11 end an act: from either, the next level is the next act's first, so a place
+11 is met only by a player who goes back to the map for it. It may only repeat what its act
+taught: the tool refuses a description that brings anything new there.
+
 "--report" prints, act by act, what each level brings that no level before it had, with its
 clients and their number per pad and minute.
 
@@ -524,6 +528,15 @@ def introductions(plan):
     return brought
 
 
+def check_main_line(plan):
+    """Stops when a place 11, off the way through the acts, brings anything new."""
+    for level, brought in introductions(plan).items():
+        act, place = act_and_place(level)
+        if place == ACT_LENGTH and brought:
+            sys.exit(f"level {act + 1}.{place} is off the way through its act but brings "
+                     f"{', '.join(brought)}: introduce it on places 1 to 10")
+
+
 def report(plan):
     lines = []
     brought = introductions(plan)
@@ -549,6 +562,7 @@ def main():
     description, stage = sys.argv[1:]
     with open(description, encoding="utf-8") as source:
         plan = json.load(source)
+    check_main_line(plan)
     targets = plan_targets(plan, read_figures(os.path.dirname(description)))
     for file_name, difficulty in plan["difficulties"].items():
         write(os.path.join(stage, "levels", "common", file_name),

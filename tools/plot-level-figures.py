@@ -17,7 +17,8 @@ from tool_modules import load_tool
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 WIDTH, PANEL, MARGIN, TOP = 1100, 360, 70, 40
-LEVELS, ACT_LENGTH = 43, 11
+MAKE_LEVELS = load_tool("make-levels.py")
+LEVELS, ACT_LENGTH = MAKE_LEVELS.LEVELS, MAKE_LEVELS.ACT_LENGTH
 PANELS = (("hard", "LevelConfigs.xml", "Hard"), ("easy", "LevelConfigsEasy.xml", "Easy"))
 # (label, colour, line width, dashed)
 TARGETS = (("TargetMoney", "pass", (90, 150, 90), 2, False),
@@ -102,7 +103,7 @@ def main():
         sys.exit("plot-level-figures: no content/media/level-figures.json yet")
     with open(figures_tool.DESCRIPTION, encoding="utf-8") as source:
         plan = json.load(source)
-    targets = load_tool("make-levels.py").plan_targets(plan, table)
+    targets = MAKE_LEVELS.plan_targets(plan, table)
     lines = series(table, targets)
     ceiling = max(value for panel in lines.values() for *_, values in panel
                   for value in values.values())

@@ -49,6 +49,9 @@ public:
     virtual bool replaceAudioDriver(const AudioParameters& parameters);
     // One pass of the main loop; false ends the loop.
     virtual bool runOnce();
+    // What the program ends with once the loop has ended: not 0 when it ended on a fault
+    // rather than a request (the display lost). The base always answers 0.
+    virtual int32_t getExitCode() const { return 0; }
     virtual void closeDevice();
     // Keeps the list in ascending priority; false for null or a receiver already listed. The
     // engine takes no reference: owners remove their receivers before destroying them.

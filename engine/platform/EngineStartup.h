@@ -59,6 +59,8 @@ public:
     void setMainWindow();
     // One pass of the main loop; false ends it.
     bool runOnce();
+    // The program's exit code once the loop has ended (the engine's; 0 without one).
+    int32_t getExitCode() const { return m_engine ? m_engine->getExitCode() : 0; }
 
     CEngine* getEngine() const { return m_engine.get(); }
 

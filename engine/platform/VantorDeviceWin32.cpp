@@ -351,12 +351,16 @@ bool CVantorDeviceWin32::runOnce() {
         HostMessage message;
         const bool taken = m_visible ? m_host.peekMessage(message) : m_host.getMessage(message);
         if (taken) {
-            if (message.message == WM_QUIT)
+            if (message.message == WM_QUIT) {
+                m_exitCode = int32_t(message.wParam);
                 return false;
+            }
             m_host.dispatchMessage(message);
             return true;
         }
     }
+    if (closeOnLostDisplay())
+        return true;
     applyPendingResize();
     bool update = m_externalWindow || m_visible;
     bool render = update && !m_active;
@@ -372,6 +376,16 @@ bool CVantorDeviceWin32::runOnce() {
         sleep(20, false);
     else if (m_minUpdateInterval > 0)
         sleep(1, false);
+    return true;
+}
+
+// Nothing can be shown any more: no frame is drawn, and the window's close ends the loop.
+bool CVantorDeviceWin32::closeOnLostDisplay() {
+    if (m_displayLost || !m_host.isDisplayLost())
+        return false;
+    m_displayLost = true;
+    CLogger::instance()->logChars("The display is gone: closing", CLogger::LevelError);
+    closeDevice();
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
     bool setParameters(const CreationParameters& parameters) override;
     bool replaceAudioDriver(const AudioParameters& parameters) override;
     bool runOnce() override;
+    // The quit message's code: 0 after a close, kDisplayLostExitCode after the display went.
+    int32_t getExitCode() const override { return m_exitCode; }
     void closeDevice() override;
     bool setWindowCaption(const CStringW& text) override;
     bool isActive() const override { return m_active; }
@@ -45,6 +47,8 @@ public:
     // kNoHostWindow before the window exists and once it is destroyed.
     HostWindow getWindow() const { return m_window; }
 
+    static constexpr int32_t kDisplayLostExitCode = 1;
+
 protected:
     ~CVantorDeviceWin32() override;
 
@@ -62,6 +66,8 @@ private:
     void restoreDesktopMode();
     void applyPendingResize();
     void destroyOwnWindow();
+    // Closes the device, as a closed window does, once the window layer has lost the display.
+    bool closeOnLostDisplay();
 
     // The window procedure's cases.
     int64_t onDestroy();
@@ -86,4 +92,6 @@ private:
     uint8_t m_keyboardState[256] = {};
     // Mouse buttons held down over the window.
     int32_t m_captureCount = 0;
+    bool m_displayLost = false;
+    int32_t m_exitCode = 0;
 };

@@ -78,7 +78,7 @@ int64_t CVantorDeviceWin32::windowProc(const HostMessage& message) {
 int64_t CVantorDeviceWin32::onDestroy() {
     logInfo("WM_DESTROY command received");
     post(new CEventSystemFlowDestroy());
-    m_host.postQuitMessage(0);
+    m_host.postQuitMessage(m_displayLost ? kDisplayLostExitCode : 0);
     m_window = kNoHostWindow;
     m_windowDestroyed = true;
     return 0;

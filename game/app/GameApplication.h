@@ -62,6 +62,7 @@ public:
     // moment.
     void openAudio();
     bool canShowWindow() const override;
+    bool isFullScreen() const override;
     void duckMusic(bool restore) override;
     void renderFrame() override;
     // Fits the logical screen into the back buffer and places the first scene manager there.

@@ -58,6 +58,10 @@ void GGameApplication::applyDisplaySettings() {
     setCursorImage();
 }
 
+bool GGameApplication::isFullScreen() const {
+    return m_engine && m_engine->isFullScreen();
+}
+
 bool GGameApplication::canShowWindow() const {
     return m_engine &&
            m_engine->getDisplayModeList()->getDesktopMode().height >= kWindowedDesktopHeight;

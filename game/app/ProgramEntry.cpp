@@ -43,5 +43,5 @@ int programMain(int argc, char** argv) {
     startup.setMainWindow();
     while (startup.runOnce()) {
     }
-    return 0;
+    return startup.getExitCode();
 }

@@ -31,6 +31,9 @@ public:
     virtual void applyDisplaySettings() = 0;
     // Whether the desktop is tall enough for the game's window with its frame.
     virtual bool canShowWindow() const = 0;
+    // Whether the game shows full screen now, whoever switched it last (the player's setting or
+    // the developer's key).
+    virtual bool isFullScreen() const = 0;
     // Lowers the music under a level's sound (false) or brings it back (true).
     virtual void duckMusic(bool restore) = 0;
     // Draws one frame now, as the engine's render event would.

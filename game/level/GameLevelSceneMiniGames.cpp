@@ -1,18 +1,13 @@
+#include "game/config/LevelNumbering.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/IMiniGameOpener.h"
-
-namespace {
-
-constexpr int32_t kActLength = 11;
-
-} // namespace
 
 int32_t GGameLevelScene::getMiniGameIndex() const {
     if (!m_levelConfig || m_levelConfig->levelIndex < 1)
         return -1;
     // The first act teaches the club; each later act plays the next record of the games.
-    return (m_levelConfig->levelIndex - 1) / kActLength - 1;
+    return GLevelNumbering::actOf(m_levelConfig->levelIndex) - 1;
 }
 
 void GGameLevelScene::offerMiniGame(GClientNode& client, GResourceConfig* resource) {

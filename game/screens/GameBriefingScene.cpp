@@ -5,14 +5,13 @@
 #include "engine/io/ProfileParameters.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/MoneyText.h"
 #include "game/screens/PopUpBackButton.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
-
-constexpr uint32_t kActLength = 11;
 
 TextNode* goalMoney(BaseNode* scene, const char* goal) {
     return findChildOf<TextNode>(findChildOf(scene, goal), "Money");
@@ -49,16 +48,18 @@ bool GGameBriefingScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
 
 void GGameBriefingScene::fill() {
     CProfileParameters* player = currentPlayer();
-    const uint32_t level = player != nullptr ? uint32_t(player->getInt("LevelIndex")) : 0;
-    const uint32_t act = (level - 1) / kActLength + 1;
-    const uint32_t place = (level - 1) % kActLength + 1;
-    const CStringW number = CStringW().append(act).append(u".").append(place);
+    // Read as the loading screen reads it, so the briefing is the level's that is played.
+    const int32_t level = player != nullptr ? GLevelNumbering::levelIndexOf(*player) : 1;
+    const CStringW number = CStringW()
+                                .append(GLevelNumbering::actOf(level) + 1)
+                                .append(u".")
+                                .append(GLevelNumbering::placeOf(level));
     if (m_title != nullptr)
         m_title->setText(CEngineServices::instance()->getDictionary()->substituteParams(
             "Map_Level", number, u"", u"", u""));
     if (m_description != nullptr)
         m_description->setText(CStringW(u"%Briefing") + number + u"%");
-    const GLevelConfig* config = theGame->getLevelList()->getLevel(int32_t(level - 1));
+    const GLevelConfig* config = theGame->getLevelList()->getLevel(level - 1);
     if (config == nullptr)
         return;
     showMoney(m_bronzeMoney, config->targetMoney);

@@ -6,6 +6,7 @@
 #include "game/config/GameEvents.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/AwardUnlockedScene.h"
 #include "game/screens/GamePlayScene.h"
@@ -14,17 +15,8 @@
 
 namespace {
 
-constexpr int32_t kLastLevel = 43;
-constexpr int32_t kActLength = 11;
 constexpr int32_t kLostComponent = 4;
 constexpr int32_t kAwardCount = 17;
-
-// Places 10 and 11 end an act: the next level opens the next act.
-int32_t nextLevelAfter(int32_t level) {
-    if ((level - 1) % kActLength + 1 >= 10)
-        return (level / kActLength + 1) * kActLength + 1;
-    return level + 1;
-}
 
 CRefPointer<BaseNode> loadScene(const char16_t* file) {
     CContentManager* content = theGame != nullptr ? theGame->getContentManager() : nullptr;
@@ -73,11 +65,12 @@ void GGamePlayScene::bookLevelEnd() {
     CProfileParameters* active = currentPlayer();
     if (active == nullptr)
         return;
-    const int32_t played = active->getInt("LevelIndex");
+    // The profile is a file the player may edit: the level booked is the one the loading
+    // screen read from it, and only a level in play is unlocked.
+    const int32_t played = GLevelNumbering::levelIndexOf(*active);
     active->setInt("LastCompletedLevelIndex", played);
-    // The profile is a file the player may edit: only a level of the game opens the next.
-    if (active->getInt("MaxUnlockedLevelIndex") < played && played >= 1 && played < kLastLevel) {
-        const int32_t next = nextLevelAfter(played);
+    const int32_t next = GLevelNumbering::nextAfter(played);
+    if (active->getInt("MaxUnlockedLevelIndex") < played && GLevelNumbering::isInPlay(next)) {
         active->setInt("LevelIndex", next);
         active->setInt("MaxUnlockedLevelIndex", next - 1);
     }
@@ -87,7 +80,7 @@ void GGamePlayScene::bookLevelEnd() {
     key.append(configIndex).append("Stats");
     // The first completion of the last level, whose line is not there yet, earns the final
     // credits; the results' Next shows them once.
-    if (configIndex == kLastLevel && active->indexOf(key) < 0)
+    if (configIndex == GLevelNumbering::kLastLevel && active->indexOf(key) < 0)
         active->setBool("ShowFinalCredits", true);
     CString stats;
     stats.append(int32_t(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
@@ -103,7 +96,7 @@ void GGamePlayScene::bookLevelEnd() {
         reportAward(1, 1);
     else if (m_level->getRank() == 2)
         reportAward(2, 1);
-    if (configIndex == kLastLevel)
+    if (configIndex == GLevelNumbering::kLastLevel)
         reportAward(0, 1);
     reportAward(16, m_level->getMoney(kLostComponent) == 0.0f ? 1 : 0);
     if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)

@@ -12,6 +12,7 @@
 #include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
 #include "game/config/GameServices.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
@@ -64,7 +65,8 @@ void GGamePlayScene::initHud() {
         return;
     if (m_levelText != nullptr) {
         CStringW text(config->settingIndex);
-        m_levelText->setText(text.append(u".").append((config->levelIndex - 1) % 11 + 1));
+        m_levelText->setText(
+            text.append(u".").append(GLevelNumbering::placeOf(config->levelIndex)));
     }
     if (m_goalLabel != nullptr)
         m_goalLabel->setText(u"%Game_Goal%");

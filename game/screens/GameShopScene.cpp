@@ -12,6 +12,7 @@
 #include "engine/scene/TextNode.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int32_t kLevelSoundGroup = 2;
-constexpr int32_t kActLength = 11;
 constexpr uint32_t kEscape = 27;
 constexpr uint32_t kNumpadPlus = 107;
 constexpr int32_t kCheatMoney = 10000;
@@ -197,7 +197,7 @@ void GGameShopScene::attachLevel() {
         m_levelText->setText(CStringW()
                                  .append(settingIndex())
                                  .append(u".")
-                                 .append((levelIndex() - 1) % kActLength + 1));
+                                 .append(GLevelNumbering::placeOf(levelIndex())));
 }
 
 bool GGameShopScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {

@@ -13,6 +13,7 @@
 #include "engine/video/textures/AtlasTexture.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/MoneyText.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kActLength = 11;
 // Offers a window of the strip shows.
 constexpr int32_t kShownItems = 6;
 constexpr uint32_t kDimmed = 0xFF888888;
@@ -51,7 +51,7 @@ int64_t firstNumber(const CString& text) {
 
 void GGameShopScene::computeMoney() {
     const int32_t level = levelIndex();
-    const int32_t first = (level - 1) / kActLength * kActLength + 1;
+    const int32_t first = GLevelNumbering::levelAt(GLevelNumbering::actOf(level), 1);
     int64_t earned = 0;
     if (CProfileParameters* active = currentPlayer()) {
         for (int32_t i = first; i < level; ++i)

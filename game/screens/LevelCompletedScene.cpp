@@ -1,11 +1,14 @@
 #include "game/screens/LevelCompletedScene.h"
 
+#include <iterator>
+
 #include "engine/core/StringFunctions.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RangeDraw.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/MoneyText.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/MainMenuScene.h"
@@ -15,7 +18,6 @@ namespace {
 
 constexpr uint32_t kMapSceneType = 1108;
 constexpr uint32_t kLoadingSceneType = 1111;
-constexpr int32_t kLastLevel = 43;
 constexpr int32_t kGreetings = 5;
 // The shares of the goal from which a missed day counts as close, or as halfway there.
 constexpr float kCloseShare = 0.9f;
@@ -40,18 +42,16 @@ void showGrouped(TextNode* text, int32_t value) {
         text->setText(formatGroupedInt(value, thousandsDelimiter));
 }
 
-// The comic that opens the act after a level ending one; none for other levels.
+// The comic that opens the next act, after the tenth place of an act that has a next; none
+// for other levels.
 const char16_t* comicAfter(int32_t lastCompleted) {
-    switch (lastCompleted) {
-    case 10:
-        return u"scenes/ComicsScene2.qscn";
-    case 21:
-        return u"scenes/ComicsScene3.qscn";
-    case 32:
-        return u"scenes/ComicsScene4.qscn";
-    default:
+    const char16_t* const comics[] = {u"scenes/ComicsScene2.qscn", u"scenes/ComicsScene3.qscn",
+                                      u"scenes/ComicsScene4.qscn"};
+    if (!GLevelNumbering::isInPlay(lastCompleted) ||
+        GLevelNumbering::placeOf(lastCompleted) != GLevelNumbering::kActEndingPlace)
         return nullptr;
-    }
+    const int32_t act = GLevelNumbering::actOf(lastCompleted);
+    return act < int32_t(std::size(comics)) ? comics[act] : nullptr;
 }
 
 // A missed goal is consoled by how near the day came to it.
@@ -166,7 +166,8 @@ bool GLevelCompletedScene::OnButtonPressed(CEventControlClicked& event) {
 // an act, completed for the first time, opens the next act's comic over the map.
 void GLevelCompletedScene::goNext() {
     CProfileParameters* player = currentPlayer();
-    if (player != nullptr && player->getInt("LastCompletedLevelIndex") == kLastLevel &&
+    if (player != nullptr &&
+        player->getInt("LastCompletedLevelIndex") == GLevelNumbering::kLastLevel &&
         (player->getBool("ShowFinalCredits") || developerMode)) {
         player->setBool("ShowFinalCredits", false);
         player->notifyChanged();

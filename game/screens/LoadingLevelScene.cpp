@@ -14,6 +14,7 @@
 #include "engine/video/IRenderDriver.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/UpgradeCatalog.h"
@@ -24,13 +25,8 @@
 
 namespace {
 
-constexpr int32_t kActLength = 11;
 const char16_t* const kShopSceneFile = u"scenes/GameShopScene.qscn";
 const char16_t* const kGamePlaySceneFile = u"scenes/GamePlayScene.qscn";
-
-bool isFirstOfAct(int32_t levelIndex) {
-    return levelIndex >= 1 && (levelIndex - 1) % kActLength == 0;
-}
 
 // Textures made while it is on let their source images go once uploaded.
 void releaseSourceImages(CEngine* engine, bool on) {
@@ -135,12 +131,11 @@ bool GLoadingLevelScene::loadConfigurations() {
     levels.clear();
     levels.loadFile(files, *player, &objects);
     // A restart replays the level held, though a first completion has already moved
-    // "LevelIndex" on to the next one.
+    // "LevelIndex" on to the next one. The profile is a file the player may edit: it is read
+    // into the levels in play, as the map shows it.
     const int32_t levelIndex =
-        restarting() && m_config ? m_config->levelIndex : player->getInt("LevelIndex");
-    // The profile is a file the player may edit: an index before the first names no level.
-    m_config = CRefPointer<GLevelConfig>::share(levelIndex >= 1 ? levels.getLevel(levelIndex - 1)
-                                                                : nullptr);
+        restarting() && m_config ? m_config->levelIndex : GLevelNumbering::levelIndexOf(*player);
+    m_config = CRefPointer<GLevelConfig>::share(levels.getLevel(levelIndex - 1));
     if (!m_config)
         return fail(LevelsConfiguration::fileName(*player),
                     CStringW(u"has no level ").append(levelIndex));
@@ -151,7 +146,7 @@ bool GLoadingLevelScene::loadConfigurations() {
     catalog->loadFile(files, m_config->settingIndex, *player);
     // A first visit starts from what the previous level's shop left, a restart from what this
     // level's own shop left.
-    const bool ownPurchases = restarting() || isFirstOfAct(levelIndex);
+    const bool ownPurchases = restarting() || GLevelNumbering::isFirstOfAct(levelIndex);
     catalog->applyLevel(
         levelIndex, CString("Level").append(ownPurchases ? levelIndex : levelIndex - 1), player);
     return true;
@@ -200,7 +195,7 @@ bool GLoadingLevelScene::loadLevelScene() {
 
 // The shop comes before every level from the third on but the first of each act.
 bool GLoadingLevelScene::prepareShopScene() {
-    if (m_config->levelIndex < 3 || isFirstOfAct(m_config->levelIndex))
+    if (m_config->levelIndex < 3 || GLevelNumbering::isFirstOfAct(m_config->levelIndex))
         return true;
     const CRefPointer<BaseNode> loaded =
         loadNodeOfKind(kShopSceneFile, GGameShopScene::kTypeId, u"a shop");

@@ -1,7 +1,5 @@
 #include "game/screens/MapScene.h"
 
-#include <algorithm>
-
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StringFunctions.h"
@@ -10,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/effects/SplineMovableNode.h"
 #include "game/screens/LevelCompletedScene.h"
@@ -24,11 +23,6 @@ namespace {
 constexpr int32_t kAmbientSoundGroup = 3;
 constexpr int32_t kStarDelayMs = 350;
 constexpr int32_t kStarFlightMs = 1150;
-
-// Remainders taken without sign, so that -1 ("nothing passed yet") is no place of an act.
-uint32_t placeOf(int32_t levelNumber) {
-    return uint32_t(levelNumber) % GMapScene::kLevelsPerAct;
-}
 
 const GLevelConfig* levelRecord(int32_t levelIndex) {
     const LevelsConfiguration* levels = theGame != nullptr ? theGame->getLevelList() : nullptr;
@@ -89,7 +83,8 @@ bool GMapScene::OnUpdate(uint32_t elapsedMs) {
     if (m_hoverCountdownMs > 0) {
         m_hoverCountdownMs -= int32_t(elapsedMs);
         if (m_hoverCountdownMs <= 0 && m_hoveredSlot >= 0) {
-            showLevelInfo(m_selectedAct * kLevelsPerAct + m_hoveredSlot, m_hoveredSlot);
+            showLevelInfo(GLevelNumbering::levelAt(m_selectedAct, m_hoveredSlot + 1) - 1,
+                          m_hoveredSlot);
             m_hoveredSlot = -1;
         }
     }
@@ -100,12 +95,13 @@ bool GMapScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     GBaseSceneNode::OnSceneSwitch(event);
     CSoundPlayer* sound = getSoundPlayer();
     if (event.getTo() != this) {
-        if (event.getFrom() == this && sound != nullptr)
-            sound->setGroupPaused(true, kAmbientSoundGroup);
+        if (event.getFrom() == this)
+            endVisit();
         return false;
     }
     playCue("MapMusic");
-    playCue("MapAmbient");
+    // The loop paused when the map was left plays on; a second one would double it.
+    playCue("MapAmbient", true);
     if (sound != nullptr)
         sound->setGroupPaused(false, kAmbientSoundGroup);
     if (BaseNode* scene = findChildOf(this, "Scene"))
@@ -120,8 +116,21 @@ bool GMapScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     return true;
 }
 
-// The last place of an act passed for the first time opens the next act; any other pass
-// shows its star flying in.
+// The next arrival fills the streets again: each visit holds only what it made.
+void GMapScene::endVisit() {
+    if (CSoundPlayer* sound = getSoundPlayer())
+        sound->setGroupPaused(true, kAmbientSoundGroup);
+    m_traffic.clear();
+    for (uint32_t i = m_effects != nullptr ? m_effects->getChildCount() : 0; i-- > 0;) {
+        BaseNode* effect = m_effects->getChild(i);
+        if (auto* flying = dynamic_cast<CScheduledObject*>(effect))
+            flying->setScheduler(nullptr);
+        m_effects->removeChild(effect);
+    }
+}
+
+// The act's tenth place passed for the first time opens the next act; a pass of any place
+// that does not end an act shows its star flying in.
 void GMapScene::arriveFromResults(SceneNode& results) {
     CProfileParameters* player = currentPlayer();
     if (player == nullptr) {
@@ -129,14 +138,15 @@ void GMapScene::arriveFromResults(SceneNode& results) {
         return;
     }
     const int32_t passed = player->getInt("LastCompletedLevelIndex");
-    const bool actEnded = placeOf(passed) == kLevelsPerAct - 1;
-    if (actEnded && int64_t(player->getInt("MaxUnlockedLevelIndex")) == int64_t(passed) + 1) {
-        turnPageTo(std::max(player->getInt("LevelIndex"), 1) / kLevelsPerAct);
+    const bool inPlay = GLevelNumbering::isInPlay(passed);
+    if (inPlay && GLevelNumbering::placeOf(passed) == GLevelNumbering::kActEndingPlace &&
+        GLevelNumbering::maxUnlockedOf(*player) == passed + 1) {
+        turnPageTo(GLevelNumbering::actOf(GLevelNumbering::levelIndexOf(*player)));
         refreshLevelButtons();
         return;
     }
     refreshLevelButtons();
-    if (!actEnded)
+    if (inPlay && !GLevelNumbering::endsAct(passed))
         flyStarToLevelButton(static_cast<GLevelCompletedScene&>(results).getStarNode());
 }
 
@@ -161,41 +171,47 @@ bool GMapScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
     return true;
 }
 
-// A "LevelIndex" below 1 counts as the first level: no act would be shown otherwise.
+// The player's progress is read into the levels in play: a profile edited by hand opens no
+// page, and a saved choice no level, that the plan does not have.
 void GMapScene::refreshLevelButtons() {
     CProfileParameters* player = currentPlayer();
     if (player == nullptr)
         return;
-    int32_t current = std::max(player->getInt("LevelIndex"), 1) - 1;
-    const int32_t maxUnlocked = player->getInt("MaxUnlockedLevelIndex");
+    int32_t current = GLevelNumbering::levelIndexOf(*player);
+    const int32_t maxUnlocked = GLevelNumbering::maxUnlockedOf(*player);
     if (!isSelectedActValid()) {
-        m_selectedAct = current / kLevelsPerAct;
+        m_selectedAct = GLevelNumbering::actOf(current);
         if (isSelectedActValid())
             m_actButtons[uint32_t(m_selectedAct)]->setChildrenState(nameOf("Select"), nullptr);
     }
     const CString key = slotKey(m_selectedAct);
     const int32_t saved = player->getInt(key);
-    if (current / kLevelsPerAct == m_selectedAct) {
-        player->setInt(key, current % kLevelsPerAct);
-    } else if (saved >= 0 && uint32_t(saved) < m_levelButtons.size()) {
-        current = m_selectedAct * kLevelsPerAct + saved;
-        player->setInt("LevelIndex", current + 1);
+    if (GLevelNumbering::actOf(current) == m_selectedAct) {
+        player->setInt(key, GLevelNumbering::placeOf(current) - 1);
+    } else if (saved >= 0 && saved < GLevelNumbering::placesIn(m_selectedAct) &&
+               uint32_t(saved) < m_levelButtons.size()) {
+        current = GLevelNumbering::levelAt(m_selectedAct, saved + 1);
+        player->setInt("LevelIndex", current);
     }
     for (uint32_t slot = 0; slot < m_levelButtons.size(); ++slot)
         updateLevelButton(slot, current, maxUnlocked);
 }
 
+// A place the plan does not fill (the last act's eleventh) has no button to show.
 void GMapScene::updateLevelButton(uint32_t slot, int32_t current, int32_t maxUnlocked) {
     GMapLocationButton& button = *m_levelButtons[slot];
     CStringW caption;
     caption.append(m_selectedAct + 1).append(u".").append(int32_t(slot) + 1);
     button.setText(caption);
-    const int32_t levelIndex = m_selectedAct * kLevelsPerAct + int32_t(slot);
-    if (levelIndex > maxUnlocked) {
+    const bool planned = int32_t(slot) < GLevelNumbering::placesIn(m_selectedAct);
+    button.setVisible(planned);
+    const int32_t level = GLevelNumbering::levelAt(m_selectedAct, int32_t(slot) + 1);
+    const int32_t levelIndex = level - 1;
+    if (!planned || levelIndex > maxUnlocked) {
         button.setEnabled(false);
         return;
     }
-    const bool isCurrent = levelIndex == current;
+    const bool isCurrent = level == current;
     if (isCurrent)
         m_currentLevelButton = &button;
     button.setCurrent(isCurrent);
@@ -227,7 +243,11 @@ void GMapScene::flyStarToLevelButton(BaseNode* star) {
     CProfileParameters* player = currentPlayer();
     if (star == nullptr || m_effects == nullptr || player == nullptr)
         return;
-    const uint32_t slot = placeOf(player->getInt("LastCompletedLevelIndex")) - 1;
+    // The eleventh place has no slot to fly to.
+    const int32_t passed = player->getInt("LastCompletedLevelIndex");
+    if (!GLevelNumbering::isOnMainLine(passed))
+        return;
+    const uint32_t slot = uint32_t(GLevelNumbering::placeOf(passed) - 1);
     if (slot >= m_levelButtons.size())
         return;
     BaseNode* buttonStar = findChildOf(m_levelButtons[slot]->getTemplateRoot(), "Star");

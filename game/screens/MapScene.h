@@ -15,8 +15,9 @@ class GMapSceneStateListener;
 class GTutorialController;
 
 // The map of levels, "scenes/MapScene.qscn". The act buttons turn the page to an act, whose
-// level buttons stand for its eleven places: locked ones grayed out, the others with the star
-// of the grade reached there, the current one in its own look. Resting the pointer on a level
+// level buttons stand for its places: locked ones grayed out, the others with the star of the
+// grade reached there, the current one in its own look; a place the plan does not fill has no
+// button. Resting the pointer on a level
 // button opens a window with that level's goals; "PlayButton" opens the loading screen for the
 // current level, "BackButton" goes back. Coming back from the results it turns the page to the
 // act just unlocked, or lets the star earned fly onto the level's button. It runs the map's
@@ -25,7 +26,6 @@ class GMapScene : public NodeClass<GMapScene, GBaseSceneNode> {
 public:
     static constexpr uint32_t kTypeId = 1108;
     static constexpr const char16_t* kTypeName = u"GMapScene";
-    static constexpr int32_t kLevelsPerAct = 11;
     static constexpr int32_t kInfoDelayMs = 500;
 
     GMapScene(const CContentKey& key, BaseNode* parent, SceneManager* sceneManager);
@@ -62,6 +62,8 @@ protected:
     ~GMapScene() override;
 
 private:
+    // Ends what an arrival started: the traffic, the star's flight, the ambient sound.
+    void endVisit();
     void arriveFromResults(SceneNode& results);
     void turnPageTo(int32_t act);
     void updateLevelButton(uint32_t slot, int32_t current, int32_t maxUnlocked);

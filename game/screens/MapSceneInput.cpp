@@ -7,6 +7,7 @@
 #include "engine/scene/TextNode.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/MoneyText.h"
 #include "game/screens/MapLocationButton.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr uint32_t kKeyOne = 49;
 constexpr uint32_t kKeyFive = 53;
 constexpr uint32_t kKeyU = 85;
-constexpr int32_t kEverythingUnlocked = 1000;
 
 bool hasState(const BaseNode& node, const char* name) {
     const NodeState* state = node.getCurrentState();
@@ -73,14 +73,14 @@ bool GMapScene::pressActButton(BaseNode& button) {
 // The level pressed becomes the current one, and the player's choice is saved at once.
 bool GMapScene::pressLevelButton(BaseNode& button) {
     const int32_t slot = slotOf(&button);
-    if (slot < 0)
+    if (slot < 0 || slot >= GLevelNumbering::placesIn(m_selectedAct))
         return false;
     if (m_currentLevelButton != nullptr)
         m_currentLevelButton->setCurrent(false);
     m_currentLevelButton = m_levelButtons[uint32_t(slot)];
     m_currentLevelButton->setCurrent(true);
     if (CProfileParameters* player = currentPlayer()) {
-        player->setInt("LevelIndex", slot + m_selectedAct * kLevelsPerAct + 1);
+        player->setInt("LevelIndex", GLevelNumbering::levelAt(m_selectedAct, slot + 1));
         player->setInt(slotKey(m_selectedAct), slot);
     }
     if (CProfileManager* profiles = getProfiles())
@@ -116,8 +116,10 @@ bool GMapScene::OnNodeUnhovered(CEventControlUnhovered& event) {
     return false;
 }
 
+// A level the plan does not have has no goals to show.
 void GMapScene::showLevelInfo(int32_t levelIndex, int32_t slot) {
-    if (m_infoWindow == nullptr || slot < 0 || uint32_t(slot) >= m_levelButtons.size())
+    if (m_infoWindow == nullptr || slot < 0 || uint32_t(slot) >= m_levelButtons.size() ||
+        levelIndex < 0 || levelIndex >= GLevelNumbering::kLastLevel)
         return;
     if (!hasState(*m_infoWindow, "OnAppear"))
         m_infoWindow->setState(nameOf("OnAppear"), nullptr, CNameId());
@@ -130,7 +132,8 @@ void GMapScene::showLevelInfo(int32_t levelIndex, int32_t slot) {
 
 // A level without a record has no goals to show: its money text stays empty.
 void GMapScene::fillLevelInfo(int32_t levelIndex, int32_t slot) {
-    setTextOf(m_infoWindow, "ActText", dictionaryText("Map_Act", levelIndex / kLevelsPerAct + 1));
+    setTextOf(m_infoWindow, "ActText",
+              dictionaryText("Map_Act", GLevelNumbering::actOf(levelIndex + 1) + 1));
     setTextOf(m_infoWindow, "LevelText", dictionaryText("Map_Level", slot + 1));
     setTextOf(m_infoWindow, "MoneyLabelText", u"%Map_Goal%\n%Map_GoalEx%\n%Map_GoalMaster%");
     const LevelsConfiguration* levels = theGame != nullptr ? theGame->getLevelList() : nullptr;
@@ -150,15 +153,15 @@ void GMapScene::hideLevelInfo() {
         m_infoWindow->setState(nameOf("OnDisappear"), nullptr, CNameId());
 }
 
-// The comics and an unlocked map, for the developer mode only. Leaving for a comic, the
-// cache keeps only what is still shown.
+// The comics and every level of the plan unlocked, for the developer mode only. Leaving for a
+// comic, the cache keeps only what is still shown.
 bool GMapScene::OnKeyUp(CEventInputKeyUp& event) {
     const uint32_t key = event.getVirtualKey();
     if (!developerMode || ((key < kKeyOne || key > kKeyFive) && key != kKeyU))
         return GBaseSceneNode::OnKeyUp(event);
     if (key == kKeyU) {
         if (CProfileParameters* player = currentPlayer()) {
-            player->setInt("MaxUnlockedLevelIndex", kEverythingUnlocked);
+            player->setInt("MaxUnlockedLevelIndex", GLevelNumbering::kLastLevel - 1);
             refreshLevelButtons();
             player->notifyChanged();
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/core/ScheduledObject.h"
 #include "engine/scene/BaseNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
@@ -15,13 +16,15 @@ namespace {
 struct GroupSource {
     const char* parentName;
     const char16_t* pathsFile;
+    // The kind of the group's movers.
+    uint32_t moverKind;
 };
 
 const GroupSource kGroupSources[GMapTraffic::GROUP_COUNT] = {
-    {"Sea", u"scenes/MapScooterPaths.xml"},
-    {"Birds", u"scenes/MapPlanePaths.xml"},
-    {"Human", u"scenes/MapHumanPaths.xml"},
-    {"Cars", u"scenes/MapCarPaths.xml"},
+    {"Sea", u"scenes/MapScooterPaths.xml", GPathMovableNode::kTypeId},
+    {"Birds", u"scenes/MapPlanePaths.xml", GPathMovableNode::kTypeId},
+    {"Human", u"scenes/MapHumanPaths.xml", GPathMovableNode::kTypeId},
+    {"Cars", u"scenes/MapCarPaths.xml", GCarNode::kTypeId},
 };
 
 bool evenDraw() {
@@ -144,6 +147,22 @@ void GMapTraffic::spawnCar() {
     auto* car = static_cast<GCarNode*>(mover);
     car->setSpeed(speed);
     car->startPath(path);
+}
+
+void GMapTraffic::clear() {
+    for (uint32_t group = 0; group < GROUP_COUNT; ++group) {
+        m_groups[group].countdown = 0;
+        BaseNode* parent = m_groups[group].parent;
+        for (uint32_t i = parent != nullptr ? parent->getChildCount() : 0; i-- > 0;) {
+            BaseNode* mover = parent->getChild(i);
+            if (!mover->isKindOf(kGroupSources[group].moverKind))
+                continue;
+            // The scene's clock holds a mover that walks too.
+            if (auto* walking = dynamic_cast<CScheduledObject*>(mover))
+                walking->setScheduler(nullptr);
+            parent->removeChild(mover);
+        }
+    }
 }
 
 void GMapTraffic::placeInitialPedestrians() {

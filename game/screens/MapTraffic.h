@@ -13,7 +13,7 @@ class IVirtualFileSystem;
 // each group spawned on its own random timer from the templates of the map's template
 // collection onto a path of its paths file, and the streets filled with pedestrians whenever
 // the map arrives. The map owns it beside its tree; the movers, once started, remove
-// themselves at their path's end.
+// themselves at their path's end, and all of them go when the map is left.
 class GMapTraffic {
 public:
     // In the order the groups spawn in an update, and draw their random numbers.
@@ -38,6 +38,9 @@ public:
     void update(uint32_t elapsedMs);
     // 40 pedestrians on random paths, each already advanced 5 to 100 seconds along its path.
     void placeInitialPedestrians();
+    // Takes every mover out of the groups' parents (what the scene file put there stays), and
+    // the next update spawns one of each group again, as on the first arrival.
+    void clear();
 
     GPathSet& getPaths(EGroup group) const { return *m_groups[group].paths; }
     BaseNode* getParent(EGroup group) const { return m_groups[group].parent; }

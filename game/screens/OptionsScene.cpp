@@ -49,9 +49,17 @@ bool GOptionsScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     return true;
 }
 
+bool GOptionsScene::OnUpdate(uint32_t elapsedMs) {
+    GBaseSceneNode::OnUpdate(elapsedMs);
+    const bool fullScreen = theGame->isFullScreen();
+    if (currentPlayer() != nullptr && isToggleOn(m_fullScreenButton) != fullScreen)
+        setToggleLook(m_fullScreenButton, fullScreen);
+    return true;
+}
+
 // A value the profile lacks reads as 0.
 void GOptionsScene::showSettings(const CProfileParameters& player) {
-    setToggleLook(m_fullScreenButton, player.getBool("FullScreen"));
+    setToggleLook(m_fullScreenButton, theGame->isFullScreen());
     setToggleLook(m_cursorButton, player.getBool("WindowsCursor"));
     if (m_soundSlider != nullptr)
         m_soundSlider->setValue(player.getFloat("SoundVolume"));
@@ -132,7 +140,7 @@ void GOptionsScene::toggleMute(CProfileParameters& player) {
 
 // A desktop too low for the window keeps the game in full screen, with a word why.
 void GOptionsScene::toggleFullScreen(CProfileParameters& player) {
-    const bool fullScreen = !isToggleOn(m_fullScreenButton);
+    const bool fullScreen = !theGame->isFullScreen();
     if (!fullScreen && !theGame->canShowWindow()) {
         CArray<CStringW> buttons;
         buttons.append(u"%OkBtn%");
@@ -140,10 +148,10 @@ void GOptionsScene::toggleFullScreen(CProfileParameters& player) {
                        u"%Options_CantGoWindow%");
         return;
     }
-    setToggleLook(m_fullScreenButton, fullScreen);
     player.setBool("FullScreen", fullScreen);
     player.notifyChanged();
     theGame->applyDisplaySettings();
+    setToggleLook(m_fullScreenButton, theGame->isFullScreen());
 }
 
 void GOptionsScene::toggleCursor(CProfileParameters& player) {

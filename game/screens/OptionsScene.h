@@ -13,6 +13,7 @@ class CProfileParameters;
 // dropped by a second click. Every change is stored in the player's profile, saved and applied
 // at once; without a current player nothing is changed. The four toggles are buttons whose
 // look is their state: a toggle is on exactly while it wears the template "Options_OnButton".
+// The full-screen toggle shows what the game shows, also after the developer's switch.
 class GOptionsScene : public NodeClass<GOptionsScene, GBaseSceneNode> {
 public:
     static constexpr uint32_t kTypeId = 1106;
@@ -22,6 +23,9 @@ public:
 
     void OnLoaded() override;
     bool OnSceneSwitch(CEventSceneSwitchStarted& event) override;
+    // The full-screen toggle follows a switch made while the options are open (with a current
+    // player, as every look).
+    bool OnUpdate(uint32_t elapsedMs) override;
     bool OnValueChanged(CEventNode& event) override;
     bool OnButtonPressed(CEventControlClicked& event) override;
     bool OnKeyUp(CEventInputKeyUp& event) override;

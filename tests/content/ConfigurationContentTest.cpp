@@ -14,6 +14,7 @@
 #include "game/config/ClientConfig.h"
 #include "game/config/ClientQueue.h"
 #include "game/config/ClientWishList.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/MiniGameConfigurations.h"
 #include "game/config/ObjectConfigurations.h"
@@ -493,11 +494,9 @@ TEST_F(ConfigurationContentTest, TheMiniGamesHaveRecordsAndTheBallPicturesTheyNa
         EXPECT_LT(tables.roul(int32_t(i))->angle1, tables.roul(int32_t(i))->angle2) << i;
 }
 
-// The level plan: both difficulties' lists of the 43 levels in four acts of eleven.
+// The level plan: both difficulties' lists of the 43 levels in four acts of eleven. The content
+// generator counts them on its own; these hold it to the game's numbering.
 namespace {
-
-constexpr int32_t kLevels = 43;
-constexpr int32_t kActLength = 11;
 
 std::string text(CNameId name) {
     return name.toString().c_str();
@@ -515,11 +514,11 @@ int32_t clientsOf(const GLevelConfig& level) {
 TEST_F(ConfigurationContentTest, BothListsHoldTheFortyThreeLevelsInOrderInTheirActsSettings) {
     for (int32_t difficulty : {0, 1}) {
         const CRefPointer<LevelsConfiguration> levels = levelsOf(difficulty);
-        ASSERT_EQ(levels->getLevelCount(), uint32_t(kLevels)) << difficulty;
-        for (int32_t index = 1; index <= kLevels; ++index) {
+        ASSERT_EQ(levels->getLevelCount(), uint32_t(GLevelNumbering::kLastLevel)) << difficulty;
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
             const GLevelConfig& level = *levels->getLevel(index - 1);
             EXPECT_EQ(level.levelIndex, index) << difficulty;
-            EXPECT_EQ(level.settingIndex, (index - 1) / kActLength + 1) << index;
+            EXPECT_EQ(level.settingIndex, GLevelNumbering::actOf(index) + 1) << index;
             EXPECT_GT(level.levelTime, 0) << index;
             EXPECT_GT(level.targetMoney, 0) << index;
             EXPECT_GT(level.targetExpertMoney, level.targetMoney) << index;
@@ -534,12 +533,12 @@ TEST_F(ConfigurationContentTest, BothListsHoldTheFortyThreeLevelsInOrderInTheirA
 TEST_F(ConfigurationContentTest, TheDaysGrowWithinEachActAndTheEasyListAsksLess) {
     const CRefPointer<LevelsConfiguration> hard = levelsOf(0);
     const CRefPointer<LevelsConfiguration> easy = levelsOf(1);
-    ASSERT_EQ(hard->getLevelCount(), uint32_t(kLevels));
-    ASSERT_EQ(easy->getLevelCount(), uint32_t(kLevels));
-    for (int32_t index = 2; index <= kLevels; ++index) {
+    ASSERT_EQ(hard->getLevelCount(), uint32_t(GLevelNumbering::kLastLevel));
+    ASSERT_EQ(easy->getLevelCount(), uint32_t(GLevelNumbering::kLastLevel));
+    for (int32_t index = 2; index <= GLevelNumbering::kLastLevel; ++index) {
         const GLevelConfig& level = *hard->getLevel(index - 1);
         const GLevelConfig& before = *hard->getLevel(index - 2);
-        if ((index - 1) % kActLength != 0) {
+        if (!GLevelNumbering::isFirstOfAct(index)) {
             EXPECT_GE(level.levelTime, before.levelTime) << index;
             EXPECT_GE(clientsOf(level), clientsOf(before)) << index;
             EXPECT_GE(level.colorsCount, before.colorsCount) << index;
@@ -552,7 +551,7 @@ TEST_F(ConfigurationContentTest, TheDaysGrowWithinEachActAndTheEasyListAsksLess)
         EXPECT_EQ(clientsOf(easier), clientsOf(level)) << index;
     }
     // The last act plays all five colours.
-    EXPECT_EQ(hard->getLevel(kLevels - 1)->colorsCount, 5);
+    EXPECT_EQ(hard->getLevel(GLevelNumbering::kLastLevel - 1)->colorsCount, 5);
 }
 
 TEST_F(ConfigurationContentTest, EveryLevelNamesConfiguredObjectsAndPlacesOfItsSetting) {
@@ -602,9 +601,9 @@ TEST_F(ConfigurationContentTest, EveryLevelNamesConfiguredObjectsAndPlacesOfItsS
 
 TEST_F(ConfigurationContentTest, EveryLevelHasItsBriefing) {
     const CRefPointer<CDictionary> dictionary = loadDictionary(archive);
-    for (int32_t index = 1; index <= kLevels; ++index) {
-        const std::string key = "Briefing" + std::to_string((index - 1) / kActLength + 1) + "." +
-                                std::to_string((index - 1) % kActLength + 1);
+    for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
+        const std::string key = "Briefing" + std::to_string(GLevelNumbering::actOf(index) + 1) +
+                                "." + std::to_string(GLevelNumbering::placeOf(index));
         const std::string briefing = narrow(dictionary->lookup(key.c_str()));
         EXPECT_FALSE(briefing.empty()) << key;
         EXPECT_NE(briefing, "%" + key + "%") << key;
@@ -661,7 +660,7 @@ TEST_F(ConfigurationContentTest, TheFreeUpgradesBuildEachLevelsLocationsHeroAndS
 TEST_F(ConfigurationContentTest, ThePricedUpgradesNameWhatTheSettingsHold) {
     const std::set<std::string> environment = {"Up1", "Up2", "Up3", "Up4", "Up5", "Up6"};
     for (int32_t difficulty : {0, 1}) {
-        for (int32_t setting = 1; setting <= 4; ++setting) {
+        for (int32_t setting = 1; setting <= GLevelNumbering::kActCount; ++setting) {
             const std::string folder = "levels/setting" + std::to_string(setting) + "/";
             const std::set<std::string> places = childNames(folder + "Level.qscn", "LocationsNode");
             const std::set<std::string> templates =
@@ -670,8 +669,7 @@ TEST_F(ConfigurationContentTest, ThePricedUpgradesNameWhatTheSettingsHold) {
             ASSERT_TRUE(catalog->loadFile(*files, setting, *playerOf(difficulty)));
             int32_t offers = 0;
             for (const GUpgradeLevel& level : catalog->getLevels()) {
-                EXPECT_GE(level.index, (setting - 1) * kActLength + 1) << folder;
-                EXPECT_LE(level.index, setting * kActLength) << folder;
+                EXPECT_EQ(GLevelNumbering::actOf(level.index), setting - 1) << folder;
                 for (const GUpgradeItem& item : level.groups[GUpgradeLevel::kLocations]) {
                     EXPECT_EQ(places.count(text(item.name)), 1u) << folder << text(item.name);
                     if (item.type != CNameId()) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentFiles.h"
+#include "game/config/LevelNumbering.h"
 
 using namespace content_files;
 
@@ -69,6 +70,9 @@ struct Level {
     std::vector<Wish> wishes;
     // The first services of friends who come as two, who must be dropped side by side.
     std::vector<std::vector<std::string>> friends;
+    // What a player meets there: its places with their objects, staff, client types, wish
+    // lists, colours and ways of coming (in twos, as written pairs, armed by another).
+    std::set<std::string> met;
 };
 
 class LevelPlanContentTest : public testing::Test {
@@ -127,29 +131,49 @@ protected:
             level.index = std::atoi(valueOf(record, "LevelIndex").c_str());
             level.staff[0] = !valueOf(record, "MasseurType").empty();
             level.staff[1] = !valueOf(record, "FitnessType").empty();
+            for (const char* staff : {"MasseurType", "FitnessType"}) {
+                if (!valueOf(record, staff).empty())
+                    level.met.insert("staff " + valueOf(record, staff));
+            }
+            if (!valueOf(record, "NewClientName").empty())
+                level.met.insert("client " + valueOf(record, "NewClientName"));
+            level.met.insert(valueOf(record, "ColorsCount") + " colours");
             if (const XmlElement* types = childNamed(record, "LocationTypes")) {
                 for (const XmlElement& type : types->children) {
                     level.templates.insert(type.attribute("Template"));
-                    level.places.insert(type.attribute("Place") + "=" + type.attribute("Template"));
+                    const std::string place =
+                        type.attribute("Place") + "=" + type.attribute("Template");
+                    level.places.insert(place);
+                    level.met.insert("location " + place);
                 }
             }
             const XmlElement* queue = childNamed(record, "ClientsQueue");
             for (const XmlElement& entry :
                  queue != nullptr ? queue->children : std::vector<XmlElement>()) {
                 level.armed |= entry.has("RefClient") || entry.has("ARC");
+                if (entry.has("RefClient") || entry.has("ARC"))
+                    level.met.insert("clients armed by another");
                 if (entry.name == "Pair") {
                     level.written = true;
-                    for (const XmlElement& friendOf : entry.children)
+                    level.met.insert("client " + entry.attribute("CI"));
+                    for (const XmlElement& friendOf : entry.children) {
                         level.wishes.push_back(fromPair(entry.attribute("CI"), friendOf));
+                        level.met.insert("written pairs of " + friendOf.attribute("Cl") +
+                                         " clicks");
+                    }
                 } else {
+                    level.met.insert("client " + entry.attribute("Name"));
                     std::vector<std::string> firsts;
                     for (const std::string& list : splitNames(entry.attribute("WishLists"))) {
+                        level.met.insert("wish list " + list);
                         level.wishes.push_back(fromWishList(entry.attribute("Name"), list));
                         const std::vector<std::string>& services = level.wishes.back().services;
                         firsts.push_back(services.empty() ? "" : services[0]);
                     }
-                    if (firsts.size() == 2)
+                    if (firsts.size() == 2) {
                         level.friends.push_back(firsts);
+                        level.met.insert("friends in twos");
+                    }
                 }
             }
             levels.push_back(level);
@@ -324,7 +348,7 @@ TEST_F(LevelPlanContentTest, EveryObjectTutorialIsShownInTheFirstAct) {
     std::set<std::string> opened;
     std::set<std::string> before;
     for (const Level& level : levelsOf(kLists[0])) {
-        if (level.index > 11)
+        if (GLevelNumbering::actOf(level.index) > 0)
             break;
         for (const std::string& place : level.places) {
             const std::string type = place.substr(place.find('=') + 1);
@@ -334,4 +358,34 @@ TEST_F(LevelPlanContentTest, EveryObjectTutorialIsShownInTheFirstAct) {
         before.insert(level.places.begin(), level.places.end());
     }
     EXPECT_EQ(shipped, opened);
+}
+
+// From an act's tenth place the next level is the next act's first, so its eleventh is met only
+// by a player who goes back to the map for it: everything is first met on the way through, the
+// eleventh place only repeats what came before it, and no level's own tutorial is set there.
+TEST_F(LevelPlanContentTest, EverythingIsIntroducedOnTheWayThroughTheActs) {
+    for (const char* list : kLists) {
+        std::set<std::string> taught;
+        for (const Level& level : levelsOf(list)) {
+            if (GLevelNumbering::isOnMainLine(level.index)) {
+                taught.insert(level.met.begin(), level.met.end());
+                continue;
+            }
+            for (const std::string& thing : level.met)
+                EXPECT_TRUE(taught.count(thing))
+                    << list << ": level " << level.index << " introduces " << thing;
+        }
+    }
+    // The map's tutorial follows the level passed last, -1 before the first.
+    for (const char* prefix : {"Level", "ShopLevel", "MapLevel"}) {
+        const std::string start = std::string(kTutorials) + prefix;
+        for (const std::string& name : archive.names()) {
+            if (name.rfind(start, 0) != 0 || !endsWith(name, ".xml"))
+                continue;
+            const int level = std::atoi(name.c_str() + start.size());
+            EXPECT_TRUE(GLevelNumbering::isOnMainLine(level) ||
+                        (level == -1 && std::string(prefix) == "MapLevel"))
+                << name;
+        }
+    }
 }

@@ -306,6 +306,25 @@ TEST_F(VantorDeviceServicesTest, CloseDeviceDestroysTheWindowAndEndsTheLoop) {
     EXPECT_FALSE(host.isWindow(closed));
     EXPECT_EQ(recorder.ids(), std::vector<uint32_t>{22}) << "no close request on this path";
     EXPECT_FALSE(device->runOnce());
+    EXPECT_EQ(device->getExitCode(), 0);
+}
+
+// Nothing can be shown any more: the next pass draws no frame and closes the window as a close
+// does, and the loop ends with a fault's code.
+TEST_F(VantorDeviceServicesTest, ALostDisplayClosesTheDeviceAndEndsTheLoopWithOne) {
+    make();
+    const HostWindow closed = window();
+    EXPECT_TRUE(device->runOnce());
+    EXPECT_EQ(device->getExitCode(), 0);
+    recorder.events.clear();
+    host.displayLost = true;
+    const std::string log = captureLog([&] { EXPECT_TRUE(device->runOnce()); });
+    EXPECT_NE(log.find("ERR: The display is gone: closing"), std::string::npos) << log;
+    EXPECT_EQ(recorder.ids(), std::vector<uint32_t>{22}) << "no frame, the window's close";
+    EXPECT_FALSE(host.isWindow(closed));
+    EXPECT_TRUE(called("postQuitMessage 1"));
+    EXPECT_FALSE(device->runOnce());
+    EXPECT_EQ(device->getExitCode(), 1);
 }
 
 TEST_F(VantorDeviceServicesTest, DestructionRestoresTheDesktopAndClosesTheWindow) {

@@ -63,6 +63,8 @@ public:
     HostGammaRamp gammaRamp;
     // Milliseconds of fake time: sleep advances it, tests may too and can read it as a clock.
     uint32_t tickCount = 0;
+    // What isDisplayLost answers.
+    bool displayLost = false;
 
     // The window's record; null for unknown handles.
     Window* window(HostWindow window);
@@ -117,6 +119,7 @@ public:
     bool getGammaRamp(HostWindow window, HostGammaRamp& ramp) const override;
 
     bool openUrl(const CString& url) override;
+    bool isDisplayLost() const override { return displayLost; }
 
     void sleep(uint32_t milliseconds) override;
 

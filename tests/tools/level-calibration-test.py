@@ -18,8 +18,6 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 from tool_modules import load_tool  # noqa: E402
 
 LISTS = {"hard": "LevelConfigs.xml", "easy": "LevelConfigsEasy.xml"}
-LEVELS = 43
-ACT_LENGTH = 11
 MONEY = ("TargetMoney", "TargetExpertMoney", "TargetMasterMoney")
 HEARTS = ("TargetHearts", "TargetExpertHearts")
 REFRESH = ("cmake --build build/rel (a Release build with the tests) or "
@@ -40,6 +38,8 @@ KNOWN_UNREACHABLE = {
 
 FIGURES = load_tool("level-figures.py")
 MAKE_LEVELS = load_tool("make-levels.py")
+LEVELS = MAKE_LEVELS.LEVELS
+ACT_LENGTH = MAKE_LEVELS.ACT_LENGTH
 STAGE = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "test", "content")
 
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/config/LevelNumbering.h"
+
 namespace {
 
 std::optional<int64_t> wholeNumber(const std::string& text) {
@@ -31,7 +33,7 @@ std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::strin
         const std::string& option = arguments[i];
         if (option == "--all") {
             line.levels.clear();
-            for (int32_t level = 1; level <= kLevelCount; ++level)
+            for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level)
                 line.levels.push_back(level);
             continue;
         }
@@ -45,7 +47,8 @@ std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::strin
         }
         const std::string& value = arguments[++i];
         const std::optional<int64_t> number = wholeNumber(value);
-        if (option == "--level" && number && *number >= 1 && *number <= kLevelCount) {
+        if (option == "--level" && number && *number >= 1 &&
+            *number <= GLevelNumbering::kLastLevel) {
             line.levels = {int32_t(*number)};
         } else if (option == "--difficulty" && (value == "0" || value == "1" || value == "both")) {
             line.difficulties =

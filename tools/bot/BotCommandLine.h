@@ -18,7 +18,6 @@ struct BotCommandLine {
     // The bot's actions on the error stream.
     bool log = false;
 
-    static constexpr int32_t kLevelCount = 43;
     // None, with the reason in the error, when the arguments make no sense.
     static std::optional<BotCommandLine> parse(const std::vector<std::string>& arguments,
                                                std::string& error);

@@ -4,6 +4,7 @@
 
 #include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
+#include "game/config/LevelNumbering.h"
 #include "game/level/ClientNode.h"
 #include "game/level/IMiniGameOpener.h"
 #include "game/level/machines/SuperPadNode.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kLastLevel = 43;
 // The awards the gameplay screen reports (see GamePlaySceneHud.cpp and GamePlaySceneEnd.cpp).
 constexpr int32_t kMoneyAwards[] = {9, 10, 11};
 constexpr int32_t kSwapAward = 15;
@@ -117,7 +117,8 @@ void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
             tracker.reportProgress(1, 1);
         else if (level.getRank() == 2)
             tracker.reportProgress(2, 1);
-        if (level.getLevelConfig() != nullptr && level.getLevelConfig()->levelIndex == kLastLevel)
+        if (level.getLevelConfig() != nullptr &&
+            level.getLevelConfig()->levelIndex == GLevelNumbering::kLastLevel)
             tracker.reportProgress(0, 1);
         tracker.reportProgress(16, level.getMoney(kLostComponent) == 0.0f ? 1 : 0);
     }

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kDisplay = 0;
+// A wait for events is cut into slices this long, so that a lost display is seen.
+constexpr int kWaitSliceMs = 100;
 
 void logSdlError(const char* what) {
     CLogger::instance()->logNarrow(CString(what).append(SDL_GetError()), CLogger::LevelError);
@@ -64,14 +66,16 @@ CHostWindowSystemSdl::~CHostWindowSystemSdl() {
     for (auto it = m_cursors.begin(); it != m_cursors.end(); ++it) {
         SDL_FreeCursor(it->value);
     }
-    if (m_ready) {
+    m_x11.stop();
+    // SDL's teardown destroys its windows, waiting for events a lost display never sends.
+    if (m_ready && !isDisplayLost()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
 SDL_Window* CHostWindowSystemSdl::sdlWindow(HostWindow window) const {
     auto found = m_windows.find(window);
-    return found == m_windows.end() ? nullptr : found->value.sdl;
+    return found == m_windows.end() || isDisplayLost() ? nullptr : found->value.sdl;
 }
 
 HostWindow CHostWindowSystemSdl::windowOf(uint32_t sdlWindowId) const {
@@ -96,6 +100,7 @@ bool CHostWindowSystemSdl::openWindow(HostWindow window, const HostWindowDesc& d
         logSdlError("Could not create window: ");
         return false;
     }
+    m_x11.watch(sdl);
     Window record;
     record.sdl = sdl;
     record.fullScreen = desc.fullScreen;
@@ -105,7 +110,7 @@ bool CHostWindowSystemSdl::openWindow(HostWindow window, const HostWindowDesc& d
 
 bool CHostWindowSystemSdl::reopenWindow(HostWindow window) {
     auto found = m_windows.find(window);
-    if (found == m_windows.end())
+    if (found == m_windows.end() || isDisplayLost())
         return false;
     SDL_Window* old = found->value.sdl;
     const uint32_t kept = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN |
@@ -137,7 +142,9 @@ void CHostWindowSystemSdl::closeWindow(HostWindow window) {
     if (m_capture == window) {
         releaseCapture();
     }
-    SDL_DestroyWindow(sdlWindow(window));
+    if (SDL_Window* sdl = sdlWindow(window)) {
+        SDL_DestroyWindow(sdl);
+    }
     m_windows.erase(window);
 }
 
@@ -145,7 +152,9 @@ void CHostWindowSystemSdl::setWindowStyle(HostWindow window, bool fullScreen) {
     auto found = m_windows.find(window);
     if (found != m_windows.end()) {
         found->value.fullScreen = fullScreen;
-        SDL_SetWindowBordered(found->value.sdl, fullScreen ? SDL_FALSE : SDL_TRUE);
+        if (!isDisplayLost()) {
+            SDL_SetWindowBordered(found->value.sdl, fullScreen ? SDL_FALSE : SDL_TRUE);
+        }
     }
 }
 
@@ -285,25 +294,32 @@ bool CHostWindowSystemSdl::takeMessage(HostMessage& message) {
 bool CHostWindowSystemSdl::peekMessage(HostMessage& message) {
     // Not SDL_PollEvent: it ends a poll cycle at a marker, and an event queued behind that
     // marker would wait for the next pass.
-    if (m_ready && m_queue.size() == 0) {
+    const bool open = m_ready && !isDisplayLost();
+    if (open && m_queue.size() == 0) {
         SDL_PumpEvents();
     }
     SDL_Event event;
-    while (m_ready && m_queue.size() == 0 &&
+    while (open && m_queue.size() == 0 &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         translate(event);
     }
     return takeMessage(message);
 }
 
+// SDL's wait never ends on a lost X display: it finds the connection readable and no event.
 bool CHostWindowSystemSdl::getMessage(HostMessage& message) {
     SDL_Event event;
     while (m_queue.size() == 0) {
-        if (!m_ready || !SDL_WaitEvent(&event)) {
+        if (isDisplayLost()) {
+            return false;
+        }
+        if (!m_ready) {
             logSdlError("Could not wait for events: ");
             return false;
         }
-        translate(event);
+        if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 1) {
+            translate(event);
+        }
     }
     return takeMessage(message);
 }
@@ -362,7 +378,7 @@ int32_t CHostWindowSystemSdl::changeDisplayMode(const HostDisplayMode* mode) {
     HostWindow target = firstWindow();
     for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
         if (!mode) {
-            SDL_SetWindowFullscreen(it->value.sdl, 0);
+            SDL_SetWindowFullscreen(sdlWindow(it->key), 0);
         } else if (it->value.fullScreen) {
             target = it->key;
         }

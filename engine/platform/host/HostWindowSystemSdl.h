@@ -9,10 +9,12 @@
 #include "engine/platform/host/HostGLSdl.h"
 #include "engine/platform/host/HostWindowSystem.h"
 #include "engine/platform/host/SdlEventTranslator.h"
+#include "engine/platform/host/X11ConnectionWatch.h"
 
 // The window layer on SDL 2: OpenGL-capable windows, SDL's events as window messages, the
 // display modes of the first display. The window manager draws the frames, so a window's
-// rectangle is its client area. Signals are left to the engine.
+// rectangle is its client area. Signals are left to the engine. Once the X display's
+// connection has broken no SDL window is touched again: SDL would wait for its events for ever.
 class CHostWindowSystemSdl : public CHostWindowSystem {
 public:
     // Starts SDL's video; when that fails, or when SDL finds no display and falls back to a
@@ -24,7 +26,7 @@ public:
     CHostWindowSystemSdl& operator=(const CHostWindowSystemSdl&) = delete;
 
     bool isReady() const { return m_ready; }
-    // The SDL window behind a handle; null for unknown handles.
+    // The SDL window behind a handle; null for unknown handles and once the display is lost.
     SDL_Window* sdlWindow(HostWindow window) const;
     // Opens the window's SDL window anew, in the same place, size and state, so that it takes
     // the GL attributes set now; the handle stays. False for unknown handles or when SDL
@@ -73,6 +75,7 @@ public:
     bool openUrl(const CString& url) override;
 
     void sleep(uint32_t milliseconds) override;
+    bool isDisplayLost() const override { return m_x11.isBroken(); }
 
 protected:
     bool openWindow(HostWindow window, const HostWindowDesc& desc) override;
@@ -101,5 +104,6 @@ private:
     HostWindow m_capture = kNoHostWindow;
     int32_t m_cursorCount = 0;
     uint8_t m_keys[256] = {};
+    CX11ConnectionWatch m_x11;
     CHostGLSdl m_gl{*this};
 };

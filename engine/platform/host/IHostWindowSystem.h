@@ -114,6 +114,10 @@ public:
 
     virtual void sleep(uint32_t milliseconds) = 0;
 
+    // The connection to the display broke: nothing can be shown or read any more, and the
+    // windows that were open are only records.
+    virtual bool isDisplayLost() const { return false; }
+
     // The OpenGL facet for drawing into this system's windows; none when it has none.
     virtual IHostGL* getGL() { return nullptr; }
 };

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/audio/SoundCue.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/core/Engine.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/HostMessages.h"
@@ -100,6 +103,70 @@ protected:
         EXPECT_EQ(textOf(find(current(), "Scene/MoneyText")), formatMoneyText(stats[0]));
     }
 
+    // A player who has passed level 1, without tutorials, on whose profile the game is started
+    // again up to the main menu.
+    void startAsReturningPlayer() {
+        ASSERT_TRUE(game.start());
+        CProfileParameters& player = game.player();
+        player.setInt("LevelIndex", 2);
+        player.setInt("MaxUnlockedLevelIndex", 1);
+        player.setBool("ShowTutorialOn", false);
+        game.profiles().saveUserProfiles();
+        ASSERT_TRUE(game.start());
+        for (int ms = 0; ms < 20000 && currentType() != "GMainMenuScene"; ms += 100) {
+            if (currentType() == "GLogosScene")
+                screen_input::clickNode(game, *current());
+            game.advance(100);
+        }
+        ASSERT_EQ(currentType(), "GMainMenuScene");
+        game.advance(1000);
+    }
+
+    // What the map holds: the children of the traffic's parents (the scene file's own and the
+    // movers), and all its nodes.
+    struct MapCount {
+        uint32_t traffic = 0;
+        uint32_t nodes = 0;
+    };
+    static MapCount countOf(GMapScene& map) {
+        uint32_t traffic = 0;
+        for (uint32_t group = 0; group < GMapTraffic::GROUP_COUNT; ++group) {
+            if (const BaseNode* parent = map.getTraffic().getParent(GMapTraffic::EGroup(group)))
+                traffic += parent->getChildCount();
+        }
+        return {traffic, countNodes(map)};
+    }
+
+    // From the map through the level's pop-ups into the day, then back by the pause menu; what
+    // the map held while the level was played.
+    void playLevelAndReturnToTheMap(GMapScene& map, MapCount& away) {
+        screen_input::clickNode(game, *find(current(), "Scene/PlayButton"));
+        for (int popup = 0; popup < 3 && !reach("GGamePlayScene", 20000); ++popup)
+            click("Scene/BackButton");
+        ASSERT_EQ(currentType(), "GGamePlayScene");
+        game.advance(1000);
+        away = countOf(map);
+        game.typeKey(VK_ESCAPE, 0);
+        game.advance(600);
+        ASSERT_EQ(currentType(), "GInGameMenuScene");
+        click("Scene/MapButton");
+        ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    }
+
+    static uint32_t countNodes(const BaseNode& node) {
+        uint32_t count = 1;
+        for (uint32_t i = 0; i < node.getChildCount(); ++i)
+            count += countNodes(*node.getChild(i));
+        return count;
+    }
+    uint32_t playing(const char* cue) {
+        uint32_t count = 0;
+        for (const CRefPointer<SoundCue>& instance :
+             game.engine().getSoundPlayer()->getPlayingInstances())
+            count += instance->getName() == CNameId(CString(cue)) ? 1 : 0;
+        return count;
+    }
+
     GameHarness game;
 };
 
@@ -163,6 +230,35 @@ TEST_F(MapJourneyTest, ANewPlayerPlaysLevelOneFromTheMapAndComesBackToIt) {
     game.advance(600);
     click("Scene/BackButton");
     EXPECT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
+}
+
+// Each return to the map in one run meets the streets as the first visit did: what a visit
+// starts (walkers, cars, the ambient loop) ends when the map is left.
+TEST_F(MapJourneyTest, EveryVisitOfTheMapHoldsOnlyWhatOneVisitMakes) {
+    startAsReturningPlayer();
+    click("Scene/Menu/NewGameButton");
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    auto& map = static_cast<GMapScene&>(*current());
+    game.advance(3000);
+    const MapCount first = countOf(map);
+    EXPECT_EQ(playing("MapAmbient"), 1u);
+    MapCount firstAway;
+    for (int visit = 2; visit <= 4; ++visit) {
+        MapCount away;
+        ASSERT_NO_FATAL_FAILURE(playLevelAndReturnToTheMap(map, away));
+        if (visit == 2)
+            firstAway = away;
+        EXPECT_EQ(away.nodes, firstAway.nodes) << visit << ": only the scene's own while away";
+        EXPECT_LT(away.traffic, first.traffic) << visit;
+        game.advance(3000);
+        // A few seconds of a visit spawn a few movers and let a few go, at random: far fewer
+        // than another visit's walkers.
+        const MapCount now = countOf(map);
+        EXPECT_LE(now.traffic, first.traffic + 10) << visit;
+        EXPECT_LE(int64_t(now.nodes) - away.nodes, (int64_t(first.nodes) - away.nodes) * 3 / 2)
+            << visit;
+        EXPECT_EQ(playing("MapAmbient"), 1u) << visit;
+    }
 }
 
 } // namespace

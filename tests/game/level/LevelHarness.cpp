@@ -20,6 +20,7 @@
 #include "game/app/GameClassRegistration.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/UpgradeCatalog.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr uint32_t kFrameMs = 20;
 constexpr uint32_t kFrameSamples = loopback::kRate * kFrameMs / 1000;
-// An act of the level list: the first level of each starts from its own purchases.
-constexpr int32_t kActLength = 11;
 
 template <typename Node>
 CRefPointer<Node> loadNode(CContentManager& content, const CStringW& name) {
@@ -139,7 +138,8 @@ bool LevelHarness::loadConfiguration(int32_t levelIndex, int32_t difficulty) {
     m_catalog = game.application().getUpgradeCatalog(m_config->settingIndex);
     if (m_catalog != nullptr) {
         m_catalog->loadFile(files, m_config->settingIndex, player);
-        const bool actStart = (levelIndex - 1) % kActLength == 0;
+        // The first level of an act starts from its own purchases.
+        const bool actStart = GLevelNumbering::isFirstOfAct(levelIndex);
         m_catalog->applyLevel(levelIndex, purchasePrefix(actStart ? levelIndex : levelIndex - 1),
                               &player);
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/app/GameApplication.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/config/UpgradeLevel.h"
@@ -18,8 +19,6 @@
 // stand on the places of their layout, its hero and staff are there, its first clients come,
 // and nothing the level names is missing from the content.
 namespace {
-
-constexpr int32_t kLevels = 43;
 
 class LevelPlanTest : public ::testing::Test {
 protected:
@@ -47,7 +46,7 @@ std::unique_ptr<LevelHarness> LevelPlanTest::harness;
 
 TEST_F(LevelPlanTest, EveryLevelBuildsWhatItNamesInItsSettingWithoutMissingContent) {
     for (int32_t difficulty : {0, 1}) {
-        for (int32_t index = 1; index <= kLevels; ++index) {
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
             const std::string where = std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
             GGameLevelScene* level = harness->loadLevel(index, difficulty);
             ASSERT_NE(level, nullptr) << where;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/config/LevelNumbering.h"
 #include "game/level/machines/DrinksMachineNode.h"
 #include "game/level/machines/RecycleNode.h"
 #include "game/level/machines/SandwichMachineNode.h"
@@ -19,7 +20,8 @@ using fixture_clients::item;
 using fixture_clients::wishes;
 using fixture_levels::named;
 
-constexpr int32_t kLastOfActOne = 11;
+// The first act's last place builds every machine the act brings.
+constexpr int32_t kLastOfActOne = GLevelNumbering::levelAt(0, GLevelNumbering::kActLength);
 
 class ShippedMachinesTest : public fixture_clients::FixtureClientTest {
 protected:

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/ButtonNode.h"
 #include "game/app/GameApplication.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
@@ -21,8 +22,6 @@
 // The game's own mini-games: where its level plan lets a player meet them, and each one's scene
 // file played to its end by clicks over a level of the second act.
 namespace {
-
-constexpr int32_t kPlannedLevels = 43;
 
 CNameId contentName(const char* text) {
     return CNameId(CString(text));
@@ -47,7 +46,7 @@ TEST_F(MiniGameContentTest, ThePlanBringsEveryGameFromTheSecondActOn) {
     const LevelsConfiguration& levels = *harness->game.application().getLevelList();
     const ObjectConfigurations& objects = *harness->game.application().getObjectConfigurations();
     std::map<std::string, int32_t> firstLevel;
-    for (int32_t index = 1; index <= kPlannedLevels; ++index) {
+    for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
         const GLevelConfig* config = levels.getLevel(index - 1);
         ASSERT_NE(config, nullptr) << index;
         for (const GLocationType& type : config->locationTypes) {
@@ -69,7 +68,7 @@ TEST_F(MiniGameContentTest, ThePlanBringsEveryGameFromTheSecondActOn) {
     for (const char16_t* game : games) {
         const std::string scene = utf16ToUtf8(game).c_str();
         ASSERT_EQ(firstLevel.count(scene), 1u) << scene << " is met nowhere";
-        EXPECT_LE(firstLevel[scene], kPlannedLevels) << scene;
+        EXPECT_LE(firstLevel[scene], GLevelNumbering::kLastLevel) << scene;
     }
     EXPECT_EQ(firstLevel.size(), 4u);
 }

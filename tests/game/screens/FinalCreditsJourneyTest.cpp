@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/ProfileManager.h"
+#include "game/config/LevelConfig.h"
+#include "game/screens/GameShopScene.h"
+#include "game/screens/MapLocationButton.h"
+#include "game/screens/MapScene.h"
 #include "tests/game/app/GameJourney.h"
+#include "tests/game/app/StoredProfiles.h"
 
-// The last level's end, as a player who has come that far plays it through the window.
+// The last level's end, as a player who has come that far plays it through the window, and the
+// map of a game played to its end.
 namespace {
 
 constexpr uint32_t kEndKey = 35;
@@ -53,6 +59,19 @@ protected:
         game().advance(2000);
         return currentType();
     }
+    // The map's last act: 4.10 the current level and no button after it.
+    void expectTheLastActEndsAtItsTenthPlace() {
+        ASSERT_EQ(currentType(), "GMapScene");
+        auto& map = *static_cast<GMapScene*>(current());
+        screen_input::clickNode(game(), *map.getActButtons()[3]);
+        game().advance(1000);
+        EXPECT_EQ(map.getSelectedAct(), 3);
+        const CArray<GMapLocationButton*>& buttons = map.getLevelButtons();
+        EXPECT_EQ(map.getCurrentLevelButton(), buttons[9]);
+        for (uint32_t slot = 0; slot < 10; ++slot)
+            EXPECT_TRUE(buttons[slot]->isVisible() && buttons[slot]->isEnabled()) << slot;
+        EXPECT_FALSE(buttons[10]->isVisible()) << "no 4.11";
+    }
     bool creditsRoll() {
         const BaseNode* tip = named("CreditsTipText");
         return currentType() == "GMainMenuScene" && tip != nullptr && tip->isVisible();
@@ -76,6 +95,39 @@ TEST_F(FinalCreditsJourneyTest, TheFirstCompletionOfTheLastLevelRollsTheCreditsA
     ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
     EXPECT_EQ(playLastLevelAndGoOn(), "GMapScene");
     EXPECT_FALSE(player.getBool("ShowFinalCredits"));
+    EXPECT_EQ(player.getInt("LevelIndex"), 43);
+    EXPECT_EQ(player.getInt("MaxUnlockedLevelIndex"), 42);
+    expectTheLastActEndsAtItsTenthPlace();
+}
+
+// A profile that an earlier game left past the plan (the level after 4.10 chosen, everything
+// unlocked) shows 4.10, the developer's unlock opens no more than the plan, and Play starts
+// the last level.
+TEST_F(FinalCreditsJourneyTest, ProgressPastThePlanOpensTheLastLevel) {
+    ASSERT_TRUE(game().start());
+    CProfileParameters& player = game().player();
+    player.setInt("LevelIndex", 44);
+    player.setInt("MaxUnlockedLevelIndex", 1000);
+    player.setInt("S4_LevelIndex", 10);
+    player.setBool("ShowTutorialOn", false);
+    ASSERT_TRUE(passLogos("GMainMenuScene")) << currentType();
+    current()->openSceneFile(u"scenes/MapScene.qscn", false, CNameId(), CNameId());
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    expectTheLastActEndsAtItsTenthPlace();
+    developerMode = true;
+    game().typeKey('U', 0);
+    game().advance(600);
+    developerMode = false;
+    const CRefPointer<CProfileManager> stored = readStoredProfiles(game());
+    const CProfileParameters* saved = stored->findProfile(player.getName());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getInt("MaxUnlockedLevelIndex"), 42) << "every level of the plan";
+    expectTheLastActEndsAtItsTenthPlace();
+
+    clickNamed("PlayButton");
+    ASSERT_TRUE(reach("GGameShopScene", 20000)) << currentType();
+    EXPECT_EQ(static_cast<GGameShopScene*>(current())->getLevel()->getLevelConfig()->levelIndex,
+              43);
 }
 
 } // namespace

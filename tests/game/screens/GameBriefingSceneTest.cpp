@@ -54,10 +54,14 @@ TEST_F(GameBriefingSceneTest, ShowsTheLevelsActPlaceBriefingAndTargets) {
     };
     const Case cases[] = {
         {1, "Level 1.1", "Welcome to your club!", "$200", "$300", "$400"},
-        {11, "Level 1.11", "A sandwich counter!", "$200", "$300", "$400"},
+        {11, "Level 1.11", "The busiest day", "$200", "$300", "$400"},
         {12, "Level 2.1", "A new club in town", "$1,234", "$99,999", "$1,000,000"},
         // No record: the targets stay as the scene file has them.
         {13, "Level 2.2", "Hip-hop dancers", "", "", ""},
+        // A profile edited past the plan shows the level the loading screen loads.
+        {44, "Level 4.10", "", "", "", ""},
+        {INT32_MAX, "Level 4.10", "", "", "", ""},
+        {0, "Level 1.1", "Welcome to your club!", "$200", "$300", "$400"},
     };
     for (const Case& c : cases) {
         game.player().setInt("LevelIndex", c.levelIndex);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/InputEvents.h"
@@ -149,6 +150,24 @@ TEST_F(GamePlaySceneEndTest, LevelEndBooksTheProgressOnce) {
         if (!c.passed) {
             EXPECT_EQ(currentName(), "LevelCompletedScene") << "no award waits";
         }
+    }
+}
+
+// A profile edited past the plan (an earlier game left "LevelIndex" 44 after 4.10) books the
+// last level in play, as the loading screen loaded it, and unlocks nothing the plan lacks.
+TEST_F(GamePlaySceneEndTest, ProgressPastThePlanBooksTheLastLevel) {
+    CProfileParameters& player = harness.game.player();
+    const std::pair<int32_t, int32_t> cases[] = {{44, 42}, {INT32_MAX, 41}, {44, -5}};
+    for (const auto& [levelIndex, furthest] : cases) {
+        load().reset(false);
+        show();
+        harness.advance(5);
+        player.setInt("LevelIndex", levelIndex);
+        player.setInt("MaxUnlockedLevelIndex", furthest);
+        screen->finishLevel(true);
+        EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), 43) << levelIndex;
+        EXPECT_EQ(player.getInt("LevelIndex"), levelIndex) << "the profile keeps it";
+        EXPECT_EQ(player.getInt("MaxUnlockedLevelIndex"), furthest) << levelIndex;
     }
 }
 

@@ -196,10 +196,11 @@ TEST_F(LoadingLevelSceneTest, AFailingStepGoesBackWithOneWarningNamingItsFile) {
         const char* problem;
     };
     const Case cases[] = {
-        {0, 1, 0, "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level 0\n"},
-        {INT32_MIN, 1, 0,
-         "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level "
-         "-2147483648\n"},
+        // Read as the last level in play, which this list lacks.
+        {44, 1, 0,
+         "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level 43\n"},
+        {INT32_MAX, 1, 0,
+         "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level 43\n"},
         {35, 1, 0,
          "WRN: Level loading step 1: levels/common/LevelConfigsEasy.xml has no level 35\n"},
         {2, 0, 0, "WRN: Level loading step 1: levels/common/LevelConfigs.xml has no level 2\n"},
@@ -218,6 +219,23 @@ TEST_F(LoadingLevelSceneTest, AFailingStepGoesBackWithOneWarningNamingItsFile) {
         EXPECT_EQ(fillWidth(), kFullFill[c.stepsDone]) << c.levelIndex;
         EXPECT_EQ(newProblems(), c.problem) << c.levelIndex;
         EXPECT_EQ(game.player().getInt("LevelIndex"), c.levelIndex) << "nothing written";
+    }
+}
+
+// The profile is a file the player may edit: a level before the first is read as the first, as
+// the map shows it, and the profile keeps what it holds.
+TEST_F(LoadingLevelSceneTest, ALevelBeforeTheFirstLoadsTheFirst) {
+    for (int32_t levelIndex : {0, -5, INT32_MIN}) {
+        openLoading(levelIndex);
+        runSteps();
+        const auto* screen = static_cast<GGamePlayScene*>(inLevelScreen());
+        ASSERT_NE(screen, nullptr) << levelIndex;
+        EXPECT_EQ(screen->getLevel()->getLevelConfig()->levelIndex, 1) << levelIndex;
+        EXPECT_EQ(game.player().getInt("LevelIndex"), levelIndex) << levelIndex;
+        EXPECT_EQ(newProblems(), "") << levelIndex;
+        manager().openScene(opener.get(), CNameId());
+        game.application().getLevelSceneManager()->openScene(nullptr, CNameId());
+        settle();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/TextNode.h"
 #include "engine/ui/MessageBoxNode.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/tutorial/TutorialController.h"
@@ -150,7 +151,8 @@ TEST_F(MapSceneTest, ThePageFollowsTheProgressAndTheActPressed) {
         if (c.actPressed >= 0) {
             BaseNode& tab = *map.getActButtons()[uint32_t(c.actPressed)];
             click(&tab);
-            const bool turned = c.actPressed != (std::max(c.progress.levelIndex, 1) - 1) / 11;
+            const bool turned =
+                c.actPressed != GLevelNumbering::actOf(std::max(c.progress.levelIndex, 1));
             EXPECT_EQ(stateOf(find("Scene/LevelButtons")),
                       turned ? "ChangeActAfter" : "FirstTimeAnim")
                 << c.what;
@@ -168,6 +170,50 @@ TEST_F(MapSceneTest, ThePageFollowsTheProgressAndTheActPressed) {
             EXPECT_EQ(player().getInt(slotKey(act)), c.slots[size_t(act)]) << c.what;
         const std::string caption = std::to_string(c.act + 1) + ".11";
         EXPECT_EQ(CString(map.getLevelButtons()[10]->getText().c_str()).c_str(), caption);
+        closeMap();
+    }
+}
+
+// The plan ends at 4.10: the last act shows no eleventh place, whether the player came there
+// by playing, by the developer's unlock, or by a profile edited past the plan, and no saved
+// choice, click or pointer resting where it would stand makes it the level to play.
+TEST_F(MapSceneTest, TheLastActHasNoPlaceThePlanLacks) {
+    struct Case {
+        const char* what;
+        Progress progress;
+        int32_t actPressed; // -1: none
+        int32_t current;
+        int32_t enabled;
+    };
+    const Case cases[] = {
+        {"4.10 passed", {43, 42, 43, {9, 9, 9, 8}}, -1, 9, 10},
+        {"unlocked, 4.11 chosen before", {44, 1000, 43, {9, 9, 9, 10}}, -1, 9, 10},
+        {"the largest numbers", {INT32_MAX, INT32_MAX, -1, {-1, -1, -1, -1}}, -1, 9, 10},
+        {"4.11 saved, act 4 pressed", {5, 1000, 4, {4, -1, -1, 10}}, 3, -1, 10},
+        {"4.3 reached, act 4 pressed", {2, 35, 34, {1, -1, -1, -1}}, 3, -1, 3},
+    };
+    for (const Case& c : cases) {
+        setProgress(c.progress);
+        GMapScene& map = openMap();
+        if (c.actPressed >= 0)
+            click(map.getActButtons()[uint32_t(c.actPressed)]);
+        EXPECT_EQ(map.getSelectedAct(), 3) << c.what;
+        EXPECT_EQ(currentSlot(map), c.current) << c.what;
+        EXPECT_EQ(enabledSlots(map), c.enabled) << c.what;
+        const CArray<GMapLocationButton*>& buttons = map.getLevelButtons();
+        for (uint32_t slot = 0; slot < 10; ++slot)
+            EXPECT_TRUE(buttons[slot]->isVisible()) << c.what << ", 4." << slot + 1;
+        EXPECT_FALSE(buttons[10]->isVisible()) << c.what;
+
+        const int32_t levelIndex = player().getInt("LevelIndex");
+        CVector3d eleventh = screen_input::centreOf(*buttons[9]);
+        eleventh.x += 70;
+        screen_input::moveTo(game, eleventh);
+        settle();
+        EXPECT_FALSE(map.getInfoWindow()->isVisible()) << c.what << ": no goals of 4.11";
+        screen_input::click(game, eleventh);
+        settle();
+        EXPECT_EQ(player().getInt("LevelIndex"), levelIndex) << c.what;
         closeMap();
     }
 }
@@ -290,7 +336,8 @@ TEST_F(MapSceneTest, TheDeveloperKeysWorkOnlyInTheDeveloperMode) {
     developerMode = true;
     typeKey('U');
     EXPECT_EQ(enabledSlots(map), 11);
-    EXPECT_EQ(stored(u"Tester")->getInt("MaxUnlockedLevelIndex"), 1000) << "saved at once";
+    EXPECT_EQ(stored(u"Tester")->getInt("MaxUnlockedLevelIndex"), GLevelNumbering::kLastLevel - 1)
+        << "every level of the plan, saved at once";
     typeKey('3');
     developerMode = false;
     EXPECT_EQ(currentName(), "ComicsScene3");

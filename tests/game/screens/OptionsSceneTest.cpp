@@ -62,6 +62,7 @@ TEST_F(OptionsSceneTest, ArrivalShowsThePlayersSettings) {
         player().setBool("DragViaClick", c.on);
         player().setFloat("SoundVolume", c.sound);
         player().setFloat("MusicVolume", c.music);
+        game.application().applyDisplaySettings();
         openOptions();
         for (const char* name :
              {"FullscreenButton", "CursorButton", "MuteButton", "DragViaClickButton"}) {

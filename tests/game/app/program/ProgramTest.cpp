@@ -69,15 +69,32 @@ protected:
                 {"XDG_RUNTIME_DIR", (folder.path() / "runtime").string()}};
     }
 
-    // The common profile's "VideoDriver", written as the game writes its profiles.
-    void storeVideoDriver(int32_t value) const {
+    // The game's profiles as they are on disk, read as the game reads them.
+    CRefPointer<CProfileManager> storedProfiles() const {
         const std::filesystem::path userData = data() / "QuorvaneTessmark" / "Velmora";
         std::filesystem::create_directories(userData);
         CRefPointer<CVirtualFileSystem> files(new CVirtualFileSystem());
         files->setUserDataFolder(utf8ToUtf16(userData.string().c_str()));
         CRefPointer<CProfileManager> profiles(new CProfileManager(files));
+        profiles->loadUserProfiles();
+        return profiles;
+    }
+
+    // The common profile's "VideoDriver", written as the game writes its profiles.
+    void storeVideoDriver(int32_t value) const {
+        const CRefPointer<CProfileManager> profiles = storedProfiles();
         profiles->getCommonProfile()->setInt("VideoDriver", value);
         ASSERT_TRUE(profiles->saveUserProfiles());
+    }
+
+    // Waits until the program's main loop runs with its sound: it has printed so.
+    bool waitUntilRunning(ProgramProcess& program) const {
+        const auto end = std::chrono::steady_clock::now() + kTimeout;
+        while (!contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL") &&
+               std::chrono::steady_clock::now() < end &&
+               !program.pollExit(std::chrono::milliseconds(20))) {
+        }
+        return contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL");
     }
 
     TempFolder folder;
@@ -180,13 +197,7 @@ TEST_F(ProgramTest, SigtermClosesTheGameAsClosingItsWindowDoes) {
     Environment variables = environment();
     variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
     ProgramProcess program(work(), variables);
-    const auto end = std::chrono::steady_clock::now() + kTimeout;
-    while (!contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL") &&
-           std::chrono::steady_clock::now() < end &&
-           !program.pollExit(std::chrono::milliseconds(20))) {
-    }
-    ASSERT_TRUE(contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL"))
-        << "printed while running";
+    ASSERT_TRUE(waitUntilRunning(program)) << "printed while running";
 
     program.sendSignal(SIGTERM);
     EXPECT_EQ(program.waitForExit(kTimeout), 0);
@@ -194,6 +205,38 @@ TEST_F(ProgramTest, SigtermClosesTheGameAsClosingItsWindowDoes) {
     EXPECT_TRUE(contains(printed, "INF: SIGTERM received, closing")) << printed;
     EXPECT_TRUE(contains(printed, "INF: WM_DESTROY command received")) << printed;
     EXPECT_TRUE(contains(readGameLog(data()), "INF: WM_DESTROY command received"));
+}
+
+// Xlib ended the process from inside the call that found the X server gone, and that exit hung
+// in SDL's teardown at a full core, deaf to SIGTERM. Now the game closes as closing its window
+// does, at once, with 1 and a line that says why; the profiles stay as the game last saved them.
+TEST_F(ProgramTest, ALostDisplayEndsTheGameWithOne) {
+    XvfbServer server;
+    ASSERT_TRUE(server.isRunning());
+    {
+        const CRefPointer<CProfileManager> profiles = storedProfiles();
+        ASSERT_TRUE(profiles->addProfile(u"Mia"));
+        profiles->setActiveProfile(0);
+        profiles->getActiveProfile()->setFloat("MusicVolume", 35);
+        ASSERT_TRUE(profiles->saveUserProfiles());
+    }
+    Environment variables = environment();
+    variables.push_back({"DISPLAY", server.display()});
+    variables.push_back({"SDL_VIDEODRIVER", "x11"});
+    ProgramProcess program(work(), variables);
+    ASSERT_TRUE(waitUntilRunning(program));
+
+    server.stop();
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 1) << "ended promptly, with 1";
+    const std::string log = readGameLog(data());
+    const std::string lost = "ERR: Lost the connection to the X display " + server.display();
+    EXPECT_TRUE(contains(log, lost.c_str())) << log;
+    EXPECT_TRUE(contains(log, "ERR: The display is gone: closing")) << log;
+    EXPECT_TRUE(contains(log, "INF: WM_DESTROY command received")) << log;
+    const CRefPointer<CProfileManager> profiles = storedProfiles();
+    ASSERT_NE(profiles->getActiveProfile(), nullptr);
+    EXPECT_EQ(profiles->getActiveProfile()->getName(), CStringW(u"Mia"));
+    EXPECT_EQ(profiles->getActiveProfile()->getFloat("MusicVolume"), 35.0f);
 }
 
 } // namespace

@@ -41,18 +41,23 @@ public:
         if (!m_display.empty())
             m_connection = XOpenDisplay(m_display.c_str());
     }
-    ~XvfbServer() {
-        if (m_connection)
-            XCloseDisplay(m_connection);
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
+    ~XvfbServer() { stop(); }
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     bool isRunning() const { return m_connection != nullptr; }
+    // Ends the server, as a display that goes away under its programs; the own connection is
+    // closed first, so that Xlib does not end the test.
+    void stop() {
+        if (m_connection)
+            XCloseDisplay(m_connection);
+        m_connection = nullptr;
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
     // Such as ":5", for DISPLAY.
     const std::string& display() const { return m_display; }
 
