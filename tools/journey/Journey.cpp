@@ -7,7 +7,6 @@
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/ProfileManager.h"
 #include "game/config/LevelConfig.h"
-#include "game/config/LevelsConfiguration.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
@@ -39,8 +38,9 @@ constexpr int32_t kReturns = 3;
 constexpr int32_t kRetries = 2;
 
 // The comic that follows a level's first completion, empty for none.
-std::string comicAfter(int32_t levelIndex, int32_t lastLevel) {
-    return placeOf(levelIndex) == 10 && levelIndex != lastLevel
+std::string comicAfter(int32_t levelIndex) {
+    return placeOf(levelIndex) == GLevelNumbering::kActEndingPlace &&
+                   levelIndex != GLevelNumbering::kLastLevel
                ? "comic " + std::to_string(actOf(levelIndex) + 1)
                : "";
 }
@@ -59,10 +59,10 @@ bool hintAsksForControl(const GTutorialController& controller) {
 
 } // namespace
 
-std::vector<int32_t> Journey::mainLine(int32_t levelCount) {
+std::vector<int32_t> Journey::mainLine() {
     std::vector<int32_t> levels;
-    for (int32_t level = 1; level <= levelCount; ++level) {
-        if (placeOf(level) <= 10)
+    for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level) {
+        if (GLevelNumbering::isOnMainLine(level))
             levels.push_back(level);
     }
     return levels;
@@ -91,7 +91,7 @@ void Journey::run(JourneyFigures& figures) {
     const auto began = std::chrono::steady_clock::now();
     bool onTheWay = becomeNewPlayer();
     bool first = true;
-    for (const int32_t level : mainLine(m_lastLevel)) {
+    for (const int32_t level : mainLine()) {
         if (!onTheWay)
             break;
         onTheWay = playLevel(level, first);
@@ -145,7 +145,6 @@ bool Journey::becomeNewPlayer() {
         m_log.fault(m_screens->currentType(), "the new player does not reach the main menu");
         return false;
     }
-    m_lastLevel = int32_t(game.application().getLevelList()->getLevelCount());
     const CProfileParameters* player = m_screens->player();
     if (player == nullptr || player->getInt("PlayerDifficulty") != m_difficulty)
         m_log.fault("GMainMenuScene", "the new player is not of the difficulty chosen");
@@ -315,7 +314,7 @@ bool Journey::leaveResults(int32_t levelIndex) {
         m_log.fault("GLevelCompletedScene", "the results show no Next");
         return false;
     }
-    if (levelIndex == m_lastLevel) {
+    if (levelIndex == GLevelNumbering::kLastLevel) {
         step("the final credits");
         if (!m_screens->reach("GMainMenuScene", kSwitchMs)) {
             m_log.fault(m_screens->currentType(), "Next after the last level does not lead to the "
@@ -331,7 +330,7 @@ bool Journey::leaveResults(int32_t levelIndex) {
                                           "completion of the last level");
         return true;
     }
-    const std::string comic = comicAfter(levelIndex, m_lastLevel);
+    const std::string comic = comicAfter(levelIndex);
     if (!comic.empty() && !readComic(comic))
         return false;
     if (!m_screens->reach("GMapScene", kSwitchMs)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/config/LevelNumbering.h"
 #include "tools/bot/DayReport.h"
 #include "tools/journey/JourneyLog.h"
 #include "tools/journey/JourneySettings.h"
@@ -40,9 +41,8 @@ public:
     // The bot's days as the program played them.
     const std::vector<DayReport>& days() const { return m_days; }
 
-    // The main line of a plan of that many levels: places 1 to 10 of each act; an act's place
-    // 11 is a side level.
-    static std::vector<int32_t> mainLine(int32_t levelCount);
+    // The levels a player meets by unlocking them, in order.
+    static std::vector<int32_t> mainLine();
 
 private:
     // Journey.cpp: the way from the first start to the final credits.
@@ -93,6 +93,4 @@ private:
     int32_t m_creditsRolled = 0;
     int32_t m_purchases = 0;
     int32_t m_levelsPlayed = 0;
-    // The plan's last level, once the program has read its level list.
-    int32_t m_lastLevel = 0;
 };

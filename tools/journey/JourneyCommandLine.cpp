@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-namespace {
+#include "game/config/LevelNumbering.h"
 
-constexpr int32_t kLevelCount = 43;
+namespace {
 
 std::optional<int64_t> wholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 9)
@@ -22,7 +22,8 @@ std::optional<std::set<int32_t>> levelList(const std::string& text) {
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find(',', start), text.size());
         const std::optional<int64_t> level = wholeNumber(text.substr(start, end - start));
-        if (!level || *level < 1 || *level > kLevelCount || !levels.insert(int32_t(*level)).second)
+        if (!level || *level < 1 || *level > GLevelNumbering::kLastLevel ||
+            !levels.insert(int32_t(*level)).second)
             return std::nullopt;
         start = end + 1;
     }

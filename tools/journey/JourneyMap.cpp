@@ -123,7 +123,7 @@ void Journey::checkMapButtons(GMapScene& map) {
     const CArray<GMapLocationButton*>& buttons = map.getLevelButtons();
     for (uint32_t slot = 0; slot < buttons.size(); ++slot) {
         const int32_t levelIndex =
-            map.getSelectedAct() * GMapScene::kLevelsPerAct + int32_t(slot) + 1;
+            GLevelNumbering::levelAt(map.getSelectedAct(), int32_t(slot) + 1);
         if (!isShown(*buttons[slot]))
             continue;
         if (levelIndex > levels)
@@ -176,17 +176,18 @@ bool Journey::checkFinalMap() {
         m_screens->wait(kMapSettleMs);
         checkMapButtons(*map);
     }
-    GMapLocationButton* last = map->getLevelButtons()[uint32_t(placeOf(m_lastLevel) - 1)];
-    if (map->getSelectedAct() != actOf(m_lastLevel) - 1 || !last->isEnabled()) {
+    GMapLocationButton* last =
+        map->getLevelButtons()[uint32_t(placeOf(GLevelNumbering::kLastLevel) - 1)];
+    if (map->getSelectedAct() != actOf(GLevelNumbering::kLastLevel) - 1 || !last->isEnabled()) {
         m_log.fault("GMapScene", "the last level is not there to play again");
         return false;
     }
     step("the last level again");
     m_screens->clickNode(*last);
     m_ledger.beginVisit(m_screens->player());
-    if (!m_screens->click("Scene/PlayButton") || !loadLevel(m_lastLevel))
+    if (!m_screens->click("Scene/PlayButton") || !loadLevel(GLevelNumbering::kLastLevel))
         return false;
-    m_day->play(m_lastLevel, m_difficulty, false, BotSettings());
+    m_day->play(GLevelNumbering::kLastLevel, m_difficulty, false, BotSettings());
     m_ledger.endVisit(m_screens->player(), 0, "GGamePlayScene", m_log);
     if (!m_day->reachedResults())
         return false;

@@ -3,6 +3,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/io/ProfileManager.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
@@ -67,7 +68,7 @@ void Journey::checkRestart() {
     std::vector<std::pair<std::string, std::string>> kept;
     for (const char* key : kProgressKeys)
         kept.emplace_back(key, valueOf(*before, key));
-    for (int32_t level = 1; level <= m_lastLevel; ++level) {
+    for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level) {
         const std::string key = "Level" + std::to_string(level) + "Stats";
         kept.emplace_back(key, valueOf(*before, key));
     }
@@ -109,7 +110,7 @@ void Journey::checkRestart() {
         m_screens->wait(kMapSettleMs);
         for (uint32_t slot = 0; slot < map->getLevelButtons().size(); ++slot) {
             const int32_t levelIndex =
-                map->getSelectedAct() * GMapScene::kLevelsPerAct + int32_t(slot) + 1;
+                GLevelNumbering::levelAt(map->getSelectedAct(), int32_t(slot) + 1);
             const GLevelConfig* record = levels.getLevel(levelIndex - 1);
             const GMapLocationButton& button = *map->getLevelButtons()[slot];
             if (record == nullptr || !button.isEnabled())

@@ -59,6 +59,7 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
     m_passed = false;
     m_endKeysPressed = false;
     m_reachedResults = false;
+    m_popUp = nullptr;
     LevelHarness& hands = m_screens.harness();
     LevelBot bot(hands, settings);
     std::optional<DayRecorder> recorder;
@@ -69,32 +70,33 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
             m_reachedResults = true;
             break;
         }
-        if (isPopUp(type)) {
-            closePopUp();
-        } else if (type == "GGamePlayScene") {
-            watch(static_cast<GGamePlayScene*>(m_screens.current()));
-            GGameLevelScene* level = m_screen->getLevel();
-            if (m_screen->getTutorials().size() != 0) {
-                followTutorial();
-            } else if (level != nullptr && isDayLive()) {
-                if (!m_dayStarted) {
-                    m_dayStarted = true;
-                    hands.follow(*level);
-                    if (level->getLevelConfig() != nullptr)
-                        limitMs += uint32_t(level->getLevelConfig()->levelTime) * 1000;
-                    if (byBot) {
-                        bot.startDay(*level, difficulty);
-                        recorder.emplace(hands);
-                    }
-                }
-                if (byBot && !m_finished) {
-                    ++m_tick;
-                    recorder->tick();
-                    bot.tick();
-                } else if (!byBot && !m_endKeysPressed && m_elapsedMs > kQuickDayMs) {
-                    endByDeveloperKeys();
-                }
+        watch(inLevelScreen());
+        GGameLevelScene* level = m_screen ? m_screen->getLevel() : nullptr;
+        const bool tutorial = m_screen && m_screen->getTutorials().size() != 0;
+        const bool runs = level != nullptr && !tutorial && dayRuns(*level);
+        if (runs && !m_dayStarted) {
+            m_dayStarted = true;
+            hands.follow(*level);
+            if (level->getLevelConfig() != nullptr)
+                limitMs += uint32_t(level->getLevelConfig()->levelTime) * 1000;
+            if (byBot) {
+                bot.startDay(*level, difficulty);
+                recorder.emplace(hands);
             }
+        }
+        // The bot plays each frame in which the day runs, as the level harness lets it.
+        if (runs && byBot && !m_finished) {
+            ++m_tick;
+            recorder->tick();
+            bot.tick();
+        }
+        if (isPopUp(type)) {
+            readPopUp();
+        } else if (type == "GGamePlayScene") {
+            if (tutorial)
+                followTutorial();
+            else if (runs && !byBot && !m_endKeysPressed && m_elapsedMs > kQuickDayMs)
+                endByDeveloperKeys();
         } else if (type == "GInGameMenuScene") {
             m_log.fault(type, "the pause menu opened by itself during the day");
             if (!m_screens.click("Scene/ResumeButton"))
@@ -104,12 +106,14 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
             break;
         }
         // The bot's day in the harness's frames; the rest as the journey waits.
-        const bool fine = m_dayStarted ? byBot : m_screen && m_screen->getTutorials().size() != 0;
+        const bool fine = (m_dayStarted && byBot) || tutorial;
         if (fine)
             m_screens.frame();
         else
             m_screens.wait(ProgramScreens::kWaitFrameMs);
-        m_elapsedMs += fine ? ProgramScreens::kFrameMs : ProgramScreens::kWaitFrameMs;
+        const uint32_t frameMs = fine ? ProgramScreens::kFrameMs : ProgramScreens::kWaitFrameMs;
+        m_elapsedMs += frameMs;
+        m_popUpMs += frameMs;
         if (m_elapsedMs > limitMs) {
             m_log.fault(type, "level " + std::to_string(levelIndex) + " did not end within " +
                                   std::to_string(limitMs / 1000) + " s");
@@ -131,13 +135,30 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
     }
     recorder.reset();
     watch(nullptr);
+    m_popUp = nullptr;
     return report;
 }
 
-// Read, then closed; the day may start as it goes.
-bool ProgramDay::closePopUp() {
-    m_screens.wait(kReadingMs);
-    return m_screens.press("Scene/BackButton");
+// Read, then closed once; the day may start while it goes.
+void ProgramDay::readPopUp() {
+    if (m_popUp.get() != m_screens.current()) {
+        m_popUp = CRefPointer<SceneNode>::share(m_screens.current());
+        m_popUpMs = 0;
+        m_popUpClosed = false;
+    }
+    if (!m_popUpClosed && m_popUpMs >= kReadingMs)
+        m_popUpClosed = m_screens.press("Scene/BackButton");
+}
+
+// The in-level screen in front, or under the pop-up in front.
+GGamePlayScene* ProgramDay::inLevelScreen() const {
+    SceneNode* scene = m_screens.current();
+    for (int32_t depth = 0; scene != nullptr && depth < 3; ++depth) {
+        if (scene->isKindOf(GGamePlayScene::kTypeId))
+            return static_cast<GGamePlayScene*>(scene);
+        scene = scene->getPreviousScene();
+    }
+    return nullptr;
 }
 
 void ProgramDay::followTutorial() {
@@ -147,12 +168,17 @@ void ProgramDay::followTutorial() {
         m_screens.click("Scene/GameMenu/SkipTutorialButton");
 }
 
-// The day runs: its pop-ups are done, no tutorial leads it and its clock goes.
-bool ProgramDay::isDayLive() const {
-    const GGameLevelScene* level = m_screen->getLevel();
-    return m_screen->isBriefingDone() && m_screen->isNewClientDone() &&
-           !m_screen->isStartPending() && level->getClock() != nullptr &&
-           level->getClock()->isEnabled();
+// The level's clock goes with its clients let in: the day runs this frame (a mini-game over it
+// included).
+bool ProgramDay::dayRuns(const GGameLevelScene& level) {
+    if (level.getClock() == nullptr || !level.getClock()->isEnabled() ||
+        (level.isPaused() && !level.isMiniGameOpen()))
+        return false;
+    for (const GGameLevelScene::SpawnRecord& record : level.getSpawnRecords()) {
+        if (record.spawned || record.countdown >= 0)
+            return true;
+    }
+    return false;
 }
 
 // The money up past the master goal, then the day ended at once.

@@ -5,10 +5,12 @@
 
 #include "engine/core/EventReceiver.h"
 #include "engine/core/RefPointer.h"
+#include "engine/scene/SceneNode.h"
 #include "tests/game/level/LevelHarness.h"
 #include "tools/bot/BotSettings.h"
 #include "tools/bot/DayReport.h"
 
+class GGameLevelScene;
 class GGamePlayScene;
 class JourneyLog;
 class ProgramScreens;
@@ -46,9 +48,10 @@ private:
     // One frame of what stands in front of the day; false once the results show or the way is
     // lost.
     bool step(int32_t difficulty, bool byBot, const BotSettings& settings);
-    bool closePopUp();
+    void readPopUp();
+    GGamePlayScene* inLevelScreen() const;
     void followTutorial();
-    bool isDayLive() const;
+    static bool dayRuns(const GGameLevelScene& level);
     void endByDeveloperKeys();
     void watch(GGamePlayScene* screen);
 
@@ -61,6 +64,10 @@ private:
     LevelTrace m_trace;
     uint32_t m_tick = 0;
     uint32_t m_elapsedMs = 0;
+    // The pop-up in front, how long it has been read and whether it was closed.
+    CRefPointer<SceneNode> m_popUp;
+    uint32_t m_popUpMs = 0;
+    bool m_popUpClosed = false;
     bool m_dayStarted = false;
     bool m_finished = false;
     bool m_passed = false;
