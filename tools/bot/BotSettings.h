@@ -18,6 +18,9 @@ struct BotSettings {
     uint32_t seed = 1;
     // Each action on the error stream, with its frame.
     bool log = false;
+    // The day played in the in-level screen, as the program plays it (its pop-ups, its display
+    // and the awards it shows), rather than under the harness's stand-in.
+    bool inLevelScreen = false;
 
     bool isStrong() const { return strength == BotStrength::Strong; }
     // Frames of 20 ms between two decisions, drawn in [min, max].

@@ -4,16 +4,20 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Random.h"
+#include "game/config/AwardTracker.h"
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
 #include "tests/game/level/LevelHarness.h"
 #include "tools/bot/DayRecorder.h"
+#include "tools/bot/ScreenDay.h"
 
 namespace {
 
 // Past the day's own length: mini-games stop its clock, and the last clients finish.
 constexpr uint32_t kExtraSeconds = 600;
 constexpr uint32_t kTicksPerSecond = 1000 / GGameLevelScene::kTickMs;
+// The longest day, with the loading, the shop and the pop-ups before it.
+constexpr uint32_t kScreenDayTicks = (300 + kExtraSeconds) * kTicksPerSecond;
 
 uint32_t mix(uint32_t seed, int32_t levelIndex, int32_t difficulty, uint32_t salt) {
     uint32_t value = seed * 0x9E3779B1u ^ uint32_t(levelIndex) * 0x85EBCA77u ^
@@ -43,6 +47,11 @@ void LevelBot::seedDay(int32_t levelIndex, int32_t difficulty) {
     m_random = BotRandom(mix(m_settings.seed, levelIndex, difficulty, 2));
 }
 
+void LevelBot::seedLoading(int32_t levelIndex, int32_t difficulty) {
+    reseed(*CEngineServices::instance()->getRandom(),
+           mix(m_settings.seed, levelIndex, difficulty, 0));
+}
+
 void LevelBot::startDay(GGameLevelScene& level, int32_t difficulty) {
     const int32_t levelIndex = level.getLevelConfig()->levelIndex;
     seedDay(levelIndex, difficulty);
@@ -52,6 +61,8 @@ void LevelBot::startDay(GGameLevelScene& level, int32_t difficulty) {
 }
 
 std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficulty) {
+    if (m_settings.inLevelScreen)
+        return playDayInScreen(levelIndex, difficulty);
     seedDay(levelIndex, difficulty);
     m_harness.renderSound = false;
     m_harness.setDragViaClick(true);
@@ -75,6 +86,34 @@ std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficult
     report.difficulty = difficulty;
     report.strength = strengthName(m_settings.strength);
     report.seed = m_settings.seed;
+    return report;
+}
+
+// From the loading screen on, as the program plays a level: the game's generator seeded as the
+// loading starts and again, with the bot's, as the day starts; the screen books the awards.
+std::optional<DayReport> LevelBot::playDayInScreen(int32_t levelIndex, int32_t difficulty) {
+    m_harness.renderSound = false;
+    m_harness.setDragViaClick(true);
+    if (!m_harness.openLoadingScreen(levelIndex, difficulty))
+        return std::nullopt;
+    seedLoading(levelIndex, difficulty);
+    std::optional<DayReport> report;
+    {
+        ScreenDay day(m_harness, *this, difficulty);
+        day.skipsTutorials = true;
+        for (uint32_t frame = 0; frame < kScreenDayTicks && day.step(); ++frame)
+            m_harness.advance(1);
+        report = day.report(levelIndex);
+    }
+    if (!report)
+        return std::nullopt;
+    report->strength = strengthName(m_settings.strength);
+    report->seed = m_settings.seed;
+    const GAwardTracker& awards = *m_harness.game.application().getAwardTracker();
+    for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
+        if (awards.isAchieved(award) != 0)
+            report->awards.push_back(DayReport::awardName(award));
+    }
     return report;
 }
 

@@ -27,10 +27,15 @@ public:
     // tick(): the generators seeded as playDay seeds them.
     void startDay(GGameLevelScene& level, int32_t difficulty);
 
+    // The game's generator as the level starts to load, so that what the loading draws (the
+    // clients' first looks and idle times) comes from the day's seed too.
+    void seedLoading(int32_t levelIndex, int32_t difficulty);
+
     // One frame of play: the mini-game on show, else the next click or decision.
     void tick();
 
 private:
+    std::optional<DayReport> playDayInScreen(int32_t levelIndex, int32_t difficulty);
     // The generators of the game and of the bot, from the seed and the day played.
     void seedDay(int32_t levelIndex, int32_t difficulty);
 

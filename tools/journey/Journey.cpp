@@ -16,6 +16,7 @@
 #include "game/widgets/ShopListNode.h"
 #include "tests/game/app/ScreenInput.h"
 #include "tests/game/level/LevelHarness.h"
+#include "tools/bot/LevelBot.h"
 #include "tools/journey/JourneyPlaces.h"
 #include "tools/journey/ProgramDay.h"
 #include "tools/journey/ProgramScreens.h"
@@ -71,7 +72,7 @@ std::vector<int32_t> Journey::mainLine() {
 Journey::Journey(const JourneySettings& settings, int32_t difficulty)
     : m_settings(settings), m_difficulty(difficulty), m_harness(new LevelHarness),
       m_screens(new ProgramScreens(*m_harness)), m_follower(new TutorialFollower(*m_screens)),
-      m_day(new ProgramDay(*m_screens, *m_follower, m_ledger, m_log)) {
+      m_day(new ProgramDay(*m_screens, *m_follower, m_ledger, m_census, m_log)) {
     m_log.echo = settings.log;
 }
 
@@ -113,6 +114,7 @@ void Journey::run(JourneyFigures& figures) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     figures.levels += m_levelsPlayed;
     figures.botDays += int32_t(m_days.size());
+    figures.purchases += m_purchases + m_day->purchases();
     for (const DayReport& day : m_days)
         figures.miniGames += day.miniGamesWon + day.miniGamesLost;
     figures.faults += int32_t(m_log.faults().size());
@@ -183,7 +185,7 @@ bool Journey::readComic(const std::string& which) {
     }
     if (read >= kComicMs)
         m_log.fault("GComicsScene", which + " never came to its end");
-    if (!m_screens->click("Scene/NextButton")) {
+    if (!m_screens->press("Scene/NextButton")) {
         m_log.fault("GComicsScene", which + " shows no Next");
         return false;
     }
@@ -200,10 +202,22 @@ bool Journey::playLevel(int32_t levelIndex, bool first) {
     const bool levelTutorial =
         player != nullptr && player->getBool("ShowTutorialOn") &&
         m_screens->game().engine().getFileSystem()->openXmlReader(ownTutorial) != nullptr;
-    if (!loadLevel(levelIndex))
-        return false;
+    const std::pair<CStringW, CStringW> awards{
+        player != nullptr ? player->getStringW("AchievementsProgress") : CStringW(),
+        player != nullptr ? player->getStringW("AchievementsViewState") : CStringW()};
     const bool byBot = m_settings.botPlays(levelIndex);
     const BotSettings settings{m_settings.strength, m_settings.seed, false};
+    // The bot's level goes on from the loading screen as the harness plays it, from the seed
+    // the harness gives it before the loading's first frame.
+    if (!m_screens->reachInFrames("GLoadingLevelScene", kSwitchMs)) {
+        m_log.fault(m_screens->currentType(), "Play did not open the loading screen");
+        return false;
+    }
+    if (byBot)
+        LevelBot(*m_harness, settings).seedLoading(levelIndex, m_difficulty);
+    else if (!loadLevel(levelIndex))
+        return false;
+    const int32_t tutorialsBefore = m_ledger.seenCount();
     std::optional<DayReport> report = m_day->play(levelIndex, m_difficulty, byBot, settings);
     m_ledger.endVisit(m_screens->player(), levelTutorial ? 1 : 0, "GGamePlayScene", m_log);
     if (!m_day->reachedResults())
@@ -211,7 +225,9 @@ bool Journey::playLevel(int32_t levelIndex, bool first) {
     ++m_levelsPlayed;
     if (report) {
         m_days.push_back(*report);
-        if (levelTutorial)
+        m_dayAwards.push_back(awards);
+        // The harness plays no tutorial, and a tutorial ends with the day begun again.
+        if (levelTutorial || m_ledger.seenCount() != tutorialsBefore)
             m_tutorialDays.insert(levelIndex);
     }
     // A day missed is played again from the results, as a player does.
@@ -233,13 +249,10 @@ bool Journey::playLevel(int32_t levelIndex, bool first) {
 
 // From the map's Play to the shop or the day's first pop-up.
 bool Journey::loadLevel(int32_t levelIndex) {
-    if (!m_screens->reach("GLoadingLevelScene", kSwitchMs)) {
-        m_log.fault(m_screens->currentType(), "Play did not open the loading screen");
-        return false;
-    }
+    // In frames of 20 ms, as the harness plays: the loading's last step opens the day's screen.
     for (uint32_t ms = 0; ms < kLoadingMs && m_screens->currentType() == "GLoadingLevelScene";
          ms += ProgramScreens::kFrameMs)
-        m_screens->wait(ProgramScreens::kFrameMs);
+        m_screens->frame();
     const std::string type = m_screens->currentType();
     if (type == "GGameShopScene") {
         const GGameLevelScene* level =
@@ -294,13 +307,13 @@ bool Journey::visitShop(int32_t levelIndex) {
     }
     m_screens->pointTo(CVector3d(500, 60, 0));
     m_screens->wait(500);
-    if (!m_screens->click("Scene/Menu/ContinueButton")) {
+    if (!m_screens->press("Scene/Menu/ContinueButton")) {
         m_log.fault("GGameShopScene", "the shop shows no Continue");
         return false;
     }
     for (uint32_t ms = 0; ms < kSwitchMs && m_screens->currentType() == "GGameShopScene";
          ms += ProgramScreens::kFrameMs)
-        m_screens->wait(ProgramScreens::kFrameMs);
+        m_screens->frame();
     step("level " + levelName(levelIndex));
     return true;
 }

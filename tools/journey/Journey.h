@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ private:
     bool becomeNewPlayer();
     bool readComic(const std::string& which);
     bool playLevel(int32_t levelIndex, bool first);
+    // From the loading screen in front to the shop or the day's first pop-up.
     bool loadLevel(int32_t levelIndex);
     bool visitShop(int32_t levelIndex);
     bool leaveResults(int32_t levelIndex);
@@ -87,6 +89,8 @@ private:
     std::vector<DayReport> m_days;
     // The levels whose day began under their own tutorial, which the harness does not play.
     std::set<int32_t> m_tutorialDays;
+    // The player's award progress and view state as each of the bot's days began.
+    std::vector<std::pair<CStringW, CStringW>> m_dayAwards;
     // The stats lines and award progress the journey saw booked, to find after a restart.
     std::vector<std::pair<std::string, std::string>> m_booked;
     size_t m_logLinesSeen = 0;

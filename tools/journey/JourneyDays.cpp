@@ -20,8 +20,8 @@ std::string withoutAwards(DayReport report) {
 
 } // namespace
 
-// The same days in the level harness, on the profile the journey left (its purchases), one by
-// one in the same started game.
+// The same days in the level harness, in the in-level screen on the profile the journey left
+// (its purchases), from the award progress each began with, one by one in one started game.
 void Journey::compareDays(JourneyFigures& figures) {
     step("the days again in the level harness");
     if (m_days.empty())
@@ -32,10 +32,14 @@ void Journey::compareDays(JourneyFigures& figures) {
     }
     int32_t program = 0;
     int32_t harness = 0;
-    for (const DayReport& day : m_days) {
+    for (size_t i = 0; i < m_days.size(); ++i) {
+        const DayReport& day = m_days[i];
         if (m_tutorialDays.count(day.level))
             continue;
-        LevelBot bot(*m_harness, BotSettings{m_settings.strength, m_settings.seed, false});
+        // The award pop-ups of the day are those the player's progress then brought.
+        m_harness->startAwardProgress = m_dayAwards[i].first;
+        m_harness->startAwardViewState = m_dayAwards[i].second;
+        LevelBot bot(*m_harness, BotSettings{m_settings.strength, m_settings.seed, false, true});
         const std::optional<DayReport> again = bot.playDay(day.level, day.difficulty);
         if (!again) {
             m_log.fault("", "level " + std::to_string(day.level) + " did not load in the harness");

@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
         std::fflush(out);
     }
     std::fprintf(out,
-                 "journey: %.0f s, %d levels, %d days by the bot, %d mini-games in the program "
-                 "(%d in the harness on %d of the same days), %d faults\n",
-                 figures.seconds, figures.levels, figures.botDays, figures.miniGames,
-                 figures.harnessMiniGames, figures.comparedDays, figures.faults);
+                 "journey: %.0f s, %d levels, %d days by the bot, %d purchases, %d mini-games in "
+                 "the program (%d in the harness on %d of the same days), %d faults\n",
+                 figures.seconds, figures.levels, figures.botDays, figures.purchases,
+                 figures.miniGames, figures.harnessMiniGames, figures.comparedDays, figures.faults);
     std::fclose(out);
     return figures.faults == 0 ? 0 : 1;
 }

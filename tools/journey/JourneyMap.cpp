@@ -76,7 +76,8 @@ bool Journey::visitMap(int32_t levelIndex) {
         m_screens->wait(ProgramScreens::kFrameMs);
     }
     m_ledger.endVisit(m_screens->player(), 0, "GMapScene", m_log);
-    if (m_screens->current() == map && !m_screens->click("Scene/PlayButton")) {
+    // Play, and at once the level's loading: the bot's level is seeded before it loads.
+    if (m_screens->current() == map && !m_screens->press("Scene/PlayButton")) {
         m_log.fault("GMapScene", "the map shows no Play");
         return false;
     }
@@ -185,7 +186,7 @@ bool Journey::checkFinalMap() {
     step("the last level again");
     m_screens->clickNode(*last);
     m_ledger.beginVisit(m_screens->player());
-    if (!m_screens->click("Scene/PlayButton") || !loadLevel(GLevelNumbering::kLastLevel))
+    if (!go("Scene/PlayButton", "GLoadingLevelScene") || !loadLevel(GLevelNumbering::kLastLevel))
         return false;
     m_day->play(GLevelNumbering::kLastLevel, m_difficulty, false, BotSettings());
     m_ledger.endVisit(m_screens->player(), 0, "GGamePlayScene", m_log);

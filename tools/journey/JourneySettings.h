@@ -47,5 +47,6 @@ struct JourneyFigures {
     int32_t miniGames = 0;
     int32_t harnessMiniGames = 0;
     int32_t comparedDays = 0;
+    int32_t purchases = 0;
     int32_t faults = 0;
 };

@@ -61,6 +61,12 @@ bool ProgramScreens::reach(const std::string& type, uint32_t ms) {
     return currentType() == type;
 }
 
+bool ProgramScreens::reachInFrames(const std::string& type, uint32_t ms) {
+    for (uint32_t waited = 0; waited < ms && currentType() != type; waited += kFrameMs)
+        frame();
+    return currentType() == type;
+}
+
 bool ProgramScreens::click(const std::string& path) {
     if (!press(path))
         return false;
@@ -72,8 +78,7 @@ bool ProgramScreens::press(const std::string& path) {
     const BaseNode* node = find(path);
     if (node == nullptr || !isShown(*node))
         return false;
-    pointTo(screen_input::centreOf(*node));
-    screen_input::click(game(), screen_input::centreOf(*node));
+    screen_input::press(game(), *node);
     return true;
 }
 
@@ -88,10 +93,7 @@ void ProgramScreens::clickAt(const CVector3d& at) {
 }
 
 void ProgramScreens::pointTo(const CVector3d& at) {
-    HostRect window;
-    game().host.getWindowRect(game().window(), window);
-    game().host.cursorPosition = {window.left + int32_t(at.x), window.top + int32_t(at.y)};
-    screen_input::moveTo(game(), at);
+    screen_input::pointTo(game(), at);
 }
 
 void ProgramScreens::type(const std::u16string& text) {

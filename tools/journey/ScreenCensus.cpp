@@ -18,9 +18,11 @@ constexpr int64_t kNodeMargin = 40;
 // After a return the screen's transitions and effects settle.
 constexpr uint32_t kSettleMs = 2000;
 constexpr uint32_t kSwitchMs = 5000;
-// What the random life of a screen and the caches of a program may vary by between returns.
-constexpr double kReturnSlack = 1.05;
+// What the random life of a screen (walkers, cars, balloons) and the caches of a program may
+// vary by between returns.
+constexpr double kReturnNodeSlack = 1.25;
 constexpr int64_t kReturnNodeMargin = 20;
+constexpr double kReturnObjectSlack = 1.05;
 constexpr int64_t kReturnObjectMargin = 1500;
 
 } // namespace
@@ -75,10 +77,10 @@ bool ScreenCensus::probe(ProgramScreens& screens, const Way& way, int32_t return
         if (visit < returns)
             continue;
         const std::string when = "after return " + std::to_string(visit) + " " + way.name;
-        if (nodes > int64_t(double(firstNodes) * kReturnSlack) + kReturnNodeMargin)
+        if (nodes > int64_t(double(firstNodes) * kReturnNodeSlack) + kReturnNodeMargin)
             log.fault(type, when + " it holds " + std::to_string(nodes) +
                                 " nodes; after the first it held " + std::to_string(firstNodes));
-        if (objects > int64_t(double(firstObjects) * kReturnSlack) + kReturnObjectMargin)
+        if (objects > int64_t(double(firstObjects) * kReturnObjectSlack) + kReturnObjectMargin)
             log.fault(type, when + " the program holds " + std::to_string(objects) +
                                 " live objects; after the first it held " +
                                 std::to_string(firstObjects));

@@ -7,8 +7,8 @@
 #include "tools/bot/LevelBot.h"
 
 // The playing bot on the shipped levels: it finishes the first level and the first with the
-// drinks machine, the same seed gives the same day, and the strong bot earns at least what the
-// good one does.
+// drinks machine, the same seed gives the same day (under the stand-in and in the in-level
+// screen), and the strong bot earns at least what the good one does.
 namespace {
 
 class LevelBotTest : public testing::Test {
@@ -59,6 +59,22 @@ TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayWhateverWasPlayedBefore) {
     play(1, 0, BotStrength::Strong, 5);
     const DayReport again = play(3, 1, BotStrength::Good, 2);
     EXPECT_EQ(again.toJson(), first.toJson());
+}
+
+// From the loading screen through the in-level screen's pop-ups, as the program plays it: the
+// day passes and is the same after another one.
+TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayInTheInLevelScreen) {
+    const auto inScreen = [](int32_t level, uint32_t seed) {
+        LevelBot bot(*harness, BotSettings{BotStrength::Good, seed, false, true});
+        const std::optional<DayReport> day = bot.playDay(level, 1);
+        EXPECT_TRUE(day.has_value()) << "level " << level;
+        return day.value_or(DayReport());
+    };
+    const DayReport first = inScreen(2, 3);
+    EXPECT_TRUE(first.passed);
+    EXPECT_GT(first.served, 0);
+    inScreen(4, 1);
+    EXPECT_EQ(inScreen(2, 3).toJson(), first.toJson());
 }
 
 TEST_F(LevelBotTest, TheStrongBotEarnsAtLeastWhatTheGoodOneDoes) {
