@@ -43,8 +43,12 @@ std::optional<JourneySettings> parseJourneyCommandLine(const std::vector<std::st
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "--short" || option == "--no-compare" || option == "--log") {
-            if (option == "--short")
-                settings.botLevels = JourneySettings::shortJourney().botLevels;
+            if (option == "--short") {
+                const JourneySettings shortened = JourneySettings::shortJourney();
+                settings.difficulties = shortened.difficulties;
+                settings.botLevels = shortened.botLevels;
+                settings.probedMaps = shortened.probedMaps;
+            }
             settings.compareDays = settings.compareDays && option != "--no-compare";
             settings.log = settings.log || option == "--log";
             continue;

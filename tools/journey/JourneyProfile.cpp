@@ -2,6 +2,7 @@
 
 #include "engine/core/StringFunctions.h"
 #include "engine/io/ProfileManager.h"
+#include "game/config/AwardTracker.h"
 #include "game/config/LevelConfig.h"
 #include "game/config/LevelNumbering.h"
 #include "game/config/LevelsConfiguration.h"
@@ -9,6 +10,7 @@
 #include "game/screens/MapScene.h"
 #include "tests/game/level/LevelHarness.h"
 #include "tools/journey/Journey.h"
+#include "tools/journey/ProgramDay.h"
 #include "tools/journey/ProgramScreens.h"
 
 namespace {
@@ -96,6 +98,21 @@ void Journey::checkRestart() {
         if (valueOf(*player, key) != value)
             m_log.fault("GMainMenuScene", key + " was \"" + value + "\" and is \"" +
                                               valueOf(*player, key) + "\" after a restart");
+    }
+    // The whole main line passed, each level with its stats, and every award shown reached.
+    if (player->getInt("LastCompletedLevelIndex") != GLevelNumbering::kLastLevel)
+        m_log.fault("GMainMenuScene",
+                    "the last level passed is " +
+                        std::to_string(player->getInt("LastCompletedLevelIndex")));
+    for (const int32_t level : mainLine()) {
+        if (valueOf(*player, "Level" + std::to_string(level) + "Stats").empty())
+            m_log.fault("GMainMenuScene", "level " + std::to_string(level) + " has no stats");
+    }
+    const GAwardTracker& awards = *game.application().getAwardTracker();
+    for (const int32_t award : m_day->awardsShown()) {
+        if (awards.isAchieved(award) == 0)
+            m_log.fault("GMainMenuScene", "award " + std::to_string(award + 1) +
+                                              " came on screen but is not reached after a restart");
     }
     m_screens->wait(1000);
     if (!m_screens->click("Scene/Menu/NewGameButton") ||

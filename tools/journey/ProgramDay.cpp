@@ -1,8 +1,10 @@
 #include "tools/journey/ProgramDay.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/platform/InputEvents.h"
+#include "engine/scene/TextNode.h"
 #include "game/config/LevelConfig.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/GameLevelScene.h"
@@ -84,6 +86,8 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
         auto* shop =
             type == "GGameShopScene" ? static_cast<GGameShopScene*>(m_screens.current()) : nullptr;
         const bool tutorial = screen != nullptr && screen->getTutorials().size() != 0;
+        if (type == "GAwardUnlockedScene")
+            noteAward();
         if (type == "GInGameMenuScene") {
             m_log.fault(type, "the pause menu opened by itself during the day");
             if (!m_screens.click("Scene/ResumeButton"))
@@ -118,6 +122,7 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
         }
     }
     m_popUp = nullptr;
+    m_awardPopUp = nullptr;
     std::optional<DayReport> report;
     if (day && m_reachedResults)
         report = day->report(levelIndex);
@@ -172,6 +177,20 @@ void ProgramDay::passQuickly(GGamePlayScene& screen, const std::string& type) {
     m_runningMs += ProgramScreens::kWaitFrameMs;
     if (!m_endKeysPressed && m_runningMs > kQuickDayMs)
         endByDeveloperKeys();
+}
+
+// The pop-up's text names its award: "%AwardAfter_15%" is award 14's.
+void ProgramDay::noteAward() {
+    if (m_awardPopUp.get() == m_screens.current())
+        return;
+    m_awardPopUp = CRefPointer<SceneNode>::share(m_screens.current());
+    const BaseNode* text = m_screens.find("Scene/AwardDesc");
+    if (text == nullptr || !text->isKindOf(TextNode::kTypeId))
+        return;
+    const std::string key = CString(static_cast<const TextNode*>(text)->getText().c_str()).c_str();
+    const size_t digits = key.find_first_of("0123456789");
+    if (digits != std::string::npos)
+        m_awardsShown.insert(std::atoi(key.c_str() + digits) - 1);
 }
 
 // Read, then closed; a click it did not take yet is made again after a while.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/RefPointer.h"
@@ -38,6 +39,8 @@ public:
 
     // The purchases made in the shops of the bot's days.
     int32_t purchases() const { return m_purchases; }
+    // The awards whose pop-up came on screen, by number from 0.
+    const std::set<int32_t>& awardsShown() const { return m_awardsShown; }
 
 private:
     // The shop's tutorial, up to its hint that waits for Continue; false when none is due.
@@ -48,6 +51,8 @@ private:
     // A quick day's frame: its pop-ups read and closed, then the developer's keys.
     void passQuickly(GGamePlayScene& screen, const std::string& type);
     void readPopUp();
+    // An award's pop-up in front is noted by the award it shows.
+    void noteAward();
     void endByDeveloperKeys();
 
     ProgramScreens& m_screens;
@@ -59,6 +64,8 @@ private:
     uint32_t m_shopMs = 0;
     bool m_shopChecked = false;
     int32_t m_purchases = 0;
+    std::set<int32_t> m_awardsShown;
+    CRefPointer<SceneNode> m_awardPopUp;
     uint32_t m_runningMs = 0;
     bool m_endKeysPressed = false;
     bool m_reachedResults = false;
