@@ -277,10 +277,12 @@ void TextNode::render(IRenderDriver* driver, const CRect* clip) {
     if (batcher == nullptr)
         return;
     batcher->flush();
-    // Whole pixels keep the glyphs' texels on the screen's.
+    // Whole pixels keep the glyphs' texels on the screen's. The text lies flat as the sprites
+    // do: its depth orders the drawing, and a Direct3D projection would clip a negative one.
     CMatrix4 world = getAbsoluteMatrix();
     world.set(12, roundToPixel(world[12]));
     world.set(13, roundToPixel(world[13]));
+    world.set(14, 0);
     driver->setMatrix(TRANSFORM_WORLD, world);
     if (clip != nullptr) {
         CMatrix4 inverse;

@@ -10,6 +10,7 @@
 #include "engine/video/IRenderDriver.h"
 #include "engine/video/image/SoftwareImage.h"
 #include "game/app/GameApplication.h"
+#include "game/config/PlayerValues.h"
 
 namespace {
 
@@ -27,10 +28,11 @@ void GGameApplication::applySoundSettings() {
         return;
     const bool soundOn = profile->getBool("SoundOn");
     const bool musicOn = profile->getBool("MusicOn");
-    const float soundVolume = soundOn ? profile->getFloat("SoundVolume") * 0.01f : 0.0f;
+    const float soundVolume = soundOn ? readVolume(*profile, "SoundVolume") * 0.01f : 0.0f;
     for (int32_t group : kSoundGroups)
         player->setGroupVolume(soundVolume, group);
-    player->setGroupVolume(musicOn ? profile->getFloat("MusicVolume") * 0.01f : 0.0f, kMusicGroup);
+    player->setGroupVolume(musicOn ? readVolume(*profile, "MusicVolume") * 0.01f : 0.0f,
+                           kMusicGroup);
     if (musicOn) {
         if (m_sceneManager && m_sceneManager->getCurrentScene() != nullptr)
             player->playCue(CNameId(CString("MenuMusic")), true, 0);
@@ -91,8 +93,8 @@ void GGameApplication::duckMusic(bool restore) {
     CProfileParameters* profile = activeProfile();
     if (profile == nullptr || !profile->getBool("SoundOn") || !profile->getBool("MusicOn"))
         return;
-    const float musicVolume = profile->getFloat("MusicVolume");
-    const float soundVolume = profile->getFloat("SoundVolume");
+    const float musicVolume = readVolume(*profile, "MusicVolume");
+    const float soundVolume = readVolume(*profile, "SoundVolume");
     if (soundVolume < 10.0f || musicVolume + 30.0f < soundVolume)
         return;
     if (restore)

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/Logger.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/VirtualFile.h"
@@ -87,7 +88,7 @@ void GGameLevelScene::save(CXmlTextWriter& writer) {
     writeSavedInt(writer, u"LostClients", m_lostClients);
     CArray<int> money;
     for (const float displayed : m_displayedMoney)
-        money.append(int(displayed));
+        money.append(truncateToInt(displayed));
     writeSavedText(writer, u"Money", CStringW(joinIntList(money).c_str()));
     writeSavedFloat(writer, u"Hearts", m_heartsTotal);
     writeSavedInt(writer, u"ElapsedTime", m_elapsedMs);
@@ -179,13 +180,15 @@ void GGameLevelScene::loadElement(CXmlTextReader& reader) {
     }
 }
 
-// The money earned is restored with the money shown, or the display would run back to nothing.
+// The money earned is restored with the money shown, or the display would run back to nothing;
+// the rank follows it at once, as no money moves to change it.
 void GGameLevelScene::loadMoney(const CArray<int>& amounts) {
     for (uint32_t i = 0; i < amounts.size() && i < uint32_t(kMoneyComponents); ++i) {
         const float amount = std::clamp(float(amounts[i]), -kMaxSavedMoney, kMaxSavedMoney);
         m_displayedMoney[i] = amount;
         m_money[i] = amount;
     }
+    m_rank = getRankForMoney(getMoney(kMoneyComponents));
 }
 
 // A record keeps no more places than its entry has clients.

@@ -1,5 +1,7 @@
 #include "game/screens/AwardsScene.h"
 
+#include <algorithm>
+
 #include "engine/scene/NodeState.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/GameServices.h"
@@ -33,7 +35,8 @@ bool GAwardsScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     return true;
 }
 
-// A state the profile should not hold (garbage in its list) leaves the node as it is.
+// A state the profile should not hold (garbage in its list) shows as the nearest one known,
+// so that every award has a look and a hint.
 void GAwardsScene::refreshAwards() {
     GAwardTracker* awards = theGame->getAwardTracker();
     if (m_achievementsNode == nullptr || awards == nullptr)
@@ -43,7 +46,7 @@ void GAwardsScene::refreshAwards() {
         BaseNode* node = m_achievementsNode->findChild(awardNodeName(award), 1);
         if (node == nullptr)
             continue;
-        switch (awards->isAchieved(award)) {
+        switch (std::clamp(awards->isAchieved(award), 0, 2)) {
         case 0:
             node->setState(nameOf("Off"), nullptr, CNameId());
             break;
@@ -55,8 +58,6 @@ void GAwardsScene::refreshAwards() {
         case 2:
             node->setState(nameOf("On"), nullptr, CNameId());
             node->setChildrenState(nameOf("On"), nullptr);
-            break;
-        default:
             break;
         }
     }

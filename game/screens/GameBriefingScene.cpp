@@ -1,6 +1,7 @@
 #include "game/screens/GameBriefingScene.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/io/Dictionary.h"
 #include "engine/io/ProfileParameters.h"
 #include "game/config/GameServices.h"
@@ -19,7 +20,7 @@ TextNode* goalMoney(BaseNode* scene, const char* goal) {
 
 void showMoney(TextNode* text, float amount) {
     if (text != nullptr)
-        text->setText(formatMoneyText(int32_t(amount)));
+        text->setText(formatMoneyText(truncateToInt(amount)));
 }
 
 } // namespace

@@ -121,6 +121,7 @@ private:
 
     // The HUD (GamePlaySceneHud.cpp).
     void initHud();
+    void showRankGoal(int32_t rank);
     void refreshMoney();
     void reportAward(int32_t award, int32_t value);
     void setStarRange(float minimum, float maximum);

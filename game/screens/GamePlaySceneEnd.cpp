@@ -1,4 +1,5 @@
 #include "engine/audio/SoundPlayer.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/io/ContentManager.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
@@ -53,7 +54,9 @@ bool GGamePlayScene::finishLevel(bool passed) {
             m_level->settleMoney();
             m_level->onLevelFinished();
         }
-        if (passed && m_level)
+        // Whatever ends the day, the developer's End too, only money that reached the goal
+        // books it: the results greet the day by the same rank.
+        if (passed && m_level && m_level->getRank() != 0)
             bookLevelEnd();
     }
     if (!showNextAwardPopup() && isCurrentScene())
@@ -83,11 +86,11 @@ void GGamePlayScene::bookLevelEnd() {
     if (configIndex == GLevelNumbering::kLastLevel && active->indexOf(key) < 0)
         active->setBool("ShowFinalCredits", true);
     CString stats;
-    stats.append(int32_t(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
+    stats.append(truncateToInt(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
         .append(";")
         .append(m_level->getElapsedMs())
         .append(";")
-        .append(int32_t(m_level->getHeartsTotal()));
+        .append(truncateToInt(m_level->getHeartsTotal()));
     active->setString(key, stats);
 
     if (m_level->getLostClients() == 0)

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/core/Random.h"
 #include "engine/io/Dictionary.h"
 #include "engine/scene/Base.h"
@@ -30,8 +32,23 @@ constexpr int32_t kHeldEffectMs = 500;
 constexpr int32_t kFlightMs = 2000;
 constexpr float kSpawnerScatter = 5.0f;
 
-int32_t roundToNearest(float amount) {
-    return int32_t(std::floor(amount + 0.5f));
+struct RankLook {
+    const char16_t* label;
+    const char* state;
+    const char* cue;
+    const char* popup;
+};
+
+const RankLook kRankLooks[] = {
+    {u"%Game_Goal%", "Bronze", nullptr, nullptr},
+    {u"%Game_GoalExpert%", "Silver", "Goal1", "GoalText"},
+    {u"%Game_GoalMaster%", "Gold", "Goal2", "ExpertText"},
+    {nullptr, nullptr, "Goal3", "MasterText"},
+};
+
+// Money past the int's ends shows at them.
+int32_t wholeDollars(float amount) {
+    return truncateToInt(std::floor(amount + 0.5f));
 }
 
 BaseNode* templateOf(const SceneManager* manager, const char* name) {
@@ -46,12 +63,12 @@ SceneManager* levelManager() {
 
 void setMoneyText(TextNode* text, float amount) {
     if (text != nullptr)
-        text->setText(formatMoneyText(roundToNearest(amount)));
+        text->setText(formatMoneyText(wholeDollars(amount)));
 }
 
 // "+ " before a whole amount; its digits ungrouped.
 CStringW effectMoneyText(float amount) {
-    const int32_t whole = roundToNearest(amount);
+    const int32_t whole = wholeDollars(amount);
     const CStringW money = CEngineServices::instance()->getDictionary()->substituteParams(
         "MoneyDollar", CStringW(whole), u"", u"", u"");
     return whole >= 1 ? CStringW(u"+ ") + money : money;
@@ -68,47 +85,37 @@ void GGamePlayScene::initHud() {
         m_levelText->setText(
             text.append(u".").append(GLevelNumbering::placeOf(config->levelIndex)));
     }
-    if (m_goalLabel != nullptr)
-        m_goalLabel->setText(u"%Game_Goal%");
-    setMoneyText(m_goalText, config->targetMoney);
-    setStarRange(0, config->targetMoney);
-    if (m_gameMenu != nullptr)
-        m_gameMenu->setChildrenState(nameOf("Bronze"), nullptr);
+    // A level restored from a save may start past its goals; a master's look is the expert's.
+    showRankGoal(std::min(m_level->getRank(), 2));
 }
 
 bool GGamePlayScene::OnRankChanged(GRankChangedEvent& event) {
-    struct RankLook {
-        const char16_t* label;
-        const char* state;
-        const char* cue;
-        const char* popup;
-    };
-    static const RankLook kLooks[] = {
-        {u"%Game_Goal%", "Bronze", nullptr, nullptr},
-        {u"%Game_GoalExpert%", "Silver", "Goal1", "GoalText"},
-        {u"%Game_GoalMaster%", "Gold", "Goal2", "ExpertText"},
-        {nullptr, nullptr, "Goal3", "MasterText"},
-    };
     const int32_t rank = event.getRank();
-    const GLevelConfig* config = levelConfig();
     if (rank < 0 || rank > 3)
         return true;
-    const RankLook& look = kLooks[rank];
-    if (look.label != nullptr && config != nullptr) {
-        const float targets[] = {0, config->targetMoney, config->targetExpertMoney,
-                                 config->targetMasterMoney};
-        if (m_goalLabel != nullptr)
-            m_goalLabel->setText(look.label);
-        setMoneyText(m_goalText, targets[rank + 1]);
-        setStarRange(targets[rank], targets[rank + 1]);
-        if (m_gameMenu != nullptr)
-            m_gameMenu->setChildrenState(nameOf(look.state), nullptr);
-    }
+    showRankGoal(rank);
+    const RankLook& look = kRankLooks[rank];
     if (look.popup != nullptr) {
         playCue(look.cue);
         showRankPopup(look.popup);
     }
     return true;
+}
+
+// The goal to reach next, the star filling up to it and the menu's medal.
+void GGamePlayScene::showRankGoal(int32_t rank) {
+    const GLevelConfig* config = levelConfig();
+    const RankLook& look = kRankLooks[rank];
+    if (look.label == nullptr || config == nullptr)
+        return;
+    const float targets[] = {0, config->targetMoney, config->targetExpertMoney,
+                             config->targetMasterMoney};
+    if (m_goalLabel != nullptr)
+        m_goalLabel->setText(look.label);
+    setMoneyText(m_goalText, targets[rank + 1]);
+    setStarRange(targets[rank], targets[rank + 1]);
+    if (m_gameMenu != nullptr)
+        m_gameMenu->setChildrenState(nameOf(look.state), nullptr);
 }
 
 // The bar refuses a maximum below its minimum and the reverse: a range below the current one
@@ -164,7 +171,7 @@ void GGamePlayScene::refreshMoney() {
             m_rankStar->setValue(total);
     }
     for (int32_t award : kMoneyAwards)
-        reportAward(award, int32_t(total));
+        reportAward(award, truncateToInt(total));
 }
 
 // An award reached just now is the screen's to show, else its parents'.
@@ -191,7 +198,7 @@ bool GGamePlayScene::OnMoneyEarned(GMoneyEarnedEvent& event) {
     BaseNode* effects = m_level ? m_level->getEffectsHolder() : nullptr;
     if (effects == nullptr) {
         if (m_level)
-            m_level->addMoneyDelayed(event.getComponent(), int32_t(event.getAmount()), 0);
+            m_level->addMoneyDelayed(event.getComponent(), truncateToInt(event.getAmount()), 0);
         return true;
     }
     bool held = false;
@@ -224,7 +231,7 @@ void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& e
                        : component == 1            ? templateOf(levelManager(), "CMEffect")
                                                    : templateOf(levelManager(), "MoneyEffect");
     if (source == nullptr) {
-        m_level->addMoneyDelayed(component, int32_t(event.getAmount()), 0);
+        m_level->addMoneyDelayed(component, truncateToInt(event.getAmount()), 0);
         return;
     }
     const CRefPointer<BaseNode> effect = source->clone(&effects, levelManager());
@@ -247,7 +254,7 @@ void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& e
 // Coins fly from the effect to the money display; the money is credited when they arrive.
 void GGamePlayScene::flyMoney(const GMoneyEarnedEvent& event, const CVector3d& position) {
     BaseNode* source = templateOf(getSceneManager(), "MoneySpawnerEffect");
-    const int32_t amount = int32_t(event.getAmount());
+    const int32_t amount = truncateToInt(event.getAmount());
     if (event.getAmount() <= 0 || source == nullptr || m_popupsLayer == nullptr) {
         m_level->addMoneyDelayed(event.getComponent(), amount, 0);
         return;

@@ -104,7 +104,9 @@ bool GGamePlayScene::queueObjectTutorials() {
     if (config == nullptr || config->settingIndex != kObjectTutorialSetting || scene == nullptr)
         return false;
     CProfileParameters* active = currentPlayer();
-    bool created = false;
+    // Ahead of the level's own tutorial, in the order the objects came: the water cooler's
+    // hint before that of the machine that needs its water.
+    uint32_t inserted = 0;
     for (CNameId name = m_level->popQueuedLocation(); name != CNameId();
          name = m_level->popQueuedLocation()) {
         CString text = name.toString();
@@ -115,18 +117,16 @@ bool GGamePlayScene::queueObjectTutorials() {
             continue;
         CStringW file(u"levels/tutorials/");
         file.append(text.c_str()).append(u".xml");
-        if (CRefPointer<GTutorialController> controller = loadTutorial(file)) {
-            m_tutorials.insert(controller, 0);
-            created = true;
-        }
+        if (CRefPointer<GTutorialController> controller = loadTutorial(file))
+            m_tutorials.insert(controller, inserted++);
         if (active != nullptr)
             active->setBool(key, true);
     }
-    if (created) {
+    if (inserted != 0) {
         startTutorial();
         m_level->setClientGenerationPaused(false);
     }
-    return created;
+    return inserted != 0;
 }
 
 void GGamePlayScene::startTutorial() {

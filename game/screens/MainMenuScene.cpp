@@ -8,6 +8,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameServices.h"
+#include "game/config/PlayerValues.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
@@ -77,7 +78,8 @@ void GMainMenuScene::greetPlayer(CProfileParameters* player) {
         m_welcomeText->setVisible(player != nullptr);
         if (player != nullptr)
             m_welcomeText->setText(CEngineServices::instance()->getDictionary()->substituteParams(
-                "MainMenu_WelcomeTxt", player->getName(), CStringW(), CStringW(), CStringW()));
+                "MainMenu_WelcomeTxt", shownPlayerName(player->getName()), CStringW(), CStringW(),
+                CStringW()));
     }
     if (m_difficultyIcon == nullptr)
         return;

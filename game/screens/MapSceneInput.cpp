@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/MathHelpers.h"
 #include "engine/io/ContentManager.h"
 #include "engine/io/Dictionary.h"
 #include "engine/io/ProfileManager.h"
@@ -140,11 +141,11 @@ void GMapScene::fillLevelInfo(int32_t levelIndex, int32_t slot) {
     const GLevelConfig* record = levels != nullptr ? levels->getLevel(levelIndex) : nullptr;
     CStringW goals;
     if (record != nullptr)
-        goals.append(formatMoneyText(int32_t(record->targetMoney)))
+        goals.append(formatMoneyText(truncateToInt(record->targetMoney)))
             .append(u"\n")
-            .append(formatMoneyText(int32_t(record->targetExpertMoney)))
+            .append(formatMoneyText(truncateToInt(record->targetExpertMoney)))
             .append(u"\n")
-            .append(formatMoneyText(int32_t(record->targetMasterMoney)));
+            .append(formatMoneyText(truncateToInt(record->targetMasterMoney)));
     setTextOf(m_infoWindow, "MoneyText", goals);
 }
 

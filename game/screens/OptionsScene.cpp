@@ -7,6 +7,7 @@
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/ControlKeys.h"
 #include "game/config/GameServices.h"
+#include "game/config/PlayerValues.h"
 #include "game/screens/MainMenuScene.h"
 #include "game/widgets/SceneChildren.h"
 
@@ -57,14 +58,14 @@ bool GOptionsScene::OnUpdate(uint32_t elapsedMs) {
     return true;
 }
 
-// A value the profile lacks reads as 0.
+// A value the profile lacks reads as 0; a volume out of range reads into it.
 void GOptionsScene::showSettings(const CProfileParameters& player) {
     setToggleLook(m_fullScreenButton, theGame->isFullScreen());
     setToggleLook(m_cursorButton, player.getBool("WindowsCursor"));
     if (m_soundSlider != nullptr)
-        m_soundSlider->setValue(player.getFloat("SoundVolume"));
+        m_soundSlider->setValue(readVolume(player, "SoundVolume"));
     if (m_musicSlider != nullptr)
-        m_musicSlider->setValue(player.getFloat("MusicVolume"));
+        m_musicSlider->setValue(readVolume(player, "MusicVolume"));
     setToggleLook(m_muteButton, !player.getBool("SoundOn"));
     setToggleLook(m_dragViaClickButton, player.getBool("DragViaClick"));
 }

@@ -3,6 +3,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/ui/ControlKeys.h"
+#include "game/config/PlayerValues.h"
 #include "game/widgets/SceneChildren.h"
 
 GSelectPlayerInputNameScene::GSelectPlayerInputNameScene(const CContentKey& key, BaseNode* parent,
@@ -12,6 +13,9 @@ GSelectPlayerInputNameScene::GSelectPlayerInputNameScene(const CContentKey& key,
 void GSelectPlayerInputNameScene::OnLoaded() {
     BaseNode* scene = findChildOf(this, "Scene");
     m_nameEdit = findChildOf<EditNode>(scene, "NameEdit");
+    // The screens show a name up to this length: none is typed longer.
+    if (m_nameEdit != nullptr)
+        m_nameEdit->setMaxTextLength(kPlayerNameLength);
     m_okButton = findChildOf<ControlNode>(scene, "OkButton");
     m_hardBox = findChildOf<CheckBoxNode>(scene, "HardButton");
     m_easyBox = findChildOf<CheckBoxNode>(scene, "EasyButton");

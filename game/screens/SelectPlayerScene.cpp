@@ -9,6 +9,7 @@
 #include "game/config/AwardTracker.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelsConfiguration.h"
+#include "game/config/PlayerValues.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
@@ -115,7 +116,7 @@ void GSelectPlayerScene::fillPlayerList(int32_t selectItem) {
     const int32_t count = profiles->getProfileCount();
     m_playersList->setItemsCount(count);
     for (int32_t i = 0; i < count; ++i)
-        m_playersList->setItemText(i, 0, profiles->getProfile(i)->getName());
+        m_playersList->setItemText(i, 0, shownPlayerName(profiles->getProfile(i)->getName()));
     if (selectItem >= 0)
         m_playersList->selectItem(selectItem, true);
     m_playersList->refreshElements();

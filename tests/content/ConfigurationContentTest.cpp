@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -11,6 +12,8 @@
 #include "content/SceneFiles.h"
 #include "engine/core/Properties.h"
 #include "engine/io/VirtualFileSystem.h"
+#include "engine/scene/TextLayout.h"
+#include "engine/video/textures/BitmapFont.h"
 #include "game/config/ClientConfig.h"
 #include "game/config/ClientQueue.h"
 #include "game/config/ClientWishList.h"
@@ -213,6 +216,60 @@ TEST_F(ConfigurationContentTest, TutorialsReadCleanlyAndNameWhatIsThere) {
                 EXPECT_NE(narrow(dictionary->lookup(key.c_str())), "%" + key + "%")
                     << name << " uses the dictionary key " << key;
             }
+        }
+    }
+}
+
+// The words of every hint stand inside the text box of the window that shows them: wrapped at
+// the box's width in its font, as the text node wraps them, they take no more lines than the
+// box's height holds (the last one may reach a pixel or two beyond it).
+TEST_F(ConfigurationContentTest, EveryHintsWordsFitItsWindow) {
+    const XmlElement root = archive.xml("scenes/TemplateCollection.qscn").root;
+    struct TextBox {
+        CRefPointer<CFontBase> font;
+        float width = 0;
+        float height = 0;
+    };
+    const auto boxOf = [&](const char* window) {
+        TextBox box;
+        const XmlElement* text = findPath(root, std::string(window) + "/Text");
+        EXPECT_TRUE(text != nullptr) << window;
+        if (text == nullptr)
+            return box;
+        std::sscanf(property(*text, "Bounds").c_str(), "%f;%f", &box.width, &box.height);
+        const std::string file = resolve("scenes/TemplateCollection.qscn", property(*text, "Font"));
+        const CRefPointer<CXmlTextReader> reader = files->openXmlReader(wide(file));
+        while (reader && reader->readNext() && !(reader->nodeName() == u"Font")) {
+        }
+        box.font = CRefPointer<CFontBase>(new CBitmapFont(CContentKey()));
+        if (reader)
+            box.font->readXml(*reader);
+        EXPECT_GT(box.font->getLineHeight(), 0) << file;
+        return box;
+    };
+    const TextBox plain = boxOf("TutorialWindow");
+    const TextBox pictured = boxOf("TutorialIconWindow");
+    const CRefPointer<CDictionary> dictionary = loadDictionary(archive);
+    for (const std::string& name : archive.names()) {
+        if (name.rfind("levels/tutorials/", 0) != 0 || !name.ends_with(".xml"))
+            continue;
+        const CRefPointer<CXmlTextReader> reader = files->openXmlReader(wide(name));
+        ASSERT_TRUE(reader) << name;
+        CRefPointer<GTutorialScript> script(new GTutorialScript);
+        script->load(*reader, objects.get());
+        for (const CRefPointer<GTutorialHint>& hint : script->getHints()) {
+            const TextBox& box = hint->image.isEmpty() ? plain : pictured;
+            TextSplitSettings settings;
+            settings.font = box.font.get();
+            settings.width = box.width;
+            settings.wordWrap = true;
+            settings.trim = true;
+            CArray<TextLine> lines;
+            const CStringW text = dictionary->expandKeys(hint->text);
+            splitTextLines(text, settings, lines);
+            const float step = box.font->getLineHeight() + box.font->getGlobalKerning().y;
+            EXPECT_LE(lines.size(), uint32_t(std::lround(box.height / step)))
+                << name << ": " << narrow(text);
         }
     }
 }

@@ -263,6 +263,9 @@ TEST_F(LevelPlanContentTest, EveryBuiltKindIsReachedByALevel) {
             written |= level.written;
             armed |= level.armed;
         }
+        // The hero takes the garbage of a dirty place in his hand.
+        if (dirt)
+            reached.insert("Garbage");
         for (const auto& [name, record] : locations)
             EXPECT_TRUE(built.count(name)) << list << ": no level builds " << name;
         for (const auto& [name, record] : clients)

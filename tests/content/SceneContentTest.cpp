@@ -752,7 +752,8 @@ TEST_F(SceneContentTest, TheSuperPadTemplateHasItsButtonsAnswersLightsAndPads) {
     for (const XmlElement* child : childNodes(*findPath(templates, "SuperPad1/Buttons")))
         order.push_back(nodeName(*child));
     EXPECT_EQ(order, (std::vector<std::string>{"Up", "Right", "Down", "Left", "Progress"}));
-    EXPECT_EQ(childNodes(*findPath(templates, "SuperPad1/Answers")).size(), 3u);
+    // A challenge runs up to one arrow a button, and each answer shows in a slot of its own.
+    EXPECT_EQ(childNodes(*findPath(templates, "SuperPad1/Answers")).size(), 4u);
 }
 
 // The milliseconds the longest key-frame animator of the children's state takes to its last key.

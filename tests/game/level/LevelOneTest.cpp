@@ -42,12 +42,12 @@ TEST_F(LevelOneTest, ThePadsTakeTheMiddlePlacesOfTheLayoutWithTheirColoursAndThe
         float x;
         int32_t color;
     };
-    const Case cases[] = {{"DancePad1", 420, 1}, {"DancePad2", 610, 2}};
+    const Case cases[] = {{"DancePad1", 285, 1}, {"DancePad2", 451, 2}};
     const WalkGrid& grid = level.getWalkGrid();
     for (const Case& c : cases) {
         GLocationNode* pad = location(c.pad);
         ASSERT_NE(pad, nullptr) << c.pad;
-        EXPECT_EQ(pad->getPosition(), CVector3d(c.x, 430, 2)) << c.pad;
+        EXPECT_EQ(pad->getPosition(), CVector3d(c.x, 460, 2)) << c.pad;
         EXPECT_EQ(pad->getTemplateName(), named("DancePad1")) << c.pad;
         EXPECT_EQ(pad->getColor(), c.color) << c.pad;
         EXPECT_TRUE(pad->isVisible() && pad->isEnabled()) << c.pad;
@@ -61,11 +61,11 @@ TEST_F(LevelOneTest, ThePadsTakeTheMiddlePlacesOfTheLayoutWithTheirColoursAndThe
         EXPECT_FALSE(pad->getCapacityIcons()->isVisible()) << "the dance is never used up";
         // The pad's region: four cells to the left of its own and three to the right, two up
         // and two down.
-        const WalkGridCell cell = grid.cellAt(CVector2d(c.x, 430));
+        const WalkGridCell cell = grid.cellAt(CVector2d(c.x, 460));
         EXPECT_EQ(grid.getWeight(cell), 200) << c.pad;
         EXPECT_EQ(grid.getWeight({cell.column - 4, cell.row - 2}), 200) << c.pad;
         EXPECT_EQ(grid.getWeight({cell.column + 3, cell.row + 2}), 200) << c.pad;
-        EXPECT_EQ(grid.getWeight({cell.column - 5, cell.row}), 0) << c.pad;
+        EXPECT_EQ(grid.getWeight({cell.column, cell.row - 3}), 0) << c.pad;
         EXPECT_EQ(grid.getWeight({cell.column, cell.row + 3}), 0) << c.pad;
     }
     EXPECT_EQ(grid.getWeight({0, 0}), 0);

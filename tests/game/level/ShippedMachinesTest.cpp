@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/SpriteNode.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/machines/DrinksMachineNode.h"
 #include "game/level/machines/RecycleNode.h"
@@ -74,6 +75,19 @@ protected:
         EXPECT_NE(button, nullptr);
         const CRefPointer<CEventControlClicked> clicked(new CEventControlClicked(button));
         return machine.OnEvent(*clicked);
+    }
+
+    // The places that show their mark for a carried client they take.
+    static std::vector<std::string> litPlaces() {
+        std::vector<std::string> lit;
+        for (const CRefPointer<GLocationNode>& location : level().getLocations()) {
+            const BaseNode* root = location->getTemplateRoot();
+            const BaseNode* mark =
+                root != nullptr ? root->findChild(named("DropHighlight"), 1) : nullptr;
+            if (mark != nullptr && mark->isVisible())
+                lit.push_back(location->getName().toString().c_str());
+        }
+        return lit;
     }
 
     static BaseNode* buttonOf(BaseNode* panel, const char* name) {
@@ -242,8 +256,81 @@ TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAw
     level().sendHeroToLocation(can);
     ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
     EXPECT_EQ(can.getRecycledCount(), 1);
-    EXPECT_FALSE(pad.isDirty());
+    // The pad finishes its cleaning by itself once the hero has taken the garbage.
+    EXPECT_TRUE(advanceUntil(500, [&] { return !pad.isDirty(); }));
     EXPECT_EQ(level().getMoney(6), money);
+}
+
+// Whatever a hand holds is seen in it, as the hero faces the room and, in his shadow, as he
+// walks away; his arms stand out by the hands that carry.
+TEST_F(ShippedMachinesTest, TheHeroShowsEveryItemHeCarries) {
+    GHeroNode& hero = *level().getHero();
+    const BaseNode* hands = hero.findChild(named("CarriedIcons"), 1);
+    const auto* body = dynamic_cast<const SpriteNode*>(hero.findChild(named("Body"), 1));
+    ASSERT_TRUE(hands != nullptr && body != nullptr);
+    const CAtlasTexture* emptyHanded = body->getImage();
+    GLocationNode& can = *findLocation("TrashCan");
+    uint32_t items = 0;
+    for (const auto& entry : level().getObjectConfigurations()->getResources()) {
+        const CNameId name = entry.key;
+        const int32_t type = entry.value->itemType;
+        if (type != 1 && type != 2 && name != named("Garbage"))
+            continue;
+        ++items;
+        ASSERT_TRUE(hero.takeInHand(name) && hero.takeInHand(name)) << name.toString().c_str();
+        CColor facing[2];
+        for (const bool away : {false, true}) {
+            hero.setDirection({0, away ? -1.0f : 1.0f});
+            for (uint32_t hand = 0; hand < 2; ++hand) {
+                const auto* icon = static_cast<const SpriteNode*>(hands->getChild(hand));
+                EXPECT_NE(icon->getImage(), nullptr) << name.toString().c_str() << " " << hand;
+                facing[away] = icon->getTintColor();
+            }
+            EXPECT_NE(body->getImage(), emptyHanded) << name.toString().c_str();
+        }
+        EXPECT_NE(facing[0], facing[1]) << name.toString().c_str();
+        while (!handsEmpty())
+            ASSERT_TRUE(hero.dropItemsAt(can));
+    }
+    EXPECT_GE(items, 8u) << "water, towel, energy drink, speed-up, garbage, drinks, sandwiches";
+}
+
+// A carried client lights the places that take her, and only those: an ordinary dancer leaves
+// the super pad dark, and dropped on it she goes back to her place in the queue.
+TEST_F(ShippedMachinesTest, ACarriedClientLightsThePlacesThatTakeHer) {
+    struct Case {
+        const char* type;
+        const char* wish;
+        std::vector<std::string> lit;
+    };
+    const Case cases[] = {
+        {"Dancer", "Dance", {"DancePad1", "DancePad2", "DancePad3"}},
+        {"Dancer", "SuperDance", {"SuperPad"}},
+        {"Relaxer", "Massage", {"MassageTable1"}},
+    };
+    harness->setDragViaClick(true);
+    GLocationNode& superPad = *findLocation("SuperPad");
+    uint32_t slot = 0;
+    for (const Case& c : cases) {
+        GClientNode* client = spawn(c.type, wishes({{{c.wish}}}), c.wish, c.type);
+        GLocationNode& queued = *level().getQueueSlots()[slot++];
+        client->placeAtClientPoint(queued);
+        client->moveToLocation(&queued);
+        harness->advance(1);
+        harness->click(*client);
+        ASSERT_EQ(level().getHeldClient(), client) << c.wish;
+        harness->advance(1);
+        EXPECT_EQ(litPlaces(), c.lit) << c.wish;
+        if (c.wish == std::string("Dance"))
+            harness->click(superPad);
+        else
+            harness->rightClick();
+        harness->advance(1);
+        EXPECT_EQ(level().getHeldClient(), nullptr) << c.wish;
+        EXPECT_EQ(client->getLocation(), &queued) << c.wish;
+        EXPECT_FALSE(superPad.hasClients()) << c.wish;
+        EXPECT_TRUE(litPlaces().empty()) << c.wish;
+    }
 }
 
 } // namespace

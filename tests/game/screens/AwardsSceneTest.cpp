@@ -99,7 +99,7 @@ TEST_F(AwardsJourneyTest, ANewAwardIsShownOnceAndStoredAsSeen) {
 }
 
 // The hint tells what an award asks for until it is earned, then what it was given for; it
-// shows beside the award under the pointer and nowhere else.
+// shows under the gallery below the award under the pointer and nowhere else.
 TEST_F(AwardsJourneyTest, TheHintExplainsTheAwardUnderThePointer) {
     openGallery();
     BaseNode* third = award(3);
@@ -149,14 +149,14 @@ protected:
     }
 };
 
-// A state that no award can have leaves its node alone; an award whose node is missing stays
-// unseen; with nothing seen, nothing is saved.
+// A state that no award can have shows as the nearest one known and is kept as it is; an award
+// whose node is missing stays unseen; with nothing seen, nothing is saved.
 TEST_F(AwardsSceneTest, BadStatesAndMissingNodesChangeNothing) {
     awards().loadViewState(u"7;1");
     game.player().setInt("UnsavedMark", 1);
     SceneNode* gallery = open(u"scenes/Gallery.qscn");
     ASSERT_EQ(gallery->getTypeName(), CStringW(u"GAwardsScene"));
-    EXPECT_EQ(stateOf(find("Scene/AchievementsNode/Achievement_1")), "");
+    EXPECT_EQ(stateOf(find("Scene/AchievementsNode/Achievement_1")), "On");
     EXPECT_EQ(awards().isAchieved(0), 7);
     EXPECT_EQ(awards().isAchieved(1), 1);
     EXPECT_EQ(stored(u"Anna")->getInt("UnsavedMark"), 0);

@@ -27,8 +27,8 @@ protected:
         game().advance(600);
     }
     // From the map into the last level, its shop and pop-ups passed; the day ended at once by
-    // the developer's End key; the award pop-ups closed up to the results, and their Next
-    // pressed. The type of the screen it leads to.
+    // the developer's E and End keys, a master's day; the award pop-ups closed up to the results,
+    // and their Next pressed. The type of the screen it leads to.
     std::string playLastLevelAndGoOn() {
         game().player().setInt("LevelIndex", 43);
         current()->openSceneFile(u"scenes/LoadingLevelScene.qscn", false, CNameId(), CNameId());
@@ -44,6 +44,7 @@ protected:
         EXPECT_EQ(currentType(), "GGamePlayScene");
         game().advance(1000);
         developerMode = true;
+        game().typeKey('E', 0);
         game().typeKey(kEndKey, 0);
         game().runMessages();
         developerMode = false;

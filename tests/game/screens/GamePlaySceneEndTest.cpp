@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,6 +40,9 @@ protected:
         return nodeAtPath(manager().getCurrentScene(), path);
     }
     GAwardTracker& awards() const { return *harness.game.application().getAwardTracker(); }
+    float goal() const { return level->getLevelConfig()->targetMoney; }
+    // Money of "other", still to be counted up and credited when the day ends.
+    void earn(float amount) { level->addMoney(amount, kOther, CVector3d(), CStringW()); }
     void typeEndKey() {
         developerMode = true;
         const CRefPointer<CEvent> end(new CEventInputKeyUp(0, kEnd, false, false));
@@ -139,13 +143,14 @@ TEST_F(GamePlaySceneEndTest, LevelEndBooksTheProgressOnce) {
         player.setInt("MaxUnlockedLevelIndex", c.furthest);
         player.setInt("LastCompletedLevelIndex", -1);
         player.setString("Level1Stats", "");
+        earn(goal());
         screen->finishLevel(c.passed);
         EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), c.passed ? c.level : -1) << c.level;
         EXPECT_EQ(player.getInt("LevelIndex"), c.next < 0 ? c.level : c.next) << c.level;
         EXPECT_EQ(player.getInt("MaxUnlockedLevelIndex"), c.next < 0 ? c.furthest : c.unlocked)
             << c.level;
-        CString stats("0;");
-        stats.append(level->getElapsedMs()).append(";0");
+        CString stats;
+        stats.append(int32_t(goal())).append(";").append(level->getElapsedMs()).append(";0");
         EXPECT_EQ(player.getString("Level1Stats"), c.passed ? stats : CString()) << c.level;
         if (!c.passed) {
             EXPECT_EQ(currentName(), "LevelCompletedScene") << "no award waits";
@@ -164,6 +169,7 @@ TEST_F(GamePlaySceneEndTest, ProgressPastThePlanBooksTheLastLevel) {
         harness.advance(5);
         player.setInt("LevelIndex", levelIndex);
         player.setInt("MaxUnlockedLevelIndex", furthest);
+        earn(goal());
         screen->finishLevel(true);
         EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), 43) << levelIndex;
         EXPECT_EQ(player.getInt("LevelIndex"), levelIndex) << "the profile keeps it";
@@ -177,6 +183,7 @@ TEST_F(GamePlaySceneEndTest, EndKeyEndsTheLevelOnce) {
     CProfileParameters& player = harness.game.player();
     player.setInt("LevelIndex", 5);
     player.setInt("MaxUnlockedLevelIndex", 4);
+    earn(goal());
     typeEndKey();
     EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), 5);
     EXPECT_EQ(player.getInt("LevelIndex"), 6);
@@ -187,6 +194,47 @@ TEST_F(GamePlaySceneEndTest, EndKeyEndsTheLevelOnce) {
     harness.advance(10);
     EXPECT_EQ(player.getInt("LevelIndex"), 6) << "booked once";
     EXPECT_EQ(resultsOpen(), 1u);
+}
+
+// Whatever ends the day, the developer's End too, books it as passed only when its money
+// reached the goal: the results greet such a day and console any other, whose progress, stats
+// line and awards stay as they were.
+TEST_F(GamePlaySceneEndTest, OnlyADayThatReachedItsGoalIsBooked) {
+    struct Case {
+        float shareOfGoal;
+        bool booked;
+    };
+    const Case cases[] = {
+        {0.0f, false}, {0.47f, false}, {0.99f, false}, {1.0f, true}, {3.0f, true}};
+    CProfileParameters& player = harness.game.player();
+    for (const Case& c : cases) {
+        load().reset(false);
+        show();
+        player.setInt("LevelIndex", 1);
+        player.setInt("MaxUnlockedLevelIndex", 0);
+        player.setInt("LastCompletedLevelIndex", -1);
+        player.setString("Level1Stats", "");
+        // One day short of "no client lost" (14).
+        awards().loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9");
+        awards().loadViewState(u"");
+        earn(std::floor(goal() * c.shareOfGoal));
+        typeEndKey();
+        for (int popUp = 0; popUp < 3 && currentName() == "NewAwardScene"; ++popUp)
+            closeAwardPopUp();
+        harness.advance(60);
+        ASSERT_EQ(currentName(), "LevelCompletedScene") << c.shareOfGoal;
+        const BaseNode* greeting = inMenu("Scene/GreatingText");
+        ASSERT_NE(greeting, nullptr);
+        const std::string key =
+            CString(static_cast<const TextNode*>(greeting)->getText().c_str()).c_str();
+        EXPECT_EQ(key.rfind(c.booked ? "%LevelCompleted_Greeting" : "%LevelCompleted_Fail", 0), 0u)
+            << c.shareOfGoal << " " << key;
+        EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), c.booked ? 1 : -1) << c.shareOfGoal;
+        EXPECT_EQ(player.getInt("LevelIndex"), c.booked ? 2 : 1) << c.shareOfGoal;
+        EXPECT_EQ(player.getInt("MaxUnlockedLevelIndex"), c.booked ? 1 : 0) << c.shareOfGoal;
+        EXPECT_EQ(player.getString("Level1Stats").isEmpty(), !c.booked) << c.shareOfGoal;
+        EXPECT_EQ(awards().isAchieved(14), c.booked ? 1 : 0) << c.shareOfGoal;
+    }
 }
 
 // The developer's E then End at once, with the money still counting up and a credit still
@@ -216,6 +264,7 @@ TEST_F(GamePlaySceneEndTest, AwardsAtTheEndShowOneAfterAnotherThenTheResults) {
     // One short of "no client lost" (14) and "no money lost" (16).
     awards().loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;9;0;4");
     harness.advance(20);
+    earn(goal());
     typeEndKey();
     harness.advance(1);
     EXPECT_EQ(awardShown(), "%AwardAfter_15%");

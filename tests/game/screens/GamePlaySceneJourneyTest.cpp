@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/HostMessages.h"
@@ -10,11 +15,47 @@
 #include "game/screens/GamePlayScene.h"
 #include "game/tutorial/TutorialController.h"
 #include "tests/game/app/GameJourney.h"
+#include "tests/game/app/StoredProfiles.h"
 
 // A new player's way into the first level.
 namespace {
 
-using GamePlaySceneJourneyTest = GameJourneyTest;
+// UTF-16 (little-endian) bytes of ASCII text.
+std::string utf16Narrow(const std::u16string& text) {
+    std::string bytes;
+    for (const char16_t c : text)
+        bytes += std::string{char(c), '\0'};
+    return bytes;
+}
+
+class GamePlaySceneJourneyTest : public GameJourneyTest {
+protected:
+    // Level 1 from the main menu with its pop-ups closed, without tutorials.
+    GGameLevelScene* reachLevelOne() {
+        EXPECT_TRUE(game().start());
+        game().player().setInt("LevelIndex", 1);
+        game().player().setBool("ShowTutorialOn", false);
+        EXPECT_TRUE(passLogos("GMainMenuScene")) << currentType();
+        current()->openSceneFile(u"scenes/LoadingLevelScene.qscn", false, CNameId(), CNameId());
+        for (const char* popup : {"GGameBriefingScene", "GGameNewClientScene"}) {
+            EXPECT_TRUE(reach(popup, 20000)) << currentType();
+            game().advance(1000);
+            click("Scene/BackButton");
+        }
+        if (!reach("GGamePlayScene", 2000))
+            return nullptr;
+        return static_cast<GGamePlayScene*>(current())->getLevel();
+    }
+    void typeWithControl(uint32_t key) {
+        game().host.setKeyDown(VK_CONTROL, true);
+        game().typeKey(key, 0);
+        game().runMessages();
+        game().host.setKeyDown(VK_CONTROL, false);
+    }
+    std::filesystem::path savePath() {
+        return game().dataHome() / "QuorvaneTessmark" / "Velmora" / "save.dat";
+    }
+};
 
 TEST_F(GamePlaySceneJourneyTest, ANewPlayerReachesLevelOneAndPlaysItToTheEnd) {
     ASSERT_TRUE(game().start());
@@ -88,28 +129,11 @@ TEST_F(GamePlaySceneJourneyTest, ANewPlayerReachesLevelOneAndPlaysItToTheEnd) {
 // In the developer mode Control+S saves the level and Control+L goes back to the loading
 // screen, whose next in-level screen goes on from the saved level.
 TEST_F(GamePlaySceneJourneyTest, ControlSThenControlLRestoresTheLevelThroughTheLoadingScreen) {
-    ASSERT_TRUE(game().start());
-    game().player().setInt("LevelIndex", 1);
-    game().player().setBool("ShowTutorialOn", false);
-    ASSERT_TRUE(passLogos("GMainMenuScene")) << currentType();
-    current()->openSceneFile(u"scenes/LoadingLevelScene.qscn", false, CNameId(), CNameId());
-    ASSERT_TRUE(reach("GGameBriefingScene", 20000)) << currentType();
-    for (const char* popup : {"GGameBriefingScene", "GGameNewClientScene"}) {
-        ASSERT_TRUE(reach(popup, 2000)) << currentType();
-        game().advance(1000);
-        click("Scene/BackButton");
-    }
-    ASSERT_TRUE(reach("GGamePlayScene", 2000));
-    GGameLevelScene* level = static_cast<GGamePlayScene*>(current())->getLevel();
+    GGameLevelScene* level = reachLevelOne();
+    ASSERT_NE(level, nullptr) << currentType();
     game().advance(3000);
 
     developerMode = true;
-    const auto typeWithControl = [this](uint32_t key) {
-        game().host.setKeyDown(VK_CONTROL, true);
-        game().typeKey(key, 0);
-        game().runMessages();
-        game().host.setKeyDown(VK_CONTROL, false);
-    };
     typeWithControl('S');
     const int32_t saved = level->getElapsedMs();
     game().advance(3000);
@@ -124,6 +148,56 @@ TEST_F(GamePlaySceneJourneyTest, ControlSThenControlLRestoresTheLevelThroughTheL
     EXPECT_FALSE(game().player().getBool("Cheat_LoadAfterRestart"));
     EXPECT_GE(level->getElapsedMs(), saved);
     EXPECT_LT(level->getElapsedMs(), saved + 1000);
+}
+
+// The game's own save with three money parts at the billion a restore allows each, restored
+// by Control+L and ended by End: the day of $3,000,000,000 shows and books the int's end as a
+// master's day, never a number wrapped round; the HUD starts at the master's goal.
+TEST_F(GamePlaySceneJourneyTest, ARestoredDayOfBillionsShowsAndBooksTheIntsEnd) {
+    ASSERT_NE(reachLevelOne(), nullptr) << currentType();
+    game().advance(1000);
+    developerMode = true;
+    typeWithControl('S');
+    std::ifstream file(savePath(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    file.close();
+    const std::string money = utf16Narrow(u"<Money Value=\"");
+    const size_t start = text.find(money);
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = text.find(utf16Narrow(u"\""), start + money.size());
+    text.replace(start, end - start,
+                 money + utf16Narrow(u"1000000000;1000000000;1000000000;0;0;0"));
+    std::ofstream(savePath(), std::ios::binary) << text;
+    typeWithControl('L');
+    ASSERT_TRUE(reach("GLoadingLevelScene", 2000)) << currentType();
+    const std::string dollars = CString(formatMoneyText(INT32_MAX).c_str()).c_str();
+    for (int step = 0; step < 100 && currentType() != "GGamePlayScene"; ++step) {
+        if (currentType() == "GAwardUnlockedScene")
+            click("Scene/BackButton");
+        game().advance(100);
+    }
+    ASSERT_EQ(currentType(), "GGamePlayScene");
+    EXPECT_EQ(shownText(find("Scene/GameMenu/Money/MoneyText")), dollars);
+    EXPECT_EQ(shownText(find("Scene/GameMenu/Money/GoalLabel")), "Master:") << "past every goal";
+    EXPECT_EQ(find("Scene/GameMenu/Panel")->getCurrentState()->getName(), CNameId(CString("Gold")));
+    game().typeKey(VK_END, 0);
+    game().runMessages();
+    developerMode = false;
+    for (int step = 0; step < 100 && currentType() != "GLevelCompletedScene"; ++step) {
+        if (currentType() == "GAwardUnlockedScene")
+            click("Scene/BackButton");
+        game().advance(100);
+    }
+    ASSERT_EQ(currentType(), "GLevelCompletedScene");
+    const auto* greeting = static_cast<const TextNode*>(find("Scene/GreatingText"));
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(greeting->getText().find("%LevelCompleted_Greeting"), 0);
+    EXPECT_EQ(find("Scene/Star")->getCurrentState()->getName(), CNameId(CString("Master")));
+    game().advance(10000);
+    EXPECT_EQ(shownText(find("Scene/MoneyText")), dollars);
+    const CRefPointer<CProfileManager> stored = readStoredProfiles(game());
+    const CString stats = stored->findProfile(u"Tester")->getString("Level1Stats");
+    EXPECT_EQ(std::string(stats.c_str()).rfind("2147483647;", 0), 0u) << stats.c_str();
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/Utf.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "game/app/GameApplication.h"
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/tutorial/TutorialHint.h"
+#include "game/tutorial/TutorialScript.h"
 #include "game/widgets/EllipseSectorNode.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 
@@ -134,6 +137,19 @@ TEST_F(GamePlaySceneTutorialTest, ObjectTutorialsRunFirstAndRestartTheLevelThrou
     load().queueNewlyOpened(CNameId(CString("DancePad1")));
     show();
     EXPECT_FALSE(screen->isStartPending());
+}
+
+// Objects that come together are introduced in the order they came, before the level's own
+// tutorial: the water cooler before the energy-drink machine that needs its water.
+TEST_F(GamePlaySceneTutorialTest, ObjectTutorialsKeepTheOrderTheObjectsCameIn) {
+    load().queueNewlyOpened(CNameId(CString("WaterCooler1")));
+    level->queueNewlyOpened(CNameId(CString("EnergyDrinkMachine1")));
+    show();
+    const CArray<CRefPointer<GTutorialController>>& tutorials = screen->getTutorials();
+    ASSERT_EQ(tutorials.size(), 3u);
+    const char* firstTexts[] = {"%TutorialWaterCooler1%", "%TutorialEnergyDrinkMachine1%", "Wait"};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(tutorials[i]->getScript()->getHints()[0]->text, utf8ToUtf16(firstTexts[i])) << i;
 }
 
 // The skip button ends the running tutorial and switches tutorials off for the player.

@@ -46,7 +46,7 @@ TEST_F(GameShopScenePurchaseTest, HoveringAnEnvironmentOfferShowsItsHintBesideTh
               "Green plants in the corner: the clients feel at home and wait longer.");
     const NodeState* slot = hint->findState(shopName("Up1"));
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(hint->getPosition().x, 220.0f);
+    EXPECT_EQ(hint->getPosition().x, 345.0f);
     EXPECT_EQ(hint->getPosition().z, 3000.0f);
     leave();
     EXPECT_EQ(stateOf(hint), "OnDisappear");

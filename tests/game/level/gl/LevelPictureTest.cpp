@@ -13,8 +13,10 @@
 #include "engine/video/image/SoftwareImage.h"
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
+#include "game/level/machines/SuperPadNode.h"
 #include "support/GoldenImage.h"
 #include "tests/game/app/GameOnSdl.h"
+#include "tests/game/level/FixtureClients.h"
 #include "tests/game/level/FixtureLevels.h"
 #include "tests/game/level/LevelHarness.h"
 #include "tests/game/level/gl/LevelOnSdl.h"
@@ -24,6 +26,8 @@
 // screens are drawn, compared with its golden pictures.
 namespace {
 
+using fixture_clients::spawnClient;
+using fixture_clients::wishes;
 using fixture_levels::named;
 
 class LevelPictureTest : public ::testing::Test {
@@ -109,6 +113,70 @@ TEST_F(LevelPictureTest, LevelOneMidRun) {
     const CRefPointer<CSoftwareImage> picture = drawFrame();
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesGolden(*picture, "level-one-mid-run", 4));
+}
+
+// The super pad's challenge for two clients, the pointer on the pad so that the clients' hearts
+// and wishes show: the arrows and the answers stand clear above them. The pressed arrow is
+// pushed in while its answer appears; then the next arrow glows and the answer stays.
+TEST_F(LevelPictureTest, SuperPadChallengeClearOfItsClients) {
+    GGameLevelScene* played = level.loadLevel(11);
+    ASSERT_NE(played, nullptr);
+    level.inputHost = &sdlHostWindowSystem();
+    played->setClientGenerationPaused(true);
+    level.advance(30);
+    auto* pad = static_cast<GSuperPadNode*>(played->findChild(named("SuperPad"), 2));
+    ASSERT_NE(pad, nullptr);
+    for (const char* name : {"C1", "C2"}) {
+        GClientNode* client =
+            spawnClient(level, "Dancer", wishes({{{"SuperDance"}}}), name, "Dancer");
+        client->placeAtClientPoint(*pad);
+        client->moveToLocation(pad);
+    }
+    ASSERT_TRUE(pad->isChallengeRunning());
+    pad->setHovered(true);
+    level.advance(2);
+    level.click(*pad->getPadButtons()[uint32_t(pad->getSequence()[0])]);
+    level.advance(3);
+    const CRefPointer<CSoftwareImage> pressed = drawFrame();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(matchesGolden(*pressed, "level-super-pad-press", 4));
+    level.advance(20);
+    const CRefPointer<CSoftwareImage> next = drawFrame();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(matchesGolden(*next, "level-super-pad-challenge", 4));
+}
+
+// A dancer carried over the super pad of level 11: the pads that take her light up, the super
+// pad, which takes only its own clients, stays dark under her; the hero holds a bottle of water
+// and the garbage of a dirty place, one in each hand.
+TEST_F(LevelPictureTest, CarriedDancerLightsHerPlacesAndTheHeroShowsHisItems) {
+    GGameLevelScene* played = level.loadLevel(11);
+    ASSERT_NE(played, nullptr);
+    played->setClientGenerationPaused(true);
+    level.setDragViaClick(true);
+    level.inputHost = &sdlHostWindowSystem();
+    level.advance(30);
+    GHeroNode* hero = played->getHero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(hero->takeInHand(named("Water")));
+    ASSERT_TRUE(hero->takeInHand(named("Garbage")));
+    hero->setStaffState(GStaffNode::kStateIdle);
+    // Out on the floor, clear of the dancer over the pad.
+    const CVector3d& stands = hero->getPosition();
+    hero->setPosition(CVector3d(780, stands.y, stands.z));
+    GClientNode* dancer = spawnClient(level, "Dancer", wishes({{{"Dance"}}}), "C1", "Dancer");
+    GLocationNode* slot = played->getQueueSlots()[0].get();
+    dancer->placeAtClientPoint(*slot);
+    dancer->moveToLocation(slot);
+    level.advance(2);
+    level.click(*dancer);
+    ASSERT_EQ(played->getHeldClient(), dancer);
+    level.moveTo(*played->findChild(named("SuperPad"), 2));
+    // A whole beat of the places' pulse: drawn at its brightest.
+    level.advance(45);
+    const CRefPointer<CSoftwareImage> picture = drawFrame();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*picture, "level-carried-dancer-and-hero-items", 4));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/platform/InputEvents.h"
 #include "game/config/GameEvents.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/ResourceConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
 #include "support/GoldenImage.h"
@@ -116,6 +117,29 @@ TEST_F(GamePlayScenePictureTest, InGameMenuOverTheLevel) {
     const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-in-game-menu", 4));
+}
+
+// The ball game over the level on the player's default driver, Direct3D 9: its title and its
+// words show over the dimmed room with the balls (the level lies deep under the HUD, and text
+// drawn at that depth was clipped away).
+TEST_F(GamePlayScenePictureTest, BallGameOverTheLevelOnTheDefaultDriver) {
+    load().reset(false);
+    show();
+    // A level of the third act plays the ball game's record of the act.
+    level->getLevelConfig()->levelIndex = 23;
+    harness.advance(150);
+    GClientNode* client = level->findClient(CNameId(CString("1")));
+    ASSERT_NE(client, nullptr);
+    GResourceConfig* fitness =
+        level->getObjectConfigurations()->getResourceConfig(CNameId(CString("Fitness")));
+    ASSERT_NE(fitness, nullptr);
+    fitness->miniGameProbability = 1;
+    level->offerMiniGame(*client, fitness);
+    harness.advance(40);
+    ASSERT_NE(level->getMiniGame(), nullptr);
+    const CRefPointer<CSoftwareImage> picture = captureFrame(harness.game);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-in-level-ball-game", 4));
 }
 
 } // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "game/config/LevelNumbering.h"
+#include "game/level/ClientNode.h"
+#include "game/level/HeroNode.h"
+#include "game/level/LocationNode.h"
+#include "tests/game/level/BusyRoom.h"
+#include "tests/game/level/LevelLayoutFixture.h"
+
+// Every level of both difficulties in its setting, with every purchase of the shop up to it,
+// as a player sees it on the 1024 x 768 screen with the in-level screen's panel and menu button
+// over it: its queue full, a client at work on every place that takes one, the staff at work,
+// the hero at home and then at each of his standing spots. Each object's picture (the seen
+// part of its sprites, its texts) stays on the screen and clear of every other object's, but
+// where they meet by design (see exempt()).
+namespace level_layout {
+
+// Long enough for the staff, who wait by their first place, to set to work.
+constexpr uint32_t kSettleFrames = 60;
+
+class LevelLayoutTest : public LevelLayoutFixture {};
+
+// What a part of an object is to the check.
+enum class Part {
+    Solid,
+    // A dance pad or the super pad's floor, but its pad buttons and answers.
+    PadFloor,
+    // A location's buttons.
+    Button,
+    // A character's figure: its body, shadow and colour ring.
+    Figure,
+    // The hearts and wish bubbles of a queued client: what the player reads the queue by.
+    QueueInfo,
+    // What hangs over a character for moments: the hearts and bubbles of a client at work
+    // (shown on arrival and under the pointer), its abilities' marks and effects, the staff's
+    // progress pie and carried items.
+    Floating,
+};
+
+Part partOf(const Piece& piece) {
+    const BaseNode& object = *piece.object;
+    if (object.isKindOf(GCharacterNode::kTypeId)) {
+        for (const char* figure : {"Body", "Shadow", "Color"}) {
+            if (piece.node->getName() == named(figure) && piece.node->getParent() == &object)
+                return Part::Figure;
+        }
+        const GClientNode* client = asGClientNode(const_cast<BaseNode*>(&object));
+        const GLocationNode* at = client != nullptr ? client->getLocation() : nullptr;
+        const bool queued =
+            client != nullptr && (at == nullptr || startsWith(nameOf(*at), "Queue"));
+        if (queued && (underPart(piece.node, object, "ClientHearts") ||
+                       underPart(piece.node, object, "Icons")))
+            return Part::QueueInfo;
+        // A follower's figure in the queue belongs to its group.
+        if (piece.node->getParent() != nullptr && piece.node->getParent() != &object &&
+            piece.node->getParent()->isKindOf(GClientNode::kTypeId) &&
+            piece.node->getParent()->getParent() == object.getParent())
+            return Part::Figure;
+        return Part::Floating;
+    }
+    const GLocationNode* location = asGLocationNode(const_cast<BaseNode*>(&object));
+    if (location == nullptr)
+        return Part::Solid;
+    if (underPart(piece.node, object, "Buttons"))
+        return Part::Button;
+    const std::string kind = location->getTemplateName().toString().c_str();
+    const bool pad = startsWith(kind, "DancePad") ||
+                     (startsWith(kind, "SuperPad") && !underPart(piece.node, object, "Answers"));
+    return pad ? Part::PadFloor : Part::Solid;
+}
+
+bool isCharacter(const BaseNode* object) {
+    return object->isKindOf(GCharacterNode::kTypeId);
+}
+
+// Where the hero stands for the check: waiting at a place's hero point or serving at its staff
+// point; at home without a place.
+struct HeroSpot {
+    const GLocationNode* at = nullptr;
+    bool serves = false;
+};
+
+// The place a staff member (the hero too) stands at, and whether it serves there.
+HeroSpot spotOf(const GStaffNode& staff, const HeroSpot& hero) {
+    if (asGHeroNode(const_cast<GStaffNode*>(&staff)) != nullptr)
+        return hero;
+    return {staff.getLocation(), staff.getStaffState() == GStaffNode::kStateWorking};
+}
+
+// The hero waiting at a place hides none of its clients; at home, none at all.
+bool heroWaitsBy(const Piece& one, const Piece& other, const HeroSpot& hero) {
+    const auto* client = asGClientNode(const_cast<BaseNode*>(other.object));
+    return asGHeroNode(const_cast<BaseNode*>(one.object)) != nullptr && !hero.serves &&
+           client != nullptr && (hero.at == nullptr || client->getLocation() == hero.at);
+}
+
+// Where two objects may overlap by design:
+// - anything and what hangs over a character for moments (see Part::Floating): those are only
+//   kept on the screen;
+// - a character and a dance pad's or the super pad's floor: the pads lie flat on the floor,
+//   under the feet of whoever stands there or passes;
+// - two characters: people stand close and pass each other in a busy club; but a queued
+//   client's hearts and bubbles stay uncovered, the hero at home hides no client, and the hero
+//   waiting at a place hides none of its clients (he waits there after serving them, while the
+//   next ones come);
+// - a client and the place it is on, which it stands, lies or works out on;
+// - a staff member (the hero too) serving at a place's staff point and that place;
+// - the hero waiting at a place's hero point and that place, but its buttons.
+bool exempt(const Piece& a, Part partA, const Piece& b, Part partB, const HeroSpot& hero) {
+    if (partA == Part::Floating || partB == Part::Floating)
+        return true;
+    if (isCharacter(a.object) && isCharacter(b.object)) {
+        if (heroWaitsBy(a, b, hero) || heroWaitsBy(b, a, hero))
+            return false;
+        const bool infoCovered = (partA == Part::QueueInfo && b.depth > a.depth) ||
+                                 (partB == Part::QueueInfo && a.depth > b.depth);
+        return !infoCovered;
+    }
+    for (const auto& [one, other, otherPart] :
+         {std::tuple{&a, &b, partB}, std::tuple{&b, &a, partA}}) {
+        if (!isCharacter(one->object))
+            continue;
+        if (otherPart == Part::PadFloor)
+            return true;
+        const auto* location = asGLocationNode(const_cast<BaseNode*>(other->object));
+        if (location == nullptr)
+            return false;
+        if (const auto* self = asGClientNode(const_cast<BaseNode*>(one->object)))
+            return self->getLocation() == location;
+        const auto* staff = asGStaffNode(const_cast<BaseNode*>(one->object));
+        const HeroSpot spot = staff != nullptr ? spotOf(*staff, hero) : HeroSpot();
+        return location == spot.at && (spot.serves || otherPart != Part::Button);
+    }
+    return false;
+}
+
+// Every object's picture on the screen and clear of the others'; only the pieces of "only"
+// are compared with the rest when it is given.
+void expectLaidOut(const std::vector<Piece>& pieces, const HeroSpot& hero, const std::string& where,
+                   const BaseNode* only = nullptr) {
+    std::set<std::string> reported;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& a = pieces[i];
+        if (only != nullptr && a.object != only)
+            continue;
+        const float past = pastScreen(a.rect, kScreenWidth, kScreenHeight);
+        if (past > 1 && reported.insert("off " + a.name).second)
+            ADD_FAILURE() << where << ": " << a.name << " (" << pathOf(*a.node, a.object) << " at "
+                          << describe(a.rect) << ") leaves the screen by " << past;
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            const Piece& b = pieces[j];
+            if (b.object == a.object || (only == nullptr && j < i))
+                continue;
+            if (overlapWidth(a.rect, b.rect) <= kTouch || overlapHeight(a.rect, b.rect) <= kTouch)
+                continue;
+            if (exempt(a, partOf(a), b, partOf(b), hero))
+                continue;
+            const std::string pair =
+                a.name < b.name ? a.name + "|" + b.name : b.name + "|" + a.name;
+            if (reported.insert(pair).second)
+                ADD_FAILURE() << where << ": " << a.name << " (" << pathOf(*a.node, a.object)
+                              << " at " << describe(a.rect) << ") overlaps " << b.name << " ("
+                              << pathOf(*b.node, b.object) << " at " << describe(b.rect) << ")";
+        }
+    }
+}
+
+TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther) {
+    for (int32_t difficulty : {0, 1}) {
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
+            const std::string where =
+                "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
+            GGameLevelScene* level =
+                busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
+            ASSERT_NE(level, nullptr) << where;
+            expectLaidOut(piecesOf(*level), HeroSpot(), where);
+
+            // The hero at each of his spots: where he waits at a place and, at a place
+            // without staff whose clients he serves, where he serves them.
+            GHeroNode* hero = level->getHero();
+            ASSERT_NE(hero, nullptr) << where;
+            std::vector<Piece> others = piecesOf(*level);
+            std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
+            for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+                if (!location->isVisible())
+                    continue;
+                const bool takesClients = location->getClients().size() != 0;
+                for (bool serves : {false, true}) {
+                    if (serves && (!takesClients || location->getStaff() != nullptr))
+                        continue;
+                    const CVector2d mount =
+                        serves ? location->getStaffMountPoint() : location->getHeroMountPoint();
+                    const CVector3d& at = location->getPosition();
+                    const float x = at.x + mount.x;
+                    const float y = at.y + mount.y;
+                    hero->setPosition({x, y, y + 1.0f});
+                    std::vector<Piece> pieces = piecesOf(*level, hero);
+                    pieces.insert(pieces.end(), others.begin(), others.end());
+                    expectLaidOut(pieces, {location.get(), serves},
+                                  where + ", the hero " + (serves ? "serving" : "waiting") +
+                                      " at " + nameOf(*location),
+                                  hero);
+                }
+            }
+        }
+    }
+}
+
+} // namespace level_layout
