@@ -67,6 +67,9 @@ private:
     void checkMapButtons(GMapScene& map);
     void checkCurrentLevel();
     bool checkFinalMap();
+    bool loadSideLevels();
+    GMapScene& mapInFront() const;
+    int32_t loadedLevel() const;
     void checkObjectTutorials();
 
     // JourneyProfile.cpp: the progress kept and a restart of the program.

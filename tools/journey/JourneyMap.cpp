@@ -5,12 +5,17 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/TextNode.h"
+#include "game/config/LevelConfig.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/UpgradeCatalog.h"
+#include "game/level/GameLevelScene.h"
+#include "game/screens/GamePlayScene.h"
+#include "game/screens/GameShopScene.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
 #include "tests/game/app/ScreenInput.h"
 #include "tests/game/level/LevelHarness.h"
+#include "tools/bot/ScreenDay.h"
 #include "tools/journey/Journey.h"
 #include "tools/journey/JourneyPlaces.h"
 #include "tools/journey/ProgramDay.h"
@@ -99,7 +104,9 @@ ScreenCensus::Way Journey::mapToLevelStart() {
         for (uint32_t ms = 0; ms < kSwitchMs * 4 && m_screens->currentType() != "GGamePlayScene";
              ms += 600) {
             m_screens->wait(500);
-            m_screens->press("Scene/BackButton");
+            m_screens->press(m_screens->currentType() == "GGameShopScene"
+                                 ? "Scene/Menu/ContinueButton"
+                                 : "Scene/BackButton");
             m_screens->wait(100);
         }
         if (m_screens->currentType() != "GGamePlayScene") {
@@ -202,12 +209,68 @@ bool Journey::checkFinalMap() {
     m_screens->wait(kMapSettleMs);
     checkMapButtons(*map);
     checkCurrentLevel();
+    if (!loadSideLevels())
+        return false;
     m_screens->click("Scene/BackButton");
     if (!m_screens->reach("GMainMenuScene", kSwitchMs)) {
         m_log.fault(m_screens->currentType(), "the map's Back does not lead to the main menu");
         return false;
     }
     return true;
+}
+
+// Each level the map offers off the main line (an act's eleventh place) opens the level asked
+// for, which loads; its pause menu leads back to the map, which is in front when this starts.
+bool Journey::loadSideLevels() {
+    const uint32_t acts = mapInFront().getActButtons().size();
+    for (uint32_t act = 0; act < acts; ++act) {
+        m_screens->clickNode(*mapInFront().getActButtons()[act]);
+        m_screens->wait(kMapSettleMs);
+        for (uint32_t slot = 0; slot < mapInFront().getLevelButtons().size(); ++slot) {
+            GMapScene& map = mapInFront();
+            const int32_t levelIndex =
+                GLevelNumbering::levelAt(map.getSelectedAct(), int32_t(slot) + 1);
+            GMapLocationButton& button = *map.getLevelButtons()[slot];
+            if (GLevelNumbering::isOnMainLine(levelIndex) || !isShown(button) ||
+                !button.isEnabled())
+                continue;
+            step("level " + levelName(levelIndex) + ", off the main line");
+            m_screens->clickNode(button);
+            const ScreenCensus::Way way = mapToLevelStart();
+            if (!way.leave())
+                return false;
+            if (loadedLevel() != levelIndex)
+                m_log.fault(m_screens->currentType(),
+                            "Play on level " + levelName(levelIndex) + " did not load it");
+            if (!way.back())
+                return false;
+            m_screens->wait(kMapSettleMs);
+        }
+    }
+    // The last level chosen again, which saves the choice: a page turned alone is kept only
+    // with the next save. The button's press plays out before it counts.
+    GMapScene& map = mapInFront();
+    m_screens->clickNode(*map.getActButtons()[uint32_t(actOf(GLevelNumbering::kLastLevel) - 1)]);
+    m_screens->wait(kMapSettleMs);
+    m_screens->clickNode(
+        *map.getLevelButtons()[uint32_t(placeOf(GLevelNumbering::kLastLevel) - 1)]);
+    m_screens->wait(kMapSettleMs);
+    return true;
+}
+
+GMapScene& Journey::mapInFront() const {
+    return *static_cast<GMapScene*>(m_screens->current());
+}
+
+// The level of the shop or the in-level screen in front; 0 for none.
+int32_t Journey::loadedLevel() const {
+    SceneNode* front = m_screens->current();
+    const GGameLevelScene* level = nullptr;
+    if (m_screens->currentType() == "GGameShopScene")
+        level = static_cast<GGameShopScene*>(front)->getLevel();
+    else if (const GGamePlayScene* screen = ScreenDay::inLevelScreen(front))
+        level = screen->getLevel();
+    return level != nullptr ? level->getLevelConfig()->levelIndex : 0;
 }
 
 // Every object the plan gives for free and has a tutorial for was met on the main line with its
