@@ -11,8 +11,6 @@
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
 #include "game/screens/ShopOffer.h"
-#include "game/tutorial/TutorialActions.h"
-#include "game/tutorial/TutorialHint.h"
 #include "game/widgets/ShopListNode.h"
 #include "tests/game/app/ScreenInput.h"
 #include "tests/game/level/LevelHarness.h"
@@ -44,18 +42,6 @@ std::string comicAfter(int32_t levelIndex) {
                    levelIndex != GLevelNumbering::kLastLevel
                ? "comic " + std::to_string(actOf(levelIndex) + 1)
                : "";
-}
-
-bool hintAsksForControl(const GTutorialController& controller) {
-    const GTutorialScript* script = controller.getScript();
-    const int32_t hint = controller.getCurrentHint();
-    if (script == nullptr || hint < 0 || uint32_t(hint) >= script->getHintCount())
-        return false;
-    for (const CRefPointer<GTutorialAction>& action : script->getHints()[uint32_t(hint)]->actions) {
-        if (dynamic_cast<const GTutorialActionControlPress*>(action.get()) != nullptr)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -275,7 +261,8 @@ bool Journey::visitShop(int32_t levelIndex) {
     const CRefPointer<GGameShopScene> held = CRefPointer<GGameShopScene>::share(&shop);
     m_screens->wait(1000);
     m_census.arrive(*m_screens, "act " + std::to_string(actOf(levelIndex)), m_log);
-    for (uint32_t ms = 0; shop.getTutorial() != nullptr && !hintAsksForControl(*shop.getTutorial());
+    for (uint32_t ms = 0;
+         shop.getTutorial() != nullptr && !TutorialFollower::waitsForControl(*shop.getTutorial());
          ms += ProgramScreens::kFrameMs) {
         m_ledger.look(shop.getTutorial());
         if (!m_follower->step(*shop.getTutorial(), nullptr, m_log))

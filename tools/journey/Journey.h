@@ -62,6 +62,7 @@ private:
 
     // JourneyMap.cpp: the map and what it offers.
     bool visitMap(int32_t levelIndex);
+    void followMapTutorial(bool untilControl);
     // The map left for the level's start and entered again from its pause menu.
     ScreenCensus::Way mapToLevelStart();
     void checkMapButtons(GMapScene& map);

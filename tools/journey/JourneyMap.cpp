@@ -51,6 +51,8 @@ bool Journey::visitMap(int32_t levelIndex) {
     step("level " + levelName(levelIndex) + ", map");
     m_screens->wait(kMapSettleMs);
     m_census.arrive(*m_screens, "", m_log);
+    // The map's tutorial read up to its Play, which the probe's first way out answers.
+    followMapTutorial(true);
     if (m_settings.probedMaps.count(levelIndex) &&
         !m_census.probe(*m_screens, mapToLevelStart(), kReturns, m_log))
         return false;
@@ -73,13 +75,7 @@ bool Journey::visitMap(int32_t levelIndex) {
     if (goals.empty())
         m_log.fault("GMapScene",
                     "the goals window of level " + levelName(levelIndex) + " shows no goals");
-    for (uint32_t ms = 0; map->getTutorial() != nullptr && m_screens->current() == map;
-         ms += ProgramScreens::kFrameMs) {
-        m_ledger.look(map->getTutorial());
-        if (!m_follower->step(*map->getTutorial(), nullptr, m_log))
-            break;
-        m_screens->wait(ProgramScreens::kFrameMs);
-    }
+    followMapTutorial(false);
     m_ledger.endVisit(m_screens->player(), 0, "GMapScene", m_log);
     // Play, and at once the level's loading: the bot's level is seeded before it loads.
     if (m_screens->current() == map && !m_screens->press("Scene/PlayButton")) {
@@ -87,6 +83,19 @@ bool Journey::visitMap(int32_t levelIndex) {
         return false;
     }
     return true;
+}
+
+// Hint by hint while the map is in front, up to one that waits for a control when asked to.
+void Journey::followMapTutorial(bool untilControl) {
+    GMapScene& map = mapInFront();
+    while (map.getTutorial() != nullptr && m_screens->current() == &map) {
+        GTutorialController& tutorial = *map.getTutorial();
+        m_ledger.look(&tutorial);
+        if ((untilControl && TutorialFollower::waitsForControl(tutorial)) ||
+            !m_follower->step(tutorial, nullptr, m_log))
+            return;
+        m_screens->wait(ProgramScreens::kFrameMs);
+    }
 }
 
 ScreenCensus::Way Journey::mapToLevelStart() {

@@ -10,9 +10,7 @@
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
-#include "game/tutorial/TutorialActions.h"
 #include "game/tutorial/TutorialController.h"
-#include "game/tutorial/TutorialHint.h"
 #include "tests/game/level/LevelHarness.h"
 #include "tools/bot/LevelBot.h"
 #include "tools/bot/ScreenDay.h"
@@ -35,19 +33,6 @@ constexpr uint32_t kCountUpMs = 500;
 
 // The shop is counted once the player has looked at it.
 constexpr uint32_t kShopCountMs = 1000;
-
-// The hint waits for a control, as the shop's last one waits for Continue.
-bool asksForControl(const GTutorialController& controller) {
-    const GTutorialScript* script = controller.getScript();
-    const int32_t hint = controller.getCurrentHint();
-    if (script == nullptr || hint < 0 || uint32_t(hint) >= script->getHintCount())
-        return false;
-    for (const CRefPointer<GTutorialAction>& action : script->getHints()[uint32_t(hint)]->actions) {
-        if (dynamic_cast<const GTutorialActionControlPress*>(action.get()) != nullptr)
-            return true;
-    }
-    return false;
-}
 
 bool isPopUp(const std::string& type) {
     return type == "GGameBriefingScene" || type == "GGameNewClientScene" ||
@@ -136,7 +121,7 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
 bool ProgramDay::followShopTutorial(GGameShopScene& shop) {
     GTutorialController* controller = shop.getTutorial();
     m_ledger.look(controller);
-    if (controller == nullptr || asksForControl(*controller))
+    if (controller == nullptr || TutorialFollower::waitsForControl(*controller))
         return false;
     if (!m_follower.step(*controller, nullptr, m_log))
         return false;

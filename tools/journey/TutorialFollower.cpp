@@ -42,6 +42,18 @@ GClientNode* clientNamed(GGameLevelScene* level, const CArray<CNameId>& names) {
 
 TutorialFollower::TutorialFollower(ProgramScreens& screens) : m_screens(screens) {}
 
+bool TutorialFollower::waitsForControl(const GTutorialController& controller) {
+    const GTutorialScript* script = controller.getScript();
+    const int32_t hint = controller.getCurrentHint();
+    if (script == nullptr || hint < 0 || uint32_t(hint) >= script->getHintCount())
+        return false;
+    for (const CRefPointer<GTutorialAction>& action : script->getHints()[uint32_t(hint)]->actions) {
+        if (dynamic_cast<const GTutorialActionControlPress*>(action.get()) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 bool TutorialFollower::step(GTutorialController& controller, GGameLevelScene* level,
                             JourneyLog& log) {
     if (&controller != m_controller || controller.getCurrentHint() != m_hint) {

@@ -23,6 +23,9 @@ public:
     // and in the shop's own hints). False once the hint has been current too long: the fault
     // is in the log, and the caller skips the tutorial.
     bool step(GTutorialController& controller, GGameLevelScene* level, JourneyLog& log);
+    // The hint on show waits for a control, as the shop's last one waits for Continue and the
+    // map's for Play.
+    static bool waitsForControl(const GTutorialController& controller);
 
 private:
     // The answer to the hint; false when it asks for nothing the player can do.
