@@ -18,11 +18,11 @@
 #include "engine/video/QuadBatcher.h"
 #include "engine/video/image/SoftwareImage.h"
 #include "game/app/GameApplication.h"
+#include "game/config/SceneKinds.h"
 
 namespace {
 
 constexpr char kCodeWord[8] = {'q', 'u', 'i', 'l', 'l', 'b', 'o', 'x'};
-constexpr uint32_t kMapSceneType = 1108;
 constexpr int32_t kPausedOutsideMapGroup = 3;
 constexpr uint32_t kBarColor = 0xFF000000u;
 
@@ -106,7 +106,7 @@ bool GGameApplication::OnWindowFocus(CEvent& event) {
             return false;
         player->setGroupVolume(1.0f, -1);
         SceneNode* scene = m_sceneManager ? m_sceneManager->getCurrentScene() : nullptr;
-        if (scene == nullptr || !scene->isKindOf(kMapSceneType))
+        if (scene == nullptr || !scene->isKindOf(GSceneKinds::kMap))
             player->setGroupPaused(true, kPausedOutsideMapGroup);
         return false;
     }

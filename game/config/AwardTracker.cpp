@@ -9,28 +9,28 @@
 
 namespace {
 
-constexpr int32_t kTargets[GAwardTracker::kAwardCount] = {1,     30,    30,    8,  6,  5,  9,  7, 5,
-                                                          10000, 12500, 15000, 20, 30, 10, 15, 5};
+constexpr int32_t kTargets[kAwardCount] = {1,     30,    30,    8,  6,  5,  9,  7, 5,
+                                           10000, 12500, 15000, 20, 30, 10, 15, 5};
 
 bool isAward(int32_t index) {
-    return index >= 0 && index < GAwardTracker::kAwardCount;
+    return index >= 0 && index < kAwardCount;
 }
 
-bool isBestValue(int32_t index) {
-    return index >= 3 && index <= 11;
+bool isBestValue(GAward award) {
+    return award >= GAward::Chain8 && award <= GAward::Money15000;
 }
 
-void loadValues(int32_t (&values)[GAwardTracker::kAwardCount], const CStringW& text) {
+void loadValues(int32_t (&values)[kAwardCount], const CStringW& text) {
     for (int32_t& value : values)
         value = 0;
     int32_t read = 0;
     scanNumbers(text.c_str(), [&](float value) {
         values[read++] = truncateToInt(value);
-        return read < GAwardTracker::kAwardCount;
+        return read < kAwardCount;
     });
 }
 
-CString joinValues(const int32_t (&values)[GAwardTracker::kAwardCount]) {
+CString joinValues(const int32_t (&values)[kAwardCount]) {
     CArray<int> list;
     for (int32_t value : values)
         list.append(value);
@@ -44,12 +44,13 @@ CStringW textKey(const char16_t* prefix, int32_t index) {
 } // namespace
 
 // Progress read from a profile may hold any number, so sums are made wide.
-bool GAwardTracker::reportProgress(int32_t index, int32_t value) {
+bool GAwardTracker::reportProgress(GAward award, int32_t value) {
+    const int32_t index = int32_t(award);
     if (!isAward(index))
         return false;
     const int32_t old = m_progress[index];
     const int32_t target = kTargets[index];
-    if (isBestValue(index)) {
+    if (isBestValue(award)) {
         if (value > old && value >= target)
             m_progress[index] = value;
     } else if (value == 0) {

@@ -6,6 +6,7 @@
 #include "engine/core/NameId.h"
 #include "engine/core/String.h"
 #include "engine/core/Vector3d.h"
+#include "game/config/Award.h"
 
 class GClientNode;
 class GLocationNode;
@@ -93,9 +94,9 @@ private:
 
 class GAwardEarnedEvent : public CEventType<4107, GGameEvent> {
 public:
-    explicit GAwardEarnedEvent(int32_t award) : m_award(award) {}
+    explicit GAwardEarnedEvent(GAward award) : m_award(int32_t(award)) {}
 
-    // 0 to 16.
+    // The award's index, from 0 to below kAwardCount.
     int32_t getAward() const { return m_award; }
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
 #include "game/config/AdditionalItem.h"
+#include "game/config/ClientBoostType.h"
 
 class CXmlTextReader;
 
@@ -31,7 +32,7 @@ public:
     CNameId waitAnimationName;
     CNameId actionCue;
     int32_t itemType = 0;
-    int32_t clientBoostType = 0;
+    GClientBoostType clientBoostType = GClientBoostType::None;
     float miniGameProbability = 0;
     float miniGameHeartsBoost = 0;
     float miniGameHeartsBoostFail = 0;

@@ -526,8 +526,9 @@ void GClientNode::updateBodyTint(const CArray<CNameId>& carried) {
     bool highlight = false;
     for (CNameId name : carried) {
         const GResourceConfig* item = findResource(name);
-        highlight = highlight || (item != nullptr && item->itemType == 1 &&
-                                  item->clientBoostType == 1 && m_hearts <= 2);
+        highlight =
+            highlight || (item != nullptr && item->itemType == 1 &&
+                          item->clientBoostType == GClientBoostType::Refreshment && m_hearts <= 2);
     }
     body->setTintColor(CColor(highlight ? kBodyHighlight : kBodyTint));
 }

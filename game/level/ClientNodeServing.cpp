@@ -21,7 +21,7 @@ constexpr float kFewHearts = 2.0f;
 constexpr float kWholeHeartTolerance = 0.0001f;
 constexpr int32_t kRotationWarningMs = 3500;
 constexpr int32_t kHeartsShownMs = 2000;
-constexpr int32_t kColorMatchAwards[] = {6, 7, 8};
+constexpr GAward kColorMatchAwards[] = {GAward::Colour9, GAward::Colour7, GAward::Colour5};
 
 bool isOneOf(int32_t state, std::initializer_list<int32_t> states) {
     return std::find(states.begin(), states.end(), state) != states.end();
@@ -306,13 +306,12 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
     float sum = 0;
     bool resume = false;
     bool noMood = false;
-    bool boost3 = false;
+    bool spedUp = false;
     bool moodForce = true;
-    const bool speedUp = item->clientBoostType == 2 || item->clientBoostType == 3;
-    if (speedUp && m_clientState >= kStateWaitingForAttendant &&
+    if (speedsServiceUp(item->clientBoostType) && m_clientState >= kStateWaitingForAttendant &&
         m_clientState <= kStateItemComing) {
         m_servingSpeedMul = item->servingSpeedBoost;
-        if (item->clientBoostType == 3) {
+        if (item->clientBoostType == GClientBoostType::SpeedUp) {
             sum = item->moneyBoost;
             if (item->heartsBoost > 0)
                 addHearts(item->heartsBoost);
@@ -324,7 +323,7 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
             m_itemRequests.clear();
             m_currentItemRequest = -1;
             moodForce = false;
-            boost3 = true;
+            spedUp = true;
             m_staffCompletes = true;
             if (isOneOf(m_clientState,
                         {kStateWaitingForAttendant, kStateWantsItem, kStateItemComing})) {
@@ -338,14 +337,14 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
     }
     if (!resume && m_clientState == kStateItemComing)
         resume = deliverItem(resource, taken);
-    if (taken.size() == 0 && item->clientBoostType == 1)
+    if (taken.size() == 0 && item->clientBoostType == GClientBoostType::Refreshment)
         taken.append(resource);
     // The attendant sent with it has arrived: nobody is on the way any more.
     if (taken.size() != 0 && giver != nullptr && giver == m_comingAttendant.get())
         m_comingAttendant = nullptr;
     for (CNameId name : taken) {
         const GResourceConfig* config = findResource(name);
-        if (config->heartsBoost > 0 && config->clientBoostType != 3)
+        if (config->heartsBoost > 0 && config->clientBoostType != GClientBoostType::SpeedUp)
             addHearts(config->heartsBoost);
         if (config->moneyBoost > 0)
             sum += config->moneyBoost;
@@ -361,8 +360,8 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
     if (resume) {
         if (m_requestAtStart)
             m_staff = asGStaffNode(giver);
-        beginService(moodForce, boost3 ? 2.0f : 1.0f);
-    } else if (m_staffCompletes && boost3) {
+        beginService(moodForce, spedUp ? 2.0f : 1.0f);
+    } else if (m_staffCompletes && spedUp) {
         setAnimationSpeed(m_lastActionAnimation, 2.0f);
     }
     if (taken.size() != 0 && level != nullptr)
@@ -546,7 +545,7 @@ void GClientNode::colorMatchBonus(GLocationNode& location) {
         text.append(count);
         level->addMoney(float(count) * config->colorMatchBonus, 1, textPosition(), text);
         GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
-        for (int32_t award : kColorMatchAwards) {
+        for (GAward award : kColorMatchAwards) {
             if (tracker == nullptr || !tracker->reportProgress(award, count))
                 continue;
             const CRefPointer<CEvent> event(new GAwardEarnedEvent(award));

@@ -343,8 +343,8 @@ GClientNode* GGameLevelScene::findClient(CNameId name) const {
 }
 
 GStaffNode* GGameLevelScene::findStaff(CNameId name) const {
-    // The hero (kind 1149) first, then the other staff in their order.
-    for (const uint32_t kind : {1149u, GStaffNode::kTypeId}) {
+    // The hero first, then the other staff in their order.
+    for (const uint32_t kind : {GHeroNode::kTypeId, GStaffNode::kTypeId}) {
         for (uint32_t i = 0; m_charactersNode && i < m_charactersNode->getChildCount(); ++i) {
             BaseNode* character = m_charactersNode->getChild(i);
             if (character->isKindOf(kind) && character->getName() == name)

@@ -19,6 +19,7 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/video/VertexTypes.h"
+#include "game/config/Award.h"
 #include "game/config/LevelConfig.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/level/ObjectLink.h"
@@ -439,7 +440,7 @@ private:
     bool animateMoney(uint32_t elapsedMs);
     bool isMoneyComponent(int32_t component, const char* operation) const;
     void payChainBonus(const CVector3d& position);
-    void reportAward(int32_t award, int32_t progress);
+    void reportAward(GAward award, int32_t progress);
     // Counts the armed records down and lets the due ones in; true while one has yet to come.
     bool spawnDueClients(uint32_t elapsedMs);
     bool isEntryReady(uint32_t record, GClientNode* client, bool afterPrevious, bool endActions,

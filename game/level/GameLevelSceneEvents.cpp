@@ -3,6 +3,7 @@
 #include "engine/scene/ControlEvents.h"
 #include "engine/scene/NodeEventHook.h"
 #include "engine/scene/SceneEvents.h"
+#include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
@@ -13,9 +14,6 @@
 // it.
 
 namespace {
-
-constexpr int32_t kHeartsAward = 13;
-constexpr float kFullHearts = 5.0f;
 
 CArray<CNameId> heroCarried(const GGameLevelScene& level) {
     const GHeroNode* hero = level.getHero();
@@ -85,8 +83,8 @@ bool GGameLevelScene::onClientSpeedUp(GClientSpeedUpEvent& event) {
     if (m_tutorialQueueMode || client == nullptr)
         return true;
     armClientQueueFor(client, false, true, false);
-    if (client->getHearts() == kFullHearts)
-        reportAward(kHeartsAward, 1);
+    if (client->getHearts() == GAwardTracker::kFiveHearts)
+        reportAward(GAward::FiveHearts30, 1);
     return true;
 }
 

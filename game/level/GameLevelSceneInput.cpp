@@ -9,6 +9,7 @@
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameEvents.h"
+#include "game/config/SceneKinds.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
@@ -27,7 +28,6 @@ const CVector3d kSwapEffectOffset(-5, -140, 0);
 const CVector3d kDragOffset(0, 60, 0);
 // Without dropping by click, a press that moves less than this is a click.
 constexpr int32_t kDragThreshold = 5;
-constexpr uint32_t kMiniGameKind = 1142;
 
 const char* const kPairAreas[][2] = {
     {"DancePad1", "DancePad2"},         {"DancePad2", "DancePad3"},
@@ -642,7 +642,7 @@ bool GGameLevelScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
     if (event.getTo() != this)
         return false;
     const SceneNode* from = event.getFrom();
-    if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(kMiniGameKind))
+    if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(GSceneKinds::kMiniGame))
         return true;
     rewardMiniGame(*from);
     if (m_deferredClients.size() == 0)

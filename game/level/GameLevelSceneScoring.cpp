@@ -17,7 +17,7 @@ namespace {
 constexpr float kDisplaySpeedPerMs = 0.4f;
 
 // The chain awards: the longest chain so far is reported to each.
-constexpr int32_t kChainAwards[] = {3, 4, 5};
+constexpr GAward kChainAwards[] = {GAward::Chain8, GAward::Chain6, GAward::Chain5};
 
 } // namespace
 
@@ -169,11 +169,11 @@ void GGameLevelScene::payChainBonus(const CVector3d& position) {
     text.append(u" x");
     text.append(m_chainSize);
     addMoney(bonus.money * float(m_chainSize), 2, position, text);
-    for (int32_t award : kChainAwards)
+    for (GAward award : kChainAwards)
         reportAward(award, m_chainSize);
 }
 
-void GGameLevelScene::reportAward(int32_t award, int32_t progress) {
+void GGameLevelScene::reportAward(GAward award, int32_t progress) {
     GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
     if (tracker == nullptr || !tracker->reportProgress(award, progress))
         return;

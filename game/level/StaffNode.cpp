@@ -386,7 +386,7 @@ bool GStaffNode::serveClient(GClientNode& client, bool& handled, bool completePe
         const GResourceConfig* item =
             configs != nullptr ? configs->getResourceConfig(m_carried[hand]) : nullptr;
         const int32_t state = client.getClientState();
-        if (item == nullptr || (item->clientBoostType != 2 && item->clientBoostType != 3) ||
+        if (item == nullptr || !speedsServiceUp(item->clientBoostType) ||
             state < GClientNode::kStateWaitingForAttendant || state > GClientNode::kStateItemComing)
             continue;
         if (client.giveItem(this, m_carried[hand])) {

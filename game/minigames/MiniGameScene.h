@@ -8,6 +8,7 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/SceneNode.h"
+#include "game/config/SceneKinds.h"
 #include "game/level/ClientNode.h"
 #include "game/level/ObjectLink.h"
 
@@ -20,7 +21,7 @@
 // the drink game, the chosen value) once it has closed.
 class GMiniGameScene : public NodeClass<GMiniGameScene, SceneNode>, public CScheduledObject {
 public:
-    static constexpr uint32_t kTypeId = 1142;
+    static constexpr uint32_t kTypeId = GSceneKinds::kMiniGame;
     static constexpr const char16_t* kTypeName = u"GMiniGameScene";
     static constexpr uint32_t kTickMs = 20;
 

@@ -14,7 +14,7 @@ void GAwardUnlockedScene::OnLoaded() {
 }
 
 void GAwardUnlockedScene::setAward(int32_t award) {
-    if (award < 0 || award >= GAwardTracker::kAwardCount)
+    if (award < 0 || award >= kAwardCount)
         return;
     if (m_awardDesc != nullptr)
         m_awardDesc->setText(GAwardTracker::getAfterTextKey(award));

@@ -42,7 +42,7 @@ void GAwardsScene::refreshAwards() {
     if (m_achievementsNode == nullptr || awards == nullptr)
         return;
     bool seenNow = false;
-    for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
+    for (int32_t award = 0; award < kAwardCount; ++award) {
         BaseNode* node = m_achievementsNode->findChild(awardNodeName(award), 1);
         if (node == nullptr)
             continue;

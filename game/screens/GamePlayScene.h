@@ -8,6 +8,7 @@
 #include "engine/core/String.h"
 #include "engine/core/Vector3d.h"
 #include "engine/platform/InputEvents.h"
+#include "game/config/Award.h"
 #include "game/screens/BaseSceneNode.h"
 
 class CEngine;
@@ -123,7 +124,7 @@ private:
     void initHud();
     void showRankGoal(int32_t rank);
     void refreshMoney();
-    void reportAward(int32_t award, int32_t value);
+    void reportAward(GAward award, int32_t value);
     void setStarRange(float minimum, float maximum);
     void showRankPopup(const char* templateName);
     void showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& effects,

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int32_t kLostComponent = 4;
-constexpr int32_t kAwardCount = 17;
 
 CRefPointer<BaseNode> loadScene(const char16_t* file) {
     CContentManager* content = theGame != nullptr ? theGame->getContentManager() : nullptr;
@@ -94,14 +93,14 @@ void GGamePlayScene::bookLevelEnd() {
     active->setString(key, stats);
 
     if (m_level->getLostClients() == 0)
-        reportAward(14, 1);
+        reportAward(GAward::NoLostClient10, 1);
     if (m_level->getRank() == 3)
-        reportAward(1, 1);
+        reportAward(GAward::Master30, 1);
     else if (m_level->getRank() == 2)
-        reportAward(2, 1);
+        reportAward(GAward::Expert30, 1);
     if (configIndex == GLevelNumbering::kLastLevel)
-        reportAward(0, 1);
-    reportAward(16, m_level->getMoney(kLostComponent) == 0.0f ? 1 : 0);
+        reportAward(GAward::LastLevel, 1);
+    reportAward(GAward::NoLostMoney5, m_level->getMoney(kLostComponent) == 0.0f ? 1 : 0);
     if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)
         tracker->save();
 }

@@ -25,8 +25,7 @@
 namespace {
 
 // The awards of the day's money, and of swaps.
-constexpr int32_t kMoneyAwards[] = {9, 10, 11};
-constexpr int32_t kSwapAward = 15;
+constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
 constexpr int32_t kSwapComponent = 3;
 constexpr int32_t kHeldEffectMs = 500;
 constexpr int32_t kFlightMs = 2000;
@@ -170,12 +169,12 @@ void GGamePlayScene::refreshMoney() {
         if (m_rankStar != nullptr)
             m_rankStar->setValue(total);
     }
-    for (int32_t award : kMoneyAwards)
+    for (GAward award : kMoneyAwards)
         reportAward(award, truncateToInt(total));
 }
 
 // An award reached just now is the screen's to show, else its parents'.
-void GGamePlayScene::reportAward(int32_t award, int32_t value) {
+void GGamePlayScene::reportAward(GAward award, int32_t value) {
     GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
     if (tracker == nullptr || !tracker->reportProgress(award, value))
         return;
@@ -205,7 +204,7 @@ bool GGamePlayScene::OnMoneyEarned(GMoneyEarnedEvent& event) {
     if (event.getComponent() == kSwapComponent) {
         const CVector3d bounds = effects->getBounds();
         position = CVector3d(bounds.x / 2, bounds.y / 2, 0);
-        reportAward(kSwapAward, 1);
+        reportAward(GAward::Swaps15, 1);
     } else {
         for (uint32_t i = 0; i < effects->getChildCount(); ++i) {
             BaseNode* shown = effects->getChild(i);

@@ -1,14 +1,8 @@
 #include "game/screens/InGameMenuScene.h"
 
 #include "engine/ui/ControlKeys.h"
+#include "game/config/SceneKinds.h"
 #include "game/screens/MainMenuScene.h"
-
-namespace {
-
-constexpr uint32_t kMapSceneType = 1108;
-constexpr uint32_t kLoadingSceneType = 1111;
-
-} // namespace
 
 GInGameMenuScene::GInGameMenuScene(const CContentKey& key, BaseNode* parent,
                                    SceneManager* sceneManager)
@@ -34,13 +28,13 @@ bool GInGameMenuScene::OnButtonPressed(CEventControlClicked& event) {
     if (name == nameOf("ResumeButton"))
         resume();
     else if (name == nameOf("RestartButton"))
-        navigateBackToType(kLoadingSceneType, none, nameOf("NavBackTo"));
+        navigateBackToType(GSceneKinds::kLoadingLevel, none, nameOf("NavBackTo"));
     else if (name == nameOf("OptionsButton"))
         openSceneFile(u"scenes/OptionsScene.qscn", true, none, nameOf("NavTo2"));
     else if (name == nameOf("HelpButton"))
         openSceneFile(u"scenes/HelpScene.qscn", true, none, nameOf("NavTo"));
     else if (name == nameOf("MapButton"))
-        navigateBackToType(kMapSceneType, none, nameOf("NavBackTo"));
+        navigateBackToType(GSceneKinds::kMap, none, nameOf("NavBackTo"));
     else if (name == nameOf("ExitGameButton"))
         navigateBackToType(GMainMenuScene::kTypeId, none, nameOf("NavBackTo"));
     else

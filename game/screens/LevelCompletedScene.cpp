@@ -10,14 +10,13 @@
 #include "game/config/LevelConfig.h"
 #include "game/config/LevelNumbering.h"
 #include "game/config/MoneyText.h"
+#include "game/config/SceneKinds.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/MainMenuScene.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
 
-constexpr uint32_t kMapSceneType = 1108;
-constexpr uint32_t kLoadingSceneType = 1111;
 constexpr int32_t kGreetings = 5;
 // The shares of the goal from which a missed day counts as close, or as halfway there.
 constexpr float kCloseShare = 0.9f;
@@ -153,9 +152,9 @@ bool GLevelCompletedScene::OnButtonPressed(CEventControlClicked& event) {
     if (name == nameOf("NextButton"))
         goNext();
     else if (name == nameOf("MapButton"))
-        navigateBackToType(kMapSceneType, nameOf("NavBackFrom"), nameOf("NavBackTo"));
+        navigateBackToType(GSceneKinds::kMap, nameOf("NavBackFrom"), nameOf("NavBackTo"));
     else if (name == nameOf("RestartButton"))
-        navigateBackToType(kLoadingSceneType, nameOf("None"), nameOf("NavBackTo"));
+        navigateBackToType(GSceneKinds::kLoadingLevel, nameOf("None"), nameOf("NavBackTo"));
     else
         return false;
     return true;
@@ -173,7 +172,7 @@ void GLevelCompletedScene::goNext() {
         player->notifyChanged();
         navigateBackToType(GMainMenuScene::kTypeId, nameOf("NavBackFrom"), nameOf("NavBackTo"));
     }
-    navigateBackToType(kMapSceneType, nameOf("NavBackFrom"), nameOf("NavBackTo"));
+    navigateBackToType(GSceneKinds::kMap, nameOf("NavBackFrom"), nameOf("NavBackTo"));
     if (player == nullptr)
         return;
     const bool firstCompletion = int64_t(player->getInt("LevelIndex")) ==

@@ -4,6 +4,7 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/scene/TextNode.h"
+#include "game/config/SceneKinds.h"
 #include "game/screens/BaseSceneNode.h"
 #include "game/widgets/CounterTextNode.h"
 
@@ -18,7 +19,7 @@ class GGameLevelScene;
 // to the loading screen, which plays the level again.
 class GLevelCompletedScene : public NodeClass<GLevelCompletedScene, GBaseSceneNode> {
 public:
-    static constexpr uint32_t kTypeId = 1117;
+    static constexpr uint32_t kTypeId = GSceneKinds::kLevelCompleted;
     static constexpr const char16_t* kTypeName = u"GLevelCompletedScene";
 
     GLevelCompletedScene(const CContentKey& key, BaseNode* parent, SceneManager* sceneManager);

@@ -5,6 +5,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/RefPointer.h"
 #include "engine/io/Content.h"
+#include "game/config/SceneKinds.h"
 #include "game/screens/BaseSceneNode.h"
 
 class GGameLevelScene;
@@ -22,7 +23,7 @@ class UpgradeCatalog;
 // A step that fails says why in the log and goes back to the screen that opened this one.
 class GLoadingLevelScene : public NodeClass<GLoadingLevelScene, GBaseSceneNode> {
 public:
-    static constexpr uint32_t kTypeId = 1111;
+    static constexpr uint32_t kTypeId = GSceneKinds::kLoadingLevel;
     static constexpr const char16_t* kTypeName = u"GLoadingLevelScene";
     // The step clock must pass this before the next step.
     static constexpr uint32_t kStepGapMs = 100;

@@ -9,12 +9,10 @@
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameServices.h"
 #include "game/config/PlayerValues.h"
+#include "game/config/SceneKinds.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
-
-// The results screen's type.
-constexpr uint32_t kLevelCompletedSceneType = 1117;
 
 int32_t drawIdleCountdown() {
     return CEngineServices::instance()->getRandom()->nextIntInRange(GMainMenuScene::kIdleMinMs,
@@ -61,7 +59,7 @@ bool GMainMenuScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     playCue("MenuMusic", true);
     greetPlayer(currentPlayer());
     SceneNode* from = event.getFrom();
-    if (from != nullptr && from->isKindOf(kLevelCompletedSceneType)) {
+    if (from != nullptr && from->isKindOf(GSceneKinds::kLevelCompleted)) {
         showCreditsTip();
     } else {
         if (m_clipNode != nullptr)

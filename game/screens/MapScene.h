@@ -6,6 +6,7 @@
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
 #include "engine/ui/ButtonNode.h"
+#include "game/config/SceneKinds.h"
 #include "game/screens/BaseSceneNode.h"
 #include "game/screens/MapTraffic.h"
 
@@ -24,7 +25,7 @@ class GTutorialController;
 // tutorial when one is due, and its streets, sea and sky live with traffic.
 class GMapScene : public NodeClass<GMapScene, GBaseSceneNode> {
 public:
-    static constexpr uint32_t kTypeId = 1108;
+    static constexpr uint32_t kTypeId = GSceneKinds::kMap;
     static constexpr const char16_t* kTypeName = u"GMapScene";
     static constexpr int32_t kInfoDelayMs = 500;
 

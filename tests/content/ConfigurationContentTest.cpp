@@ -420,7 +420,8 @@ TEST_F(ConfigurationContentTest, TheLaterLocationKindsOfferWhatTheirKindNeeds) {
             << kind.resource;
         offered.insert(kind.resource);
     }
-    EXPECT_EQ(objects->getResourceConfig(CNameId(CString("SpeedUp")))->clientBoostType, 3)
+    EXPECT_EQ(objects->getResourceConfig(CNameId(CString("SpeedUp")))->clientBoostType,
+              GClientBoostType::SpeedUp)
         << "speeds the client up at its location";
     for (const char* service : {"Massage", "Fitness"}) {
         const GResourceConfig* resource = objects->getResourceConfig(CNameId(CString(service)));

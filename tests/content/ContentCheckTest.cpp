@@ -9,6 +9,7 @@
 #include "content/ContentFiles.h"
 #include "engine/audio/OggSoundDecoder.h"
 #include "engine/video/image/PngImageDecoder.h"
+#include "game/config/Award.h"
 
 using namespace content_files;
 
@@ -137,7 +138,7 @@ TEST_F(ContentCheckTest, DictionaryHoldsEveryKeyTheGameLooksUp) {
     all.insert(all.end(), {"LevelCompleted_FailFar", "LevelCompleted_FailHalfway",
                            "LevelCompleted_FailClose"});
     // The awards' texts, before and after each is earned.
-    for (int award = 1; award <= 17; ++award) {
+    for (int award = 1; award <= kAwardCount; ++award) {
         all.push_back("AwardBefore_" + std::to_string(award));
         all.push_back("AwardAfter_" + std::to_string(award));
     }

@@ -11,6 +11,7 @@
 #include "content/SceneFiles.h"
 #include "engine/core/PropertyTypeRegistry.h"
 #include "engine/io/Dictionary.h"
+#include "game/config/Award.h"
 
 using namespace content_files;
 using namespace scene_files;
@@ -376,9 +377,9 @@ TEST_F(SceneContentTest, ScreensHaveTheNodesTheyBind) {
     }
 }
 
-// The names, then prefix followed by 1 to 17: one for each award.
+// The names, then prefix followed by 1 to the award count: one for each award.
 std::vector<std::string> numbered(const std::string& prefix, std::vector<std::string> names) {
-    for (int award = 1; award <= 17; ++award) {
+    for (int award = 1; award <= kAwardCount; ++award) {
         names.push_back(prefix + std::to_string(award));
     }
     return names;

@@ -13,18 +13,16 @@
 namespace {
 
 // The awards the gameplay screen reports (see GamePlaySceneHud.cpp and GamePlaySceneEnd.cpp).
-constexpr int32_t kMoneyAwards[] = {9, 10, 11};
-constexpr int32_t kSwapAward = 15;
+constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
 constexpr int32_t kSwapComponent = 3;
 constexpr int32_t kLostComponent = 4;
-constexpr float kFullHearts = 5.0f;
 
 } // namespace
 
 bool DayRecorder::Listener::OnEvent(CEvent& event) {
     if (event.getTypeId() == GClientSpeedUpEvent::Id) {
         const GClientNode* client = static_cast<GClientSpeedUpEvent&>(event).getClient();
-        if (client != nullptr && client->getHearts() == kFullHearts)
+        if (client != nullptr && client->getHearts() == GAwardTracker::kFiveHearts)
             ++m_recorder.m_fiveHeartServices;
     }
     return false;
@@ -105,24 +103,25 @@ DayReport DayRecorder::figures(const LevelRun& run) {
 // it; the screen's money, swap and end-of-level reports follow here.
 void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
     GAwardTracker& tracker = *m_harness.game.application().getAwardTracker();
-    for (int32_t award : kMoneyAwards)
+    for (GAward award : kMoneyAwards)
         tracker.reportProgress(award, int32_t(report.moneyTotal));
     for (int32_t i = 0; i < swaps; ++i)
-        tracker.reportProgress(kSwapAward, 1);
+        tracker.reportProgress(GAward::Swaps15, 1);
     const GGameLevelScene& level = m_harness.level();
     if (report.passed) {
         if (report.lost == 0)
-            tracker.reportProgress(14, 1);
+            tracker.reportProgress(GAward::NoLostClient10, 1);
         if (level.getRank() == 3)
-            tracker.reportProgress(1, 1);
+            tracker.reportProgress(GAward::Master30, 1);
         else if (level.getRank() == 2)
-            tracker.reportProgress(2, 1);
+            tracker.reportProgress(GAward::Expert30, 1);
         if (level.getLevelConfig() != nullptr &&
             level.getLevelConfig()->levelIndex == GLevelNumbering::kLastLevel)
-            tracker.reportProgress(0, 1);
-        tracker.reportProgress(16, level.getMoney(kLostComponent) == 0.0f ? 1 : 0);
+            tracker.reportProgress(GAward::LastLevel, 1);
+        tracker.reportProgress(GAward::NoLostMoney5,
+                               level.getMoney(kLostComponent) == 0.0f ? 1 : 0);
     }
-    for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
+    for (int32_t award = 0; award < kAwardCount; ++award) {
         if (tracker.isAchieved(award) != 0)
             report.awards.push_back(DayReport::awardName(award));
     }

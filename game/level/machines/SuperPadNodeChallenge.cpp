@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int32_t kDefaultArrows = 3;
-constexpr int32_t kThreeRightAward = 12;
 constexpr int32_t kThreeRight = 3;
 // The answer slots' states by arrow number: up, right, down, left.
 const char* const kArrowLetters[] = {"U", "R", "D", "L"};
@@ -185,8 +184,8 @@ void GSuperPadNode::showOutcome() {
 
 void GSuperPadNode::reportThreeRight() {
     GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
-    if (tracker == nullptr || !tracker->reportProgress(kThreeRightAward, 1))
+    if (tracker == nullptr || !tracker->reportProgress(GAward::SuperPad20, 1))
         return;
-    const CRefPointer<CEvent> event(new GAwardEarnedEvent(kThreeRightAward));
+    const CRefPointer<CEvent> event(new GAwardEarnedEvent(GAward::SuperPad20));
     sendToParent(RouteSelfThenParents, *event);
 }

@@ -155,7 +155,7 @@ TEST_F(LogosSceneTest, ArrivalLoadsTheActivePlayersAwards) {
     ASSERT_TRUE(game.start());
     GAwardTracker& awards = *game.application().getAwardTracker();
     EXPECT_EQ(awards.isAchieved(3), 2);
-    EXPECT_TRUE(awards.reportProgress(1, 1)) << "29 of 30 read";
+    EXPECT_TRUE(awards.reportProgress(GAward::Master30, 1)) << "29 of 30 read";
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(ScreenLayoutTest, TheMenusKeepTheirTextsAndControlsInSight) {
     click(find(menu, "Scene/Menu/OptionsButton"));
     look("options");
     click("Scene/BackButton");
-    for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
+    for (int32_t award = 0; award < kAwardCount; ++award) {
         const CRefPointer<CContent> loaded = game.application().getContentManager()->load(
             contentType("snod"), u"scenes/NewAwardScene.qscn", true);
         auto* popUp = static_cast<GAwardUnlockedScene*>(static_cast<BaseNode*>(loaded.get()));

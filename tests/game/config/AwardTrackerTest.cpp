@@ -18,7 +18,7 @@ CRefPointer<GAwardTracker> makeTracker() {
 // The progress of award index as its place in a progress list.
 std::string progressAt(int32_t index, int32_t value) {
     std::string text;
-    for (int32_t i = 0; i < GAwardTracker::kAwardCount; ++i)
+    for (int32_t i = 0; i < kAwardCount; ++i)
         text += (i > 0 ? ";" : "") + std::to_string(i == index ? value : 0);
     return text;
 }
@@ -26,27 +26,39 @@ std::string progressAt(int32_t index, int32_t value) {
 TEST(AwardTrackerTest, ReportsAnswerTrueOnlyWhenTheyReachTheTarget) {
     struct Case {
         const char* what;
-        int32_t index;
+        GAward award;
         int32_t progress;
         std::vector<std::pair<int32_t, bool>> reports;
     };
     const Case cases[] = {
-        {"counting, one short", 13, 29, {{1, true}, {1, false}}},
-        {"counting, a report past the target is dropped", 0, 0, {{2, false}, {1, true}}},
-        {"counting, negative reports change nothing", 14, 9, {{-3, false}, {1, true}}},
-        {"best value, lower values are not kept", 3, 0, {{5, false}, {7, false}, {9, true}}},
-        {"best value, reached once", 9, 0, {{10000, true}, {12000, false}, {20000, false}}},
-        {"best value, the target itself", 11, 0, {{14999, false}, {15000, true}}},
+        {"counting, one short", GAward::FiveHearts30, 29, {{1, true}, {1, false}}},
+        {"counting, a report past the target is dropped",
+         GAward::LastLevel,
+         0,
+         {{2, false}, {1, true}}},
+        {"counting, negative reports change nothing",
+         GAward::NoLostClient10,
+         9,
+         {{-3, false}, {1, true}}},
+        {"best value, lower values are not kept",
+         GAward::Chain8,
+         0,
+         {{5, false}, {7, false}, {9, true}}},
+        {"best value, reached once",
+         GAward::Money10000,
+         0,
+         {{10000, true}, {12000, false}, {20000, false}}},
+        {"best value, the target itself", GAward::Money15000, 0, {{14999, false}, {15000, true}}},
         {"counting with a reset",
-         16,
+         GAward::NoLostMoney5,
          4,
          {{1, true}, {0, false}, {1, false}, {1, false}, {1, false}, {1, false}, {1, true}}},
     };
     for (const Case& c : cases) {
         const CRefPointer<GAwardTracker> awards = makeTracker();
-        awards->loadProgress(CStringW(progressAt(c.index, c.progress).c_str()));
+        awards->loadProgress(CStringW(progressAt(int32_t(c.award), c.progress).c_str()));
         for (size_t i = 0; i < c.reports.size(); ++i) {
-            EXPECT_EQ(awards->reportProgress(c.index, c.reports[i].first), c.reports[i].second)
+            EXPECT_EQ(awards->reportProgress(c.award, c.reports[i].first), c.reports[i].second)
                 << c.what << ", report " << i;
         }
     }
@@ -56,21 +68,21 @@ TEST(AwardTrackerTest, ReachingSetsTheStateToNewEvenAfterItWasSeen) {
     const CRefPointer<GAwardTracker> awards = makeTracker();
     EXPECT_EQ(awards->isAchieved(16), 0);
     for (int i = 0; i < 5; ++i)
-        awards->reportProgress(16, 1);
+        awards->reportProgress(GAward::NoLostMoney5, 1);
     EXPECT_EQ(awards->isAchieved(16), 1);
     awards->setAchieved(16, 2);
-    awards->reportProgress(16, 0);
+    awards->reportProgress(GAward::NoLostMoney5, 0);
     EXPECT_EQ(awards->isAchieved(16), 2) << "a reset keeps the state";
     for (int i = 0; i < 5; ++i)
-        awards->reportProgress(16, 1);
+        awards->reportProgress(GAward::NoLostMoney5, 1);
     EXPECT_EQ(awards->isAchieved(16), 1);
     EXPECT_EQ(awards->isAchieved(15), 0);
 }
 
 TEST(AwardTrackerTest, IndicesOutsideTheAwardsAreRefused) {
     const CRefPointer<GAwardTracker> awards = makeTracker();
-    for (int32_t index : {-1, 17, 1000}) {
-        EXPECT_FALSE(awards->reportProgress(index, 1)) << index;
+    for (int32_t index : {-1, kAwardCount, 1000}) {
+        EXPECT_FALSE(awards->reportProgress(GAward(index), 1)) << index;
         awards->setAchieved(index, 2);
         EXPECT_EQ(awards->isAchieved(index), 0) << index;
     }
@@ -80,10 +92,10 @@ TEST(AwardTrackerTest, IndicesOutsideTheAwardsAreRefused) {
 TEST(AwardTrackerTest, ProgressReadPastItsTargetStaysSafe) {
     const CRefPointer<GAwardTracker> awards = makeTracker();
     awards->loadProgress(u"2147483647;2147483647");
-    EXPECT_FALSE(awards->reportProgress(0, 1));
-    EXPECT_FALSE(awards->reportProgress(1, 2147483647));
-    EXPECT_FALSE(awards->reportProgress(0, 0));
-    EXPECT_TRUE(awards->reportProgress(0, 1)) << "reset, then reached";
+    EXPECT_FALSE(awards->reportProgress(GAward::LastLevel, 1));
+    EXPECT_FALSE(awards->reportProgress(GAward::Master30, 2147483647));
+    EXPECT_FALSE(awards->reportProgress(GAward::LastLevel, 0));
+    EXPECT_TRUE(awards->reportProgress(GAward::LastLevel, 1)) << "reset, then reached";
 }
 
 TEST(AwardTrackerTest, TextKeysCountAwardsFromOne) {
@@ -108,8 +120,8 @@ TEST_F(AwardStorageTest, SavedListsGoToTheActivePlayerAndItsFile) {
 
     game.player();
     for (int i = 0; i < 30; ++i)
-        awards().reportProgress(1, 1);
-    awards().reportProgress(4, 6);
+        awards().reportProgress(GAward::Master30, 1);
+    awards().reportProgress(GAward::Chain6, 6);
     awards().setAchieved(4, 2);
     awards().save();
     EXPECT_EQ(stored("AchievementsProgress"), "0;30;0;0;6;0;0;0;0;0;0;0;0;0;0;0;0");

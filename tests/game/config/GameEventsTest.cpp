@@ -28,7 +28,7 @@ std::vector<Identity> everyGameEvent() {
         {CRefPointer<CEvent>(new GShopListItemPressedEvent(3)), 4101},
         {CRefPointer<CEvent>(new GShopListItemHoveredEvent(4)), 4102},
         {CRefPointer<CEvent>(new GMoneyEarnedEvent(u"+5", 5.0f, 3, {1, 2, 3})), 4103},
-        {CRefPointer<CEvent>(new GAwardEarnedEvent(16)), 4107},
+        {CRefPointer<CEvent>(new GAwardEarnedEvent(GAward::NoLostMoney5)), 4107},
         {CRefPointer<CEvent>(new GClientDragEvent(client, client, 1)), 4109},
         {CRefPointer<CEvent>(new GDropTargetEvent(location, false)), 4110},
         {CRefPointer<CEvent>(new GClientStateEvent(client, 5, 4)), 4111},
@@ -72,7 +72,7 @@ TEST(GameEventsTest, PayloadsReadBackAsRaised) {
     EXPECT_EQ(earned.getAmount(), 12.5f);
     EXPECT_EQ(earned.getComponent(), 2);
     EXPECT_EQ(earned.getPosition().y, 20.0f);
-    EXPECT_EQ(GAwardEarnedEvent(9).getAward(), 9);
+    EXPECT_EQ(GAwardEarnedEvent(GAward::Money10000).getAward(), 9);
     const GClientDragEvent drag(client, other, 7);
     EXPECT_EQ(drag.getGrabbed(), client);
     EXPECT_EQ(drag.getActing(), other);

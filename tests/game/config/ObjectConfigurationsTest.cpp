@@ -60,7 +60,7 @@ TEST(ObjectConfigurationsTest, ReadsResourceRecords) {
     EXPECT_EQ(text(pad->waitAnimationName), "Wait");
     EXPECT_EQ(text(pad->actionCue), "PadCue");
     EXPECT_EQ(pad->itemType, 2);
-    EXPECT_EQ(pad->clientBoostType, 3);
+    EXPECT_EQ(pad->clientBoostType, GClientBoostType::SpeedUp);
     EXPECT_FLOAT_EQ(pad->miniGameProbability, 0.25f);
     EXPECT_FLOAT_EQ(pad->miniGameHeartsBoost, 1.5f);
     EXPECT_FLOAT_EQ(pad->miniGameHeartsBoostFail, -0.5f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/TextNode.h"
+#include "game/config/Award.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(AwardUnlockedSceneTest, ItShowsTheAwardItIsGiven) {
     const Case cases[] = {
         {16, u"%AwardAfter_17%", "Award_17"},
         {0, u"%AwardAfter_1%", "Award_1"},
-        {17, u"", ""},
+        {kAwardCount, u"", ""},
         {-1, u"", ""},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,7 @@ namespace {
 // Award i's state in the profile's list: i zeros, the state, zeros up to seventeen.
 std::string viewStates(int award, int state) {
     std::string list;
-    for (int i = 0; i < GAwardTracker::kAwardCount; ++i) {
+    for (int i = 0; i < kAwardCount; ++i) {
         list += i == 0 ? "" : ";";
         list += char('0' + (i == award ? state : 0));
     }
@@ -90,7 +90,7 @@ TEST_F(AwardsJourneyTest, ANewAwardIsShownOnceAndStoredAsSeen) {
 
     typeKey(kKeyEnter);
     expectBackAtTheMenu("Enter");
-    EXPECT_TRUE(awards().reportProgress(2, 30));
+    EXPECT_TRUE(awards().reportProgress(GAward::Expert30, 30));
     openGallery();
     EXPECT_EQ(stateOf(award(3)), "FirstOn");
     EXPECT_EQ(stored(u"Tester")->getInt("UnsavedMark"), 1) << "saved with the award seen";
@@ -123,7 +123,7 @@ TEST_F(AwardsJourneyTest, TheHintExplainsTheAwardUnderThePointer) {
     EXPECT_EQ(stateOf(hint()), "OnDisappear") << "leaving the button hides the hint";
 
     typeKey(kKeyEscape);
-    EXPECT_TRUE(awards().reportProgress(2, 30));
+    EXPECT_TRUE(awards().reportProgress(GAward::Expert30, 30));
     openGallery();
     pointAt(*award(3));
     EXPECT_EQ(hintText(), u"%AwardAfter_3%");

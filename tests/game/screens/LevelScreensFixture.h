@@ -7,20 +7,21 @@
 #include "engine/scene/NodeClass.h"
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/SceneNode.h"
+#include "game/config/SceneKinds.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 // Screens the game has not built yet, standing in by their kinds for the screens that the
 // results and the in-game menu go back to: the map and the level-loading screen.
 class MapStandInScreen : public NodeClass<MapStandInScreen, SceneNode> {
 public:
-    static constexpr uint32_t kTypeId = 1108;
+    static constexpr uint32_t kTypeId = GSceneKinds::kMap;
     static constexpr const char16_t* kTypeName = u"MapStandInScreen";
     using NodeClass::NodeClass;
 };
 
 class LoadingStandInScreen : public NodeClass<LoadingStandInScreen, SceneNode> {
 public:
-    static constexpr uint32_t kTypeId = 1111;
+    static constexpr uint32_t kTypeId = GSceneKinds::kLoadingLevel;
     static constexpr const char16_t* kTypeName = u"LoadingStandInScreen";
     using NodeClass::NodeClass;
 };

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "game/config/SceneKinds.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // The results screen, as far as the menu tells it from other screens.
 class FakeResultsScene : public NodeClass<FakeResultsScene, SceneNode> {
 public:
-    static constexpr uint32_t kTypeId = 1117;
+    static constexpr uint32_t kTypeId = GSceneKinds::kLevelCompleted;
     static constexpr const char16_t* kTypeName = u"GLevelCompletedScene";
     using NodeClass::NodeClass;
 };

@@ -152,7 +152,7 @@ TEST_F(SelectPlayerSceneTest, ConfirmingMakesThePlayerCurrentAndLoadsWhatDepends
         GAwardTracker& awards = *game.application().getAwardTracker();
         EXPECT_EQ(awards.isAchieved(0), 1) << c.how;
         EXPECT_EQ(awards.isAchieved(3), 2) << c.how;
-        EXPECT_TRUE(awards.reportProgress(1, 1)) << c.how << ": 29 of 30 read";
+        EXPECT_TRUE(awards.reportProgress(GAward::Master30, 1)) << c.how << ": 29 of 30 read";
         EXPECT_FLOAT_EQ(game.engine().getSoundPlayer()->getGroupVolume(1), 0.3f) << c.how;
     }
 }
