@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Random.h"
+#include "game/config/Award.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
@@ -110,7 +111,7 @@ std::optional<DayReport> LevelBot::playDayInScreen(int32_t levelIndex, int32_t d
     report->strength = strengthName(m_settings.strength);
     report->seed = m_settings.seed;
     const GAwardTracker& awards = *m_harness.game.application().getAwardTracker();
-    for (int32_t award = 0; award < GAwardTracker::kAwardCount; ++award) {
+    for (int32_t award = 0; award < kAwardCount; ++award) {
         if (awards.isAchieved(award) != 0)
             report->awards.push_back(DayReport::awardName(award));
     }
