@@ -11,7 +11,7 @@
 #include "engine/scene/SceneNode.h"
 #include "game/app/GameClassRegistration.h"
 #include "game/config/AwardTracker.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/LevelBot.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/game/level/FixtureClients.h"
+#include "headless/game/level/FixtureClients.h"
 
 // The level benchmarks' game: the tests' client fixture (setting 3) with a level of this client
 // queue, scene and upgrades, the dancer drawn from its template and the wish list "Dance"; none

@@ -21,7 +21,7 @@
 #include "engine/io/ContentManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/IntroScene.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

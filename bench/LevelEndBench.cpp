@@ -14,7 +14,7 @@
 #include "game/config/GameEvents.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/LevelCompletedScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 

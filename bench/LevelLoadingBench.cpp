@@ -31,7 +31,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/app/GameClassRegistration.h"
 #include "game/screens/LoadingLevelScene.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

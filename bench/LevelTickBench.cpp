@@ -36,10 +36,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/game/level/FixtureClients.h"
-#include "tests/game/level/FixtureMachines.h"
-#include "tests/game/level/FixtureSuperPad.h"
-#include "tests/game/level/FixtureTalk.h"
+#include "headless/game/level/FixtureClients.h"
+#include "headless/game/level/FixtureMachines.h"
+#include "headless/game/level/FixtureSuperPad.h"
+#include "headless/game/level/FixtureTalk.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/effects/CarNode.h"
 #include "game/effects/PathMovableNode.h"
 #include "game/screens/MapScene.h"
-#include "tests/game/app/GameOnSdl.h"
+#include "headless/game/app/GameOnSdl.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/effects/PedestrianNode.h"
 #include "game/effects/PlaneNode.h"
 #include "game/effects/ScooterNode.h"
-#include "tests/scene/SceneXmlFixtures.h"
+#include "headless/scene/SceneXmlFixtures.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/SceneNode.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 
 namespace {
 

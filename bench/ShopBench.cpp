@@ -31,7 +31,7 @@
 #include "game/config/UpgradeCatalog.h"
 #include "game/screens/GameShopScene.h"
 #include "game/widgets/ShopListNode.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

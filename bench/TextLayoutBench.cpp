@@ -16,7 +16,7 @@
 #include "engine/scene/TextNode.h"
 #include "engine/video/VideoContentProcessors.h"
 #include "engine/video/image/ImageLoaderManager.h"
-#include "tests/video/RecordingRenderDriver.h"
+#include "headless/video/RecordingRenderDriver.h"
 
 namespace {
 

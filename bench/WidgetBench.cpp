@@ -20,7 +20,7 @@
 #include "engine/video/textures/ImageTexture.h"
 #include "game/widgets/EllipseSectorNode.h"
 #include "game/widgets/SectorSpriteNode.h"
-#include "video/RecordingRenderDriver.h"
+#include "headless/video/RecordingRenderDriver.h"
 
 namespace {
 

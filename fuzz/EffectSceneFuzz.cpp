@@ -17,7 +17,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/app/GameClassRegistration.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 
 namespace {
 

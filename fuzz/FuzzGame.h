@@ -16,8 +16,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
 #include "game/config/GameServices.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 
 // The whole game in the fuzzing process, started as the program starts it (GameHarness: the
 // scripted window layer and Direct3D runtime, data folders of its own, a clock that moves only

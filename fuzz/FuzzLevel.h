@@ -19,7 +19,7 @@
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 
 // A level built in memory as the loading and in-level screens build one, with a location of
 // every kind the level plays on a field of 1024 by 768: two dance pads, a super pad, a
@@ -342,7 +342,7 @@ public:
         played.setScene(m_manager.get(), &screen());
         played.getWalkGrid().setDefaults();
         played.reset(true);
-        played.setMode(0);
+        played.setMode(LevelMode::Played);
         m_catalog->load(*readerOver(upgrades()));
         m_catalog->applyLevel(1, CString("Level1"), nullptr);
         played.applyUpgrades(m_catalog.get(), false);

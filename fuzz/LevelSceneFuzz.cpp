@@ -19,7 +19,7 @@
 #include "game/config/UpgradeCatalog.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 
 namespace {
 
@@ -95,8 +95,9 @@ void play(GGameLevelScene& level, CScheduler& clock) {
     for (int32_t round = 0; round < 6; ++round) {
         for (const CRefPointer<GLocationNode>& location : level.getLocations())
             useLocation(*location, round);
-        level.addMoney(12.5f, round, CVector3d(), round % 2 ? CStringW(u"x") : CStringW());
-        level.addMoneyDelayed(round, 7, 30);
+        const MoneyComponent component = kAllMoneyComponents[round];
+        level.addMoney(12.5f, component, CVector3d(), round % 2 ? CStringW(u"x") : CStringW());
+        level.addMoneyDelayed(component, 7, 30);
         level.addChainBonus(CNameId(CString("Dance")), CVector3d());
         for (int32_t tick = 0; tick < 10; ++tick)
             clock.update(30);
@@ -133,12 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     level.setObjectConfigurations(configs.get());
     level.getWalkGrid().setDefaults();
     level.reset(true);
-    level.setMode(0);
+    level.setMode(LevelMode::Played);
     level.applyUpgrades(catalog.get(), false);
     level.layoutDancePads();
     play(level, *clock);
     level.reset(false);
-    level.setMode(1);
+    level.setMode(LevelMode::Shown);
     level.applyUpgrades(catalog.get(), true);
     play(level, *clock);
     // The level holds the clock it ticks on.

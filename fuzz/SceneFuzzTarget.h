@@ -10,7 +10,7 @@
 #include "engine/io/VirtualFile.h"
 #include "engine/io/XmlTextWriter.h"
 #include "engine/scene/NodeFactory.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 
 // Loads arbitrary bytes as a scene file, from memory, with the node types the factory knows.
 // The same bytes also stand as "a.qscn" and "sub/b.qscn", so that includes ("File") meet

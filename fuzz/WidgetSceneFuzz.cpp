@@ -13,7 +13,7 @@
 #include "fuzz/FuzzVideoContent.h"
 #include "fuzz/GameNodeFactory.h"
 #include "game/widgets/CounterTextNode.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 
 namespace {
 

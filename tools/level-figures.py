@@ -2,12 +2,12 @@
 """Measures the level plan with the playing bot and writes the figures the targets follow.
 
 The bot ("velmora-bot", built as <build>/tools/bot/velmora-bot) plays every level of both
-difficulties as a good and as a strong player, on the seeds 1 to K, and prints one JSON line
+difficulties as a good and as a strong player, on the seeds 1 to K (8), and prints one JSON line
 per day. This tool reads those days (from the bot, or from a file of them with "--from") and
 writes content/media/level-figures.json: for each difficulty ("hard", "easy") and level, the
 good player's lowest and average money and hearts, the strong player's best and average, the
-money of each seed, and the awards the strong player earns there; then, for each strength and
-difficulty, the first level where each award falls to that player playing the whole plan in
+money of each seed, each mini-game's wins and losses over the seeds, and the awards the strong player
+earns there; then, for each strength and difficulty, the first level where each award falls to that player playing the whole plan in
 order, each award counted as the game counts it (those that follow the targets, such as the
 master grade in 30 levels, are left to the calibration test, which knows the targets).
 
@@ -48,6 +48,10 @@ CONTENT_FILES = ("content/media/walkgrids.json",)
 CONTENT_EXTENSIONS = (".xml", ".qscn")
 MINI_GAME_SCENES = "content/assets/scenes"
 TARGET_RULES = ("first", "moneyPerClient", "heartsPerClient")
+# The mini-games as the bot names them.
+MINI_GAMES = ("balls", "dance", "roulette", "drink")
+# Days of each level, difficulty and strength: enough that a share of days means something.
+SEEDS = 8
 
 # The seventeen awards in the game's order, with what earns each from the days alone: a day's
 # best (chain, colour match, money), a count over the plan, or a run of days. None: the award
@@ -234,7 +238,10 @@ def figures_of(days, pick, label):
             "heartsAvg": rounded(sum(hearts) / len(hearts)),
             "moneyBySeed": [rounded(day["moneyTotal"]) for day in days],
             "served": min(day["served"] for day in days),
-            "lost": max(day["lost"] for day in days)}
+            "lost": max(day["lost"] for day in days),
+            "miniGames": {kind: [sum(day.get("miniGames", {}).get(kind, [0, 0])[result]
+                                     for day in days) for result in (0, 1)]
+                          for kind in MINI_GAMES}}
 
 
 def write_table(figures, path=TABLE):
@@ -248,7 +255,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--bot", help="the velmora-bot program to play the days with")
     parser.add_argument("--from", dest="source", help="a file of the bot's days (JSON lines)")
-    parser.add_argument("--seeds", type=int, default=2)
+    parser.add_argument("--seeds", type=int, default=SEEDS)
     parser.add_argument("--jobs", type=int, default=2, help="bot processes side by side")
     parser.add_argument("--save", help="a file to keep the days played in")
     parser.add_argument("--if-stale", action="store_true")
@@ -261,6 +268,7 @@ def main():
     if options.if_stale:
         current = read_table()
         if current is not None and current.get("key") == key():
+            print(f"level-figures: {os.path.relpath(TABLE, ROOT)} is fresh", file=sys.stderr)
             return
     if bool(options.bot) == bool(options.source):
         sys.exit("level-figures: give either --bot or --from")

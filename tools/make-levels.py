@@ -14,10 +14,11 @@ places the level builds ("wishListNeeds") and whose first level it has reached
 player can always drop them together. All is drawn with a generator seeded by the level's number, so the plan is the same at
 every build. From the level "writtenPairs" names, a level with the super pad has some pairs of
 friends whose orders are written out ("Pair", with harder super-pad challenges from
-"hardFrom"); from the level "armedAfter" names, some clients wait until the one before them
-has ended a service. Every level list pays the "chainBonuses". Every location a level builds
-is among its "LocationTypes", the pads and the services in their colours, the others with
-none.
+"hardFrom"); from the level "armedAfter" names, some clients (never the last) count their
+delay only from when the one before them has gone to its first place, whichever of the
+services it asks for (as the game's "ClientWishListConfigs.xml" lists them) that is. Every
+level list pays the "chainBonuses". Every location a level builds is among its
+"LocationTypes", the pads and the services in their colours, the others with none.
 
 Written into the content folder:
 - "levels/common/LevelConfigs.xml" and "LevelConfigsEasy.xml": both difficulties' level lists,
@@ -39,14 +40,17 @@ Written into the content folder:
 
 The targets follow the playing bot's figures of the level and difficulty ("level-figures.json"
 beside the description, written by tools/level-figures.py): pass is 0.70 of the good player's
-lowest money, expert 0.88 of its average but at most 0.90 of the strong player's best, master
-0.97 of the strong player's best; the two hearts targets alike from the hearts. Easy asks at
-most 0.85 of Hard. Then, from the act's end backwards, no target is above the same target of the
-next level of its act, so targets never fall within an act, and none is raised above what the
-bot earns; last, each is rounded down for display (hearts whole, money in tens, in hundreds from
-1,000), and a grade the figures leave no higher than the one below it is put a step (10, 100
-from 1,000, one heart) above it. A level the bot has not measured keeps the flat rule: the
-difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1 its "first".
+lowest money, expert 0.97 of it but at most 0.95 of master, master 0.99 of the strong player's
+lowest but above all of the good player's days but 20% (Easy: 50%); the hearts targets 0.70
+and 0.97 of the good player's lowest hearts. Then, act by act, each run of levels where a
+target falls is set to its average, so that targets never fall within an act; master is cut
+back to the strong player's best wherever it is higher, and a level is lowered to the next
+one's target where that left them falling. Easy asks at most 0.85 of Hard, and for master at
+most what Hard asks; its targets are made to rise alike. Last, each is rounded down for
+display (hearts whole, money in tens), and a grade the figures leave no higher than the one
+below it is put a step (10, one heart) above it (expert lowered under master where it can be). A level the bot has not measured keeps the
+flat rule: the difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1
+its "first".
 
 Places 10 and 11 end an act: from either, the next level is the next act's first, so a place
 11 is met only by a player who goes back to the map for it. It may only repeat what its act
@@ -58,15 +62,19 @@ clients and their number per pad and minute.
 Usage: tools/make-levels.py DESCRIPTION.json CONTENT-FOLDER
        tools/make-levels.py --report DESCRIPTION.json
 """
+import functools
 import json
 import math
 import os
 import random
 import shutil
 import sys
+from xml.etree import ElementTree
 from xml.sax.saxutils import escape, quoteattr
 
 LEVELS = 43
+WISH_LISTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "content",
+                          "assets", "levels", "common", "ClientWishListConfigs.xml")
 ACT_LENGTH = 11
 DANCE_PADS = "DancePad{}"
 FIGURES = "level-figures.json"
@@ -74,10 +82,15 @@ HARD = "LevelConfigs.xml"
 DIFFICULTY_NAMES = {HARD: "hard", "LevelConfigsEasy.xml": "easy"}
 # The target rule (see the module's text).
 PASS_OF_GOOD_LOWEST = 0.70
-EXPERT_OF_GOOD_AVERAGE = 0.88
-EXPERT_CAP_OF_STRONG_BEST = 0.90
-MASTER_OF_STRONG_BEST = 0.97
+EXPERT_OF_GOOD_LOWEST = 0.97
+EXPERT_CAP_OF_MASTER = 0.95
+MASTER_OF_STRONG_LOWEST = 0.99
+# The share of the good player's days of a level that may reach master, by difficulty.
+GOOD_MASTER_SHARE = {"hard": 0.20, "easy": 0.50}
+MONEY_STEP = 10
 EASY_SHARE_OF_HARD = 0.85
+# Master asks of Easy what it asks of Hard at most: a lower share would hand it to every player.
+EASY_MASTER_SHARE_OF_HARD = 1.0
 PAD_TEMPLATE = "DancePad1"
 
 
@@ -201,17 +214,34 @@ def queue(plan, level):
     for index, entry in enumerate(entries):
         delay = 2000 if index == 0 else spacing * random_source.uniform(0.7, 1.3)
         entry["Time"] = int(round(delay / 100.0)) * 100
-        # Some friends come only once the client before them has finished dancing.
-        if (level >= armed_rule["from"] and index > 0 and index % armed_rule["every"] == 5 and
-                entry["kind"] == "Client"):
+        # Some friends come, after the usual delay, only once the client before them has gone
+        # to its first place, whichever of its services that is. The rest of the queue comes
+        # after them, so they wait for nothing that may come late or never (the end of a
+        # service that needs an item, a service the client does not ask for), nor come last.
+        if (level >= armed_rule["from"] and 0 < index < len(entries) - 1 and
+                index % armed_rule["every"] == 5 and entry["kind"] == "Client"):
             entry["RefClient"] = index
-            entry["RefClientEndActions"] = armed_rule["endAction"]
-            entry["Time"] = 1000
+            entry["RefClientStartActions"] = ";".join(services_of(entries[index - 1]))
     return entries
 
 
+@functools.lru_cache(maxsize=None)
+def wish_list_services():
+    """The services each wish list of the game's content asks for, by wish list."""
+    tree = ElementTree.parse(WISH_LISTS)
+    return {wish.get("Name"): [resource.get("Name") for resource in wish.iter("Resource")]
+            for wish in tree.getroot().iter("ClientWishList")}
+
+
+def services_of(entry):
+    """The services of an entry's first client, the one a later entry waits for."""
+    if entry["kind"] == "Pair":
+        return [order for order, _ in entry["friends"][0]["orders"]]
+    return wish_list_services()[entry["WishLists"].split(";")[0]]
+
+
 def client_line(entry):
-    keys = ("Name", "Time", "RefClient", "RefClientEndActions", "WishLists", "Colors")
+    keys = ("Name", "Time", "RefClient", "RefClientStartActions", "WishLists", "Colors")
     attributes = " ".join(f"{key}={quoteattr(str(entry[key]))}" for key in keys if key in entry)
     return [f"\t\t\t<Client {attributes} />"]
 
@@ -244,26 +274,55 @@ def flat_targets(plan, difficulty, level):
             "TargetExpertHearts": people * hearts[1]}
 
 
-def measured_targets(days):
+def measured_targets(days, difficulty_name):
     """A level's targets from the bot's figures of one difficulty (see the module's text)."""
     good, strong = days["good"], days["strong"]
-    # The grades above follow what the strong player earns, even where the good one did better.
-    best_money = strong["moneyBest"]
-    best_hearts = strong["heartsBest"]
-
-    def expert(average, best):
-        return min(EXPERT_OF_GOOD_AVERAGE * average, EXPERT_CAP_OF_STRONG_BEST * best)
-
+    # Master follows the strong player's worst day, yet stays above all but a few of the good
+    # player's days, though never above the strong player's best; expert follows the good
+    # player's worst day.
+    good_days = sorted(good["moneyBySeed"])
+    above = len(good_days) - 1 - int(len(good_days) * GOOD_MASTER_SHARE[difficulty_name])
+    master = min(max(MASTER_OF_STRONG_LOWEST * min(strong["moneyBySeed"]),
+                     good_days[max(0, above)] + MONEY_STEP), strong["moneyBest"])
+    expert = min(EXPERT_OF_GOOD_LOWEST * good["moneyMin"], EXPERT_CAP_OF_MASTER * master)
     return {"TargetMoney": PASS_OF_GOOD_LOWEST * good["moneyMin"],
-            "TargetExpertMoney": expert(good["moneyAvg"], best_money),
-            "TargetMasterMoney": MASTER_OF_STRONG_BEST * best_money,
+            "TargetExpertMoney": expert,
+            "TargetMasterMoney": master,
             "TargetHearts": PASS_OF_GOOD_LOWEST * good["heartsMin"],
-            "TargetExpertHearts": expert(good["heartsAvg"], best_hearts)}
+            "TargetExpertHearts": min(EXPERT_OF_GOOD_LOWEST * good["heartsMin"],
+                                      strong["heartsBest"])}
+
+
+def pooled(values):
+    """The closest rising run of values: each run of levels that falls is set to its average."""
+    blocks = []
+    for value in values:
+        blocks.append([value, 1])
+        while len(blocks) > 1 and blocks[-2][0] > blocks[-1][0]:
+            value, count = blocks.pop()
+            blocks[-1] = [(blocks[-1][0] * blocks[-1][1] + value * count) / (blocks[-1][1] + count),
+                          blocks[-1][1] + count]
+    return [value for value, count in blocks for _ in range(count)]
+
+
+def act_levels():
+    for first in range(1, LEVELS + 1, ACT_LENGTH):
+        yield list(range(first, min(LEVELS, first + ACT_LENGTH - 1) + 1))
+
+
+def pool_within_acts(by_level):
+    """Each target made to rise through its act: a level asking more than a later one shares
+    their average with it."""
+    for levels in act_levels():
+        for name in by_level[levels[0]]:
+            for level, value in zip(levels, pooled([by_level[level][name] for level in levels])):
+                by_level[level][name] = value
+    return by_level
 
 
 def within_acts(by_level):
     """Each target at most the same target of every later level of its act, so that none
-    falls within an act; lowering never asks more than the bot's figures."""
+    falls within an act; lowering never asks more than before."""
     for level in range(LEVELS, 0, -1):
         act, place = act_and_place(level)
         if place < ACT_LENGTH and level + 1 <= LEVELS:
@@ -273,11 +332,10 @@ def within_acts(by_level):
 
 
 def shown(name, value):
-    """Rounded down for display: hearts whole, money in tens, in hundreds from 1,000."""
+    """Rounded down for display: hearts whole, money in tens."""
     if "Hearts" in name:
         return int(math.floor(value + 1e-6))
-    step = 100 if value >= 1000 else 10
-    return int(math.floor(value / step + 1e-6)) * step
+    return int(math.floor(value / MONEY_STEP + 1e-6)) * MONEY_STEP
 
 
 def plan_targets(plan, figures):
@@ -285,30 +343,50 @@ def plan_targets(plan, figures):
     level in that difficulty, else by the flat rule; Easy never above its share of Hard."""
     measured = (figures or {}).get("levels", {})
     raw = {}
+    best = {}
     for file_name, difficulty in plan["difficulties"].items():
         days = measured.get(DIFFICULTY_NAMES[file_name], {})
         raw[file_name] = {
-            level: (measured_targets(days[str(level)]) if str(level) in days
-                    else flat_targets(plan, difficulty, level))
+            level: (measured_targets(days[str(level)], DIFFICULTY_NAMES[file_name])
+                    if str(level) in days else flat_targets(plan, difficulty, level))
             for level in range(1, LEVELS + 1)}
-    hard = within_acts(raw[HARD])
+        best[file_name] = {level: days[str(level)]["strong"]["moneyBest"]
+                           for level in range(1, LEVELS + 1) if str(level) in days}
+    hard = within_acts(reachable(pool_within_acts(raw[HARD]), best[HARD]))
     for file_name, by_level in raw.items():
-        if file_name != HARD:
-            for level, values in by_level.items():
-                for name in values:
-                    values[name] = min(values[name], EASY_SHARE_OF_HARD * hard[level][name])
-            within_acts(by_level)
+        if file_name == HARD:
+            continue
+        pool_within_acts(capped(by_level, hard))
+        within_acts(reachable(capped(by_level, hard), best[file_name]))
     return {file_name: {level: apart({name: shown(name, value) for name, value in values.items()})
                         for level, values in by_level.items()}
             for file_name, by_level in raw.items()}
 
 
-def apart(targets):
-    """Each grade a display step above the one below it, where the figures left them equal."""
-    def above(value):
-        return value + (100 if value >= 1000 else 10)
+def capped(by_level, hard):
+    """Easy's targets at most their share of Hard's."""
+    for level, values in by_level.items():
+        for name in values:
+            share = EASY_MASTER_SHARE_OF_HARD if name == "TargetMasterMoney" else EASY_SHARE_OF_HARD
+            values[name] = min(values[name], share * hard[level][name])
+    return by_level
 
-    targets["TargetExpertMoney"] = max(targets["TargetExpertMoney"],
+
+def reachable(by_level, best):
+    """Master at most what the strong player earned on its best day of the level."""
+    for level, money in best.items():
+        by_level[level]["TargetMasterMoney"] = min(by_level[level]["TargetMasterMoney"], money)
+    return by_level
+
+
+def apart(targets):
+    """Each grade a display step above the one below it, where the figures left them equal:
+    expert lowered below master, else master raised above expert."""
+    def above(value):
+        return value + MONEY_STEP
+
+    targets["TargetExpertMoney"] = max(min(targets["TargetExpertMoney"],
+                                           targets["TargetMasterMoney"] - MONEY_STEP),
                                        above(targets["TargetMoney"]))
     targets["TargetMasterMoney"] = max(targets["TargetMasterMoney"],
                                        above(targets["TargetExpertMoney"]))
@@ -516,7 +594,7 @@ def introductions(plan):
                 if ";" in entry["WishLists"]:
                     things.add("friends in twos")
                 if "RefClient" in entry:
-                    things.add("clients waiting for a friend's dance")
+                    things.add("clients waiting for a friend's service")
         return things
 
     known = set()

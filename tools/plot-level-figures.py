@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the level plan's money curve: for each difficulty, level by level, the three money
 targets that tools/make-levels.py sets and the money of the playing bot's days (the good
-player's lowest and average, the strong player's best), from content/media/level-figures.json.
+player's lowest and average, the strong player's lowest and average), from
+content/media/level-figures.json.
 
 Usage: tools/plot-level-figures.py [OUTPUT.png]   (default docs/level-curve.png)
 """
@@ -24,9 +25,10 @@ PANELS = (("hard", "LevelConfigs.xml", "Hard"), ("easy", "LevelConfigsEasy.xml",
 TARGETS = (("TargetMoney", "pass", (90, 150, 90), 2, False),
            ("TargetExpertMoney", "expert", (60, 110, 200), 2, False),
            ("TargetMasterMoney", "master", (200, 150, 30), 2, False))
-DAYS = (("good", "moneyMin", "good, lowest", (120, 120, 120), 1, True),
-        ("good", "moneyAvg", "good, average", (40, 40, 40), 2, True),
-        ("strong", "moneyBest", "strong, best", (190, 50, 50), 2, True))
+DAYS = (("good", min, "good lowest", (120, 120, 120), 1, True),
+        ("good", "moneyAvg", "good average", (40, 40, 40), 2, True),
+        ("strong", min, "strong lowest", (230, 140, 140), 1, True),
+        ("strong", "moneyAvg", "strong average", (190, 50, 50), 2, True))
 
 
 def series(table, targets):
@@ -38,10 +40,15 @@ def series(table, targets):
                   {level: targets[file_name][level][field] for level in range(1, LEVELS + 1)})
                  for field, label, colour, width, dashed in TARGETS]
         panel += [(label, colour, width, dashed,
-                   {int(level): days[strength][field] for level, days in figures.items()})
+                   {int(level): of(days[strength], field) for level, days in figures.items()})
                   for strength, field, label, colour, width, dashed in DAYS]
         lines[name] = panel
     return lines
+
+
+def of(days, field):
+    """A field of a player's figures, or a pick over its days' money."""
+    return days[field] if isinstance(field, str) else field(days["moneyBySeed"])
 
 
 def draw_line(draw, points, colour, width, dashed):
@@ -87,12 +94,13 @@ def draw_panel(draw, font, top, title, panel, ceiling):
 
 
 def draw_legend(draw, font, top, panel):
+    """Targets drawn whole, the bot's days dashed."""
     at = MARGIN
     for label, colour, width, dashed, _ in panel:
+        text = label if dashed else label + " target"
         draw_line(draw, [(at, top + 8), (at + 30, top + 8)], colour, width + 1, dashed)
-        draw.text((at + 36, top + 8), label + (" (bot)" if dashed else " target"), font=font,
-                  fill=(0, 0, 0), anchor="lm")
-        at += 60 + draw.textlength(label + " target", font=font)
+        draw.text((at + 36, top + 8), text, font=font, fill=(0, 0, 0), anchor="lm")
+        at += 56 + draw.textlength(text, font=font)
 
 
 def main():

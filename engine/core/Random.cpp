@@ -9,7 +9,6 @@ constexpr float kTwoToMinus32 = 1.0f / 4294967296.0f;
 CRandom::CRandom() {
     seed(5489);
     m_w = 0x29169588;
-    m_z = 0x38D4B27C;
 }
 
 void CRandom::seed(uint32_t seed) {
@@ -18,6 +17,8 @@ void CRandom::seed(uint32_t seed) {
         m_state[i] = 1812433253u * (m_state[i - 1] ^ (m_state[i - 1] >> 30)) + i;
     m_index = 0;
     m_w = seed;
+    // The carry word as a new generator has it: a seed fixes every value drawn after it.
+    m_z = kInitialZ;
 }
 
 void CRandom::twist() {

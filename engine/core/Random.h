@@ -11,7 +11,8 @@ public:
     // Seeded with 5489, then w = 0x29169588 and z = 0x38D4B27C.
     CRandom();
 
-    // Fills the twister state from the seed and sets w to it; z keeps its value. The read index
+    // Fills the twister state from the seed, sets w to it and z to its value at construction,
+    // so that the same seed gives the same numbers whatever was drawn before. The read index
     // starts at 0, so the first 624 results are the tempered seeding words and the first twist
     // comes with the 625th: result 624 + n is result n of std::mt19937 seeded the same way.
     void seed(uint32_t seed);
@@ -33,6 +34,7 @@ public:
 
 private:
     static constexpr uint32_t kStateSize = 624;
+    static constexpr uint32_t kInitialZ = 0x38D4B27C;
 
     void twist();
 

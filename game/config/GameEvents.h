@@ -7,6 +7,7 @@
 #include "engine/core/String.h"
 #include "engine/core/Vector3d.h"
 #include "game/config/Award.h"
+#include "game/config/MoneyComponent.h"
 
 class GClientNode;
 class GLocationNode;
@@ -75,20 +76,19 @@ public:
 
 class GMoneyEarnedEvent : public CEventType<4103, GGameEvent> {
 public:
-    GMoneyEarnedEvent(const CStringW& text, float amount, int32_t component,
+    GMoneyEarnedEvent(const CStringW& text, float amount, MoneyComponent component,
                       const CVector3d& position)
         : m_text(text), m_amount(amount), m_component(component), m_position(position) {}
 
     const CStringW& getText() const { return m_text; }
     float getAmount() const { return m_amount; }
-    // 0 check-out, 1 colour match, 2 chain bonus, 3 swap bonus, 4 recycling, 5 other.
-    int32_t getComponent() const { return m_component; }
+    MoneyComponent getComponent() const { return m_component; }
     const CVector3d& getPosition() const { return m_position; }
 
 private:
     CStringW m_text;
     float m_amount;
-    int32_t m_component;
+    MoneyComponent m_component;
     CVector3d m_position;
 };
 

@@ -335,9 +335,9 @@ void GClientNode::releaseWishList() {
 
 // States and wishes
 
-void GClientNode::setState(int32_t state) {
+void GClientNode::setState(State state) {
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
-    const int32_t old = m_clientState;
+    const State old = m_clientState;
     m_clientState = state;
     m_clientStateTime = 0;
     if (state != old) {
@@ -373,7 +373,7 @@ void GClientNode::nextWish() {
     if (!m_clientConfig)
         return;
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
-    int32_t state = kStateWaiting;
+    State state = kStateWaiting;
     for (;;) {
         if (m_wishList)
             pruneWishTree(*m_wishList);

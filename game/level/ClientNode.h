@@ -108,7 +108,7 @@ public:
 
     // States and wishes.
 
-    void setState(int32_t state);
+    void setState(State state);
     // Moves on to the first open wish; with none the client leaves.
     void nextWish();
     void moveToLocation(GLocationNode* location);
@@ -167,7 +167,7 @@ public:
     void linkRestoredLocation(GLocationNode& location);
     void placeAtClientPoint(const GLocationNode& location);
 
-    int32_t getClientState() const { return m_clientState; }
+    State getClientState() const { return m_clientState; }
     int32_t getClientStateTime() const { return m_clientStateTime; }
     GLocationNode* getLocation() const;
     GStaffNode* getStaff() const;
@@ -317,7 +317,7 @@ private:
     void removeSender(CArray<GObjectRef<GClientNode>>& senders, GClientNode* sender,
                       const char* indicator);
 
-    int32_t m_clientState = kStateNone;
+    State m_clientState = kStateNone;
     int32_t m_clientStateTime = 0;
     GObjectRef<GLocationNode> m_location;
     GObjectRef<GStaffNode> m_staff;

@@ -353,7 +353,7 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
     }
     GGameLevelScene* level = getLevel();
     if (sum > 0 && level != nullptr)
-        level->addMoney(sum, 5, textPosition(), CStringW(u" "));
+        level->addMoney(sum, MoneyComponent::Other, textPosition(), CStringW(u" "));
     if (!noMood && taken.size() != 0 && m_clientState != kStateServedByStaff &&
         m_clientState != kStateSelfServing)
         playMoodAnimation(true, moodForce);
@@ -411,7 +411,7 @@ void GClientNode::checkOut() {
         finishService(requested, leaf);
     const float amount = std::floor(float((std::trunc(m_hearts) + 1) * (m_money / 5.0f)) + 0.5f);
     if (GGameLevelScene* level = getLevel()) {
-        level->addMoney(amount, 0, textPosition(), CStringW(u" "));
+        level->addMoney(amount, MoneyComponent::CheckOut, textPosition(), CStringW(u" "));
         level->addChainBonus(nameOf("CheckOut"), textPosition());
     }
 }
@@ -543,7 +543,8 @@ void GClientNode::colorMatchBonus(GLocationNode& location) {
     if (config->colorMatchBonus > 0 && level != nullptr) {
         CStringW text(u"%Color% x");
         text.append(count);
-        level->addMoney(float(count) * config->colorMatchBonus, 1, textPosition(), text);
+        level->addMoney(float(count) * config->colorMatchBonus, MoneyComponent::ColorMatch,
+                        textPosition(), text);
         GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
         for (GAward award : kColorMatchAwards) {
             if (tracker == nullptr || !tracker->reportProgress(award, count))

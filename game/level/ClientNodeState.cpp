@@ -130,7 +130,7 @@ void GClientNode::loadStateElement(CXmlTextReader& reader) {
     } else if (reader.nameIs(u"ClientState")) {
         const int32_t state = readIntValue(reader);
         if (isSavedIndexIn(state, kStateCount, u"client state"))
-            m_clientState = state;
+            m_clientState = State(state);
     } else if (reader.nameIs(u"ClientStateTime")) {
         m_clientStateTime = readSavedCount(reader);
     } else if (reader.nameIs(u"VisitedLocationCount")) {

@@ -42,6 +42,9 @@ constexpr uint32_t kSlowSpawnMs = 50;
 // The closing clock runs this many times as fast as the day's.
 constexpr int64_t kClosingSpeed = 100;
 
+// The walk-grid editor's overlays go over the rest of the level.
+constexpr float kOverlayDepth = -100;
+
 } // namespace
 
 GGameLevelScene::GGameLevelScene(const CContentKey& key, BaseNode* parent,
@@ -115,23 +118,21 @@ bool GGameLevelScene::failSave(const char16_t* what, const CStringW& path, const
     return false;
 }
 
-void GGameLevelScene::setMode(int32_t mode) {
-    m_passiveMode = mode;
-    const bool played = mode == 0;
+void GGameLevelScene::setMode(LevelMode mode) {
+    m_mode = mode;
+    const bool played = mode == LevelMode::Played;
     if (played)
         buildPairAreas();
-    if (played || mode == 1) {
-        if (m_envUpgradeButtons) {
-            m_envUpgradeButtons->setVisible(!played);
-            if (ControlNode* buttons = asControlNode(m_envUpgradeButtons.get()))
-                buttons->setEnabled(!played);
-        }
-        // Characters are picked up by the level itself while it is played.
-        for (uint32_t i = 0; m_charactersNode && i < m_charactersNode->getChildCount(); ++i)
-            m_charactersNode->getChild(i)->setCanBeHit(!played);
-        if (played && m_sandwichArt)
-            m_sandwichArt->setVisible(false);
+    if (m_envUpgradeButtons) {
+        m_envUpgradeButtons->setVisible(!played);
+        if (ControlNode* buttons = asControlNode(m_envUpgradeButtons.get()))
+            buttons->setEnabled(!played);
     }
+    // Characters are picked up by the level itself while it is played.
+    for (uint32_t i = 0; m_charactersNode && i < m_charactersNode->getChildCount(); ++i)
+        m_charactersNode->getChild(i)->setCanBeHit(!played);
+    if (played && m_sandwichArt)
+        m_sandwichArt->setVisible(false);
     moveTickToSceneClock();
 }
 
@@ -160,21 +161,15 @@ void GGameLevelScene::reset(bool fresh) {
     m_staff.clear();
     m_closed = false;
     m_finishedPosted = false;
-    m_rank = 0;
     m_servedClients = 0;
     m_lostClients = 0;
-    for (int32_t i = 0; i < kMoneyComponents; ++i) {
-        m_money[i] = 0;
-        m_displayedMoney[i] = 0;
-    }
+    m_ledger.clear();
     m_elapsedMs = 0;
     m_heartsTotal = 0;
-    m_chainType = CNameId();
-    m_chainSize = 0;
     m_heldClient = nullptr;
     m_grabbedClient = nullptr;
     m_deferredClients.clear();
-    m_miniGame = MiniGamePlay();
+    m_miniGames.drop();
     if (m_background)
         m_background->setChildrenState(nameOf("Opened"), nullptr);
     if (m_effectsHolder)
@@ -193,24 +188,24 @@ bool GGameLevelScene::postEventDelayed(CEvent& event, int32_t delayMs) {
 
 bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
     // Out of every scene, the level is done with: the clock lets go of it.
-    if (getScene() == nullptr || m_passiveMode != 0)
+    if (getScene() == nullptr || m_mode != LevelMode::Played)
         return false;
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
     deliverDelayedEvents(elapsedMs);
     // Whether the day may end exists only within this tick.
     bool finished = !isPaused() && runDay(elapsedMs);
-    if (creditDelayedMoney(elapsedMs))
+    if (m_ledger.creditDue(elapsedMs))
         finished = false;
-    const bool moving = animateMoney(elapsedMs);
+    const bool moving = m_ledger.countUp(elapsedMs);
     if (!moving && finished && !m_finishedPosted) {
         m_finishedPosted = true;
-        const float total = getMoney(kMoneyComponents);
+        const float total = getTotalMoney();
         const bool passed = m_levelConfig && m_levelConfig->targetMoney <= total;
         const CRefPointer<CEvent> event(new GLevelFinishedEvent(passed));
         postEventToParent(RouteSelfThenParents, *event);
     }
     restoreMusicAfterQueueBox();
-    openDueMiniGame();
+    m_miniGames.openDue();
     return true;
 }
 
@@ -369,4 +364,17 @@ CRefPointer<SoundCue> GGameLevelScene::playCue(CNameId name, bool exclusive) con
     CEngine* engine = manager != nullptr ? manager->getEngine() : nullptr;
     CSoundPlayer* player = engine != nullptr ? engine->getSoundPlayer() : nullptr;
     return player != nullptr ? player->playCue(name, exclusive, 0) : nullptr;
+}
+
+void GGameLevelScene::collectDrawables(RenderList& list) {
+    SceneNode::collectDrawables(list);
+    // A clipped level is one entry already, which draws the editor's overlays too.
+    if (isVisible() && !isChildrenClipped() && m_editor.isOn())
+        list.append({this, kOverlayDepth, 0});
+}
+
+void GGameLevelScene::render(IRenderDriver* driver, const CRect* clip) {
+    SceneNode::render(driver, clip);
+    if (driver != nullptr)
+        m_editor.draw(*driver);
 }

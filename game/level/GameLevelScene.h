@@ -21,9 +21,14 @@
 #include "engine/video/VertexTypes.h"
 #include "game/config/Award.h"
 #include "game/config/LevelConfig.h"
+#include "game/config/MoneyComponent.h"
 #include "game/config/ObjectConfigurations.h"
+#include "game/level/LevelSaveCodec.h"
+#include "game/level/MiniGameDirector.h"
+#include "game/level/MoneyLedger.h"
 #include "game/level/ObjectLink.h"
 #include "game/level/WalkGrid.h"
+#include "game/level/WalkGridEditor.h"
 
 class CEventControlClicked;
 class CEventSceneSwitchFinished;
@@ -50,6 +55,9 @@ class IVirtualFileSystem;
 class TemplateCollectionNode;
 class UpgradeCatalog;
 
+// Whether the level is played, or the shop only shows it (its tick then does nothing).
+enum class LevelMode : int32_t { Played, Shown };
+
 // The play field of one level: the root of the level's scene file, shown by the gameplay screen
 // and the shop. It binds the named children of its file, gives its locations their upgrades,
 // colours and places, runs the level clock every 20 ms on the clock of the scene that shows it,
@@ -65,8 +73,6 @@ public:
     static constexpr uint32_t kTypeId = 1141;
     static constexpr const char16_t* kTypeName = u"GGameLevelScene";
     static constexpr uint32_t kTickMs = 20;
-    // 0 check-out, 1 colour match, 2 chain bonus, 3 swap bonus, 4 recycling, 5 other.
-    static constexpr int32_t kMoneyComponents = 6;
     // 0 neutral, 1 to 5 the client colours.
     static constexpr int32_t kColorCount = 6;
 
@@ -101,31 +107,19 @@ public:
     bool saveWalkGrid();
     WalkGrid& getWalkGrid() { return m_walkGrid; }
 
-    // The saved level (GameLevelSceneSave.cpp): a snapshot that a level built afresh restores.
+    // The saved level, written and restored by the level's GLevelSaveCodec (LevelSaveCodec.h):
+    // a snapshot that a level built afresh restores.
 
-    // Writes folder + "/save.dat" through a new file that then replaces the old one; a failure
-    // is logged and answers false.
-    bool writeSaveFile(const CStringW& folder);
-    // Restores folder + "/save.dat"; false when it does not open, and, with a warning, when it
-    // is cut short.
-    bool readSaveFile(const CStringW& folder);
-    void save(CXmlTextWriter& writer);
-    // Reads up to the end of "SaveData". Values out of range are kept within it, references
-    // that find nothing stay empty, and tasks at no location are dropped.
-    void load(CXmlTextReader& reader);
-    // Each reads the element the reader stands on, up to its end.
-    void loadClients(CXmlTextReader& reader);
-    void loadTrackedClients(CXmlTextReader& reader);
-    void loadStaffStates(CXmlTextReader& reader);
-    void loadAppearLocationStates(CXmlTextReader& reader);
-    void loadLocationStates(CXmlTextReader& reader);
+    bool writeSaveFile(const CStringW& folder) { return m_saveCodec.writeSaveFile(folder); }
+    bool readSaveFile(const CStringW& folder) { return m_saveCodec.readSaveFile(folder); }
+    void save(CXmlTextWriter& writer) { m_saveCodec.save(writer); }
+    void load(CXmlTextReader& reader) { m_saveCodec.load(reader); }
 
     // Play.
 
-    // 0 while the level is played, 1 while the shop only shows it (the tick then does nothing).
     // Also moves the tick onto the clock of the scene that shows the level.
-    void setMode(int32_t mode);
-    int32_t getMode() const { return m_passiveMode; }
+    void setMode(LevelMode mode);
+    LevelMode getMode() const { return m_mode; }
     // Back to the start of the day, keeping the upgrades. False marks a restart, after which
     // the gameplay screen shows no briefing. A credit still waiting is paid after the reset.
     void reset(bool fresh);
@@ -190,24 +184,29 @@ public:
 
     // Money.
 
-    // With an empty text the whole part of the amount is earned at once; with a text the screen
-    // is told (4103) and credits the amount itself. 0 does nothing.
-    void addMoney(float amount, int32_t component, const CVector3d& position, const CStringW& text);
-    // Earned now for a delay of 0 or less, else once the delay has passed.
-    void addMoneyDelayed(int32_t component, int32_t amount, int32_t delayMs);
-    // The money on display of a component; from kMoneyComponents on, the total (0 when below).
-    float getMoney(int32_t component) const;
-    // The day's money as it will stand once counted: waiting credits are paid and the display
-    // shows what was earned, with the rank it reaches.
-    void settleMoney();
-    // 0 below "TargetMoney", then 1, 2 from the expert and 3 from the master target.
-    int32_t getRankForMoney(float amount) const;
-    int32_t getRank() const { return m_rank; }
-    // A service of the resource continues the chain of its chain type or starts a new one; the
-    // level's chain bonus pays for every service of a chain after the first.
-    void addChainBonus(CNameId resource, const CVector3d& position);
-    CNameId getChainType() const { return m_chainType; }
-    int32_t getChainSize() const { return m_chainSize; }
+    // The level's money is kept by its ledger (MoneyLedger.h); these hand the work to it.
+
+    void addMoney(float amount, MoneyComponent component, const CVector3d& position,
+                  const CStringW& text) {
+        m_ledger.add(amount, component, position, text);
+    }
+    void addMoneyDelayed(MoneyComponent component, int32_t amount, int32_t delayMs) {
+        m_ledger.addDelayed(component, amount, delayMs);
+    }
+    float getMoney(MoneyComponent component) const { return m_ledger.get(component); }
+    float getTotalMoney() const { return m_ledger.getTotal(); }
+    // The day's money as it will stand once counted.
+    void settleMoney() { m_ledger.settle(); }
+    int32_t getRankForMoney(float amount) const { return m_ledger.rankFor(amount); }
+    int32_t getRank() const { return m_ledger.getRank(); }
+    void addChainBonus(CNameId resource, const CVector3d& position) {
+        m_ledger.addChainBonus(resource, position);
+    }
+    CNameId getChainType() const { return m_ledger.getChainType(); }
+    int32_t getChainSize() const { return m_ledger.getChainSize(); }
+    GMoneyLedger& getMoneyLedger() { return m_ledger; }
+    // Progress toward an award; one it earns is told to the screen (4107).
+    void reportAward(GAward award, int32_t progress);
 
     // Queries of the level's objects.
 
@@ -252,12 +251,20 @@ public:
     // read their queued data from, so a queue of a tutorial may go before its clients do.
     void spawnQueuedClients(CArray<GClientQueueEntry>& entries, TemplateCollectionNode* templates);
     // Arms the first entries from the start.
-    void armClientQueue() { armClientQueueFor(nullptr, true, false, false); }
+    void armClientQueue() { armClientQueueFor(nullptr, {.afterPrevious = true}); }
+    // What readies an entry of the queue.
+    struct QueueArming {
+        // An entry that watches no client comes after the previous one has come.
+        bool afterPrevious = false;
+        // The watched client ends one of the entry's actions, rather than beginning one.
+        bool endActions = false;
+        // The action is the client's requested item, rather than its current wish.
+        bool currentItem = false;
+    };
     // Arms every entry that is ready: after the previous one has come (when asked), or when
     // the client it watches begins (or ends) one of its actions with the client's current wish
     // (or requested item), has left or never came.
-    void armClientQueueFor(GClientNode* client, bool afterPrevious, bool endActions,
-                           bool currentItem);
+    void armClientQueueFor(GClientNode* client, QueueArming arming);
     // The record's clients enter at the slot: the first that enters stands on it and leads
     // the others. False when none entered or the record cannot be placed.
     bool placeQueuedClient(GLocationNode* front, uint32_t record);
@@ -329,19 +336,16 @@ public:
     bool OnSceneSwitchDone(CEventSceneSwitchFinished& event);
     // What a client does once put on a location.
     void startClientAction(GLocationNode& location, GClientNode& client);
-    // Mini-games (GameLevelSceneMiniGames.cpp). A client that begins a service, or is handed
-    // the item it asked for, may play the resource's game: drawn with the resource's
-    // "MiniGameProbability" on the level's generator, opened over the level at its next tick
-    // while the day and its clients stand still, and rewarded with the resource's hearts for
-    // a won or a lost game once it closes. None while a tutorial runs, in the first act, or
-    // while another game is due or open.
+    // Mini-games, directed by the level's GMiniGameDirector (MiniGameDirector.h).
 
-    void offerMiniGame(GClientNode& client, GResourceConfig* resource);
-    // The record of the games' configurations for this level's act; -1 in the first.
-    int32_t getMiniGameIndex() const;
-    // The game on show over the level; none once it has closed.
-    SceneNode* getMiniGame() const { return m_miniGame.scene.get(); }
-    bool isMiniGameOpen() const;
+    void offerMiniGame(GClientNode& client, GResourceConfig* resource) {
+        m_miniGames.offer(client, resource);
+    }
+    int32_t getMiniGameIndex() const { return m_miniGames.getGameIndex(); }
+    SceneNode* getMiniGame() const { return m_miniGames.getGame(); }
+    bool isMiniGameOpen() const { return m_miniGames.isOpen(); }
+    // The level is the scene its manager shows.
+    bool isCurrentScene() const;
 
     // Marks the locations that can take the carried client and offer one of its wishes.
     void highlightDropTargets(bool on);
@@ -361,40 +365,34 @@ public:
     // left out; without any other the root stays empty. The caller owns the one reference.
     CRefPointer<GClientWishList> buildWishList(const CArray<GClientOrder>& orders) const;
 
-    // The walk-grid editor of the developer mode (GameLevelSceneEditor.cpp). F1 cycles its
-    // modes: 0 off, 1 the grid shown, 2 the grid and the region of the location picked with the
-    // middle button, painted with the left button and erased with the right. F2 writes the grid
-    // in modes 1 and 2. While it is on, the mouse picks no client up and gives the hero no work.
+    // The walk-grid editor of the developer mode (WalkGridEditor.h), which the level hands its
+    // keys, mouse and drawing. While it is on, the mouse picks no client up and gives the hero
+    // no work.
 
     bool OnKeyUp(CEventInputKeyUp& event) override;
-    int32_t getEditorMode() const;
-    GLocationNode* getEditorLocation() const;
-    // Gives the cell of the point (in the level's frame) the weight in the region of the picked
-    // location's template; 0 takes the cell out. Nothing without a grid, or for a cell more than
-    // 127 cells from the location's own.
-    void paintRegionCell(const CVector3d& point, uint8_t weight);
+    WalkGridEditorMode getEditorMode() const { return m_editor.getMode(); }
+    GLocationNode* getEditorLocation() const { return m_editor.getLocation(); }
+    void paintRegionCell(const CVector3d& point, uint8_t weight) {
+        m_editor.paintCell(point, weight);
+    }
     // With the editor on, the level is one more entry, which draws the overlays over the rest.
     void collectDrawables(RenderList& list) override;
     void render(IRenderDriver* driver, const CRect* clip) override;
+    // The screen point in the level's frame.
+    CVector3d toLevel(int32_t x, int32_t y) const;
+    // The location under the mouse.
+    GLocationNode* locationAt(const CEventInputMousePosition& event) const;
 
 protected:
     ~GGameLevelScene() override = default;
 
 private:
-    struct DelayedCredit {
-        int32_t component;
-        int32_t amount;
-        int32_t remainingMs;
-    };
+    // The codec writes and restores the level's own state.
+    friend class GLevelSaveCodec;
+
     struct DelayedEvent {
         CRefPointer<CEvent> event;
         int32_t remainingMs;
-    };
-    // A mini-game drawn for a client: due until its scene opens, then on show until it closes.
-    struct MiniGamePlay {
-        GObjectRef<GClientNode> client;
-        CRefPointer<GResourceConfig> resource;
-        CRefPointer<SceneNode> scene;
     };
 
     bool onPauseGeneration(GPauseGenerationEvent& event);
@@ -417,15 +415,6 @@ private:
     bool writeThroughNewFile(const CStringW& folder, const char16_t* name, const char16_t* what,
                              IInputFile& content) const;
     static bool failSave(const char16_t* what, const CStringW& path, const char16_t* reason);
-    // True when the file holds the saved level's document to its end.
-    static bool isWholeSaveFile(IInputFile& file);
-    void saveTrackedClients(CXmlTextWriter& writer) const;
-    void loadElement(CXmlTextReader& reader);
-    void loadMoney(const CArray<int>& amounts);
-    void loadClient(CXmlTextReader& reader);
-    // The client takes the place its name has in the spawn records.
-    void relinkTrackedClient(GClientNode& client);
-    void loadLocationState(CXmlTextReader& reader, GLocationNode* location);
     void bindAppearLocations(BaseNode* holder);
     void bindLocations(BaseNode* holder);
     void reportMissingParts();
@@ -436,15 +425,9 @@ private:
     void close();
     // Nobody is left to serve, nothing to clean and the hero carries no garbage away.
     bool isEmpty() const;
-    bool creditDelayedMoney(uint32_t elapsedMs);
-    bool animateMoney(uint32_t elapsedMs);
-    bool isMoneyComponent(int32_t component, const char* operation) const;
-    void payChainBonus(const CVector3d& position);
-    void reportAward(GAward award, int32_t progress);
     // Counts the armed records down and lets the due ones in; true while one has yet to come.
     bool spawnDueClients(uint32_t elapsedMs);
-    bool isEntryReady(uint32_t record, GClientNode* client, bool afterPrevious, bool endActions,
-                      bool currentItem) const;
+    bool isEntryReady(uint32_t record, GClientNode* client, QueueArming arming) const;
     GClientNode* slotClient(uint32_t slot) const;
     bool hasQueueGap() const;
     void moveAlongQueue(GClientNode& client, uint32_t slot);
@@ -463,10 +446,6 @@ private:
     bool deliverOwn(CEvent* event);
     // The client the level acts on when this one is hit: the head of its group.
     GClientNode* actingClient(GClientNode& hit) const;
-    GLocationNode* locationAt(const CEventInputMousePosition& event) const;
-    // The screen point in the level's frame.
-    CVector3d toLevel(int32_t x, int32_t y) const;
-    bool isCurrentScene() const;
     bool dragsViaClick() const;
     // The pointer in window pixels: where the last mouse event was, else the cursor's place.
     ICursorControl::Point pointer() const;
@@ -482,30 +461,18 @@ private:
     // The client stops being carried and can be hit again.
     void releaseHeldClient();
     void serveAtOnce(GClientNode& client);
-    void openDueMiniGame();
-    // The client gets the hearts of the game's outcome, unless it left meanwhile.
-    void rewardMiniGame(const SceneNode& game);
 
-    void editRegion(const CEventInputMousePosition& event);
-    CVertex overlayVertex(float x, float y, CColor color) const;
-    static void drawOverlay(IRenderDriver& driver, const CArray<CVertex>& vertices,
-                            uint32_t primitiveType, uint32_t primitiveCount);
-    void drawGridOverlay(IRenderDriver& driver);
-    void drawRegionOverlay(IRenderDriver& driver);
-
-    int32_t m_passiveMode = 0;
+    LevelMode m_mode = LevelMode::Played;
     bool m_paused = false;
     bool m_closed = false;
     bool m_finishedPosted = false;
     bool m_restarted = false;
     bool m_missingPartsReported = false;
-    int32_t m_rank = 0;
     int32_t m_servedClients = 0;
     int32_t m_lostClients = 0;
-    float m_displayedMoney[kMoneyComponents] = {};
-    float m_money[kMoneyComponents] = {};
     float m_heartsTotal = 0;
-    CArray<DelayedCredit> m_delayedCredits;
+    GMoneyLedger m_ledger{*this};
+    GLevelSaveCodec m_saveCodec{*this};
     int32_t m_elapsedMs = 0;
     // Once no client waits to come, the rest of the day passes on this clock too, 100 times as
     // fast.
@@ -533,8 +500,6 @@ private:
     // Links only: the characters belong to "CharactersNode".
     GObjectRef<GHeroNode> m_hero;
     CArray<GObjectRef<GStaffNode>> m_staff;
-    CNameId m_chainType;
-    int32_t m_chainSize = 0;
 
     std::deque<CArray<GClientQueueEntry>> m_queues;
     CArray<SpawnRecord> m_spawnRecords;
@@ -553,12 +518,9 @@ private:
     CArray<PairArea> m_pairAreas;
     int32_t m_currentPairArea = -1;
     CArray<CRefPointer<GClientNode>> m_deferredClients;
-    MiniGamePlay m_miniGame;
+    GMiniGameDirector m_miniGames{*this};
     ICursorControl::Point m_pointer;
     bool m_pointerKnown = false;
 
-    int32_t m_editorMode = 0;
-    CRefPointer<GLocationNode> m_editorLocation;
-    // 0 not painting, 1 painting with the left button, 2 erasing with the right.
-    int32_t m_editorPaint = 0;
+    GWalkGridEditor m_editor{*this};
 };

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneEvents.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
@@ -56,17 +57,17 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     const int32_t oldState = event.getOldState();
     if (newState == GClientNode::kStateWantsItem) {
         if (!m_tutorialQueueMode)
-            armClientQueueFor(client, false, false, true);
+            armClientQueueFor(client, {.currentItem = true});
         client->updateItemHighlight(heroCarried(*this));
     } else if (oldState == GClientNode::kStateItemComing) {
         if (!m_tutorialQueueMode)
-            armClientQueueFor(client, false, true, true);
+            armClientQueueFor(client, {.endActions = true, .currentItem = true});
         // The client took the item it asked for.
         if (newState == GClientNode::kStateNone)
             offerMiniGame(*client, client->getRequestedItem());
     } else if (oldState == GClientNode::kStateWaiting) {
         if (!m_tutorialQueueMode)
-            armClientQueueFor(client, false, false, false);
+            armClientQueueFor(client, {});
     } else if (oldState == GClientNode::kStateChoosing &&
                newState == GClientNode::kStateWaitingForStart) {
         // The player chose on the client's action panel.
@@ -82,7 +83,7 @@ bool GGameLevelScene::onClientSpeedUp(GClientSpeedUpEvent& event) {
     GClientNode* client = event.getClient();
     if (m_tutorialQueueMode || client == nullptr)
         return true;
-    armClientQueueFor(client, false, true, false);
+    armClientQueueFor(client, {.endActions = true});
     if (client->getHearts() == GAwardTracker::kFiveHearts)
         reportAward(GAward::FiveHearts30, 1);
     return true;
@@ -96,7 +97,7 @@ bool GGameLevelScene::onClientLeave(GClientLeaveEvent& event) {
     // The tutorial keeps its entries as they are.
     if (!m_tutorialQueueMode) {
         forgetEnteredClient(client);
-        armClientQueueFor(client, false, true, false);
+        armClientQueueFor(client, {.endActions = true});
     }
     const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
     postEventToParent(RouteSelfThenParents, *changed);
@@ -125,4 +126,12 @@ bool GGameLevelScene::onStaffEvent(StaffEvent&) {
         client->updateBodyTint(carried);
     }
     return true;
+}
+
+void GGameLevelScene::reportAward(GAward award, int32_t progress) {
+    GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
+    if (tracker == nullptr || !tracker->reportProgress(award, progress))
+        return;
+    const CRefPointer<CEvent> event(new GAwardEarnedEvent(award));
+    sendToParent(RouteSelfThenParents, *event);
 }

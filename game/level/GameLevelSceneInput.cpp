@@ -9,6 +9,7 @@
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameEvents.h"
+#include "game/config/GameServices.h"
 #include "game/config/SceneKinds.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
@@ -93,12 +94,11 @@ bool GGameLevelScene::sendToChildren(int32_t mode, CEvent& event) {
     const auto& mouse = static_cast<const CEventInputMousePosition&>(event);
     m_pointer = ICursorControl::Point{mouse.getX(), mouse.getY()};
     m_pointerKnown = true;
-    if (m_editorMode != 0) {
-        if (m_editorMode == 2)
-            editRegion(mouse);
+    if (m_editor.isOn()) {
+        m_editor.onMouse(mouse);
         return SceneNode::sendToChildren(mode, event);
     }
-    if (m_passiveMode != 0)
+    if (m_mode != LevelMode::Played)
         return SceneNode::sendToChildren(mode, event);
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(this);
     if (dispatchToPreReceivers(event) || deliverToActionPanel(mode, event))
@@ -223,7 +223,7 @@ bool GGameLevelScene::onMouseLeftDown(const CEventInputMousePosition& event) {
 }
 
 bool GGameLevelScene::OnButtonPressed(CEventControlClicked& event) {
-    if (m_passiveMode != 0 || m_editorMode != 0)
+    if (m_mode != LevelMode::Played || m_editor.isOn())
         return false;
     BaseNode* node = event.getNode();
     GLocationNode* location = asGLocationNode(node);
@@ -556,7 +556,8 @@ bool GGameLevelScene::swapWith(GLocationNode& location) {
     startClientAction(location, *keep);
     startClientAction(*from, *other);
     const float bonus = m_levelConfig ? m_levelConfig->swapBonus : 0;
-    addMoney(bonus, 3, location.getPosition() + kSwapEffectOffset, CStringW(u"%Swap%"));
+    addMoney(bonus, MoneyComponent::SwapBonus, location.getPosition() + kSwapEffectOffset,
+             CStringW(u"%Swap%"));
     return true;
 }
 
@@ -628,7 +629,7 @@ void GGameLevelScene::highlightChosenTargets(bool on) {
 bool GGameLevelScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
     // Every scene closed at once: a game open over the level goes without a reward.
     if (event.getFrom() == this && event.getTo() == nullptr)
-        m_miniGame = MiniGamePlay();
+        m_miniGames.drop();
     if (event.getTo() != this)
         return false;
     if (event.getForward() != 0)
@@ -644,7 +645,7 @@ bool GGameLevelScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
     const SceneNode* from = event.getFrom();
     if (event.getFlags() != 0 || from == nullptr || !from->isKindOf(GSceneKinds::kMiniGame))
         return true;
-    rewardMiniGame(*from);
+    m_miniGames.reward(*from);
     if (m_deferredClients.size() == 0)
         return true;
     const CRefPointer<GClientNode> client = m_deferredClients[0];
@@ -659,4 +660,13 @@ bool GGameLevelScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
         onClientDrag(*drag);
     }
     return true;
+}
+
+// The walk-grid editor's keys, in the developer mode only.
+bool GGameLevelScene::OnKeyUp(CEventInputKeyUp& event) {
+    if (SceneNode::OnKeyUp(event))
+        return true;
+    if (developerMode)
+        m_editor.onKeyUp(event.getVirtualKey());
+    return false;
 }

@@ -109,27 +109,24 @@ void GGameLevelScene::spawnQueuedClients(CArray<GClientQueueEntry>& queue,
     }
 }
 
-void GGameLevelScene::armClientQueueFor(GClientNode* client, bool afterPrevious, bool endActions,
-                                        bool currentItem) {
+void GGameLevelScene::armClientQueueFor(GClientNode* client, QueueArming arming) {
     if (!m_levelConfig)
         return;
     const CArray<GClientQueueEntry>& entries = queueEntries();
     for (uint32_t j = 0; j < m_spawnRecords.size() && j < entries.size(); ++j) {
         SpawnRecord& record = m_spawnRecords[j];
-        if (record.spawned || record.countdown >= 0 ||
-            !isEntryReady(j, client, afterPrevious, endActions, currentItem))
+        if (record.spawned || record.countdown >= 0 || !isEntryReady(j, client, arming))
             continue;
         // A negative time in the file would never count down.
         record.countdown = m_tutorialQueueMode || entries[j].time < 0 ? 0 : entries[j].time;
     }
 }
 
-bool GGameLevelScene::isEntryReady(uint32_t record, GClientNode* client, bool afterPrevious,
-                                   bool endActions, bool currentItem) const {
+bool GGameLevelScene::isEntryReady(uint32_t record, GClientNode* client, QueueArming arming) const {
     const CArray<GClientQueueEntry>& entries = queueEntries();
     const GClientQueueEntry& entry = entries[record];
     if (entry.referencedEntries.size() == 0)
-        return afterPrevious && (record == 0 || m_spawnRecords[record - 1].spawned);
+        return arming.afterPrevious && (record == 0 || m_spawnRecords[record - 1].spawned);
     const uint32_t watched = entry.watchedClient == 2 ? 1 : 0;
     for (const int32_t reference : entry.referencedEntries) {
         // References come from the level's file; those before the first entry name none.
@@ -146,9 +143,9 @@ bool GGameLevelScene::isEntryReady(uint32_t record, GClientNode* client, bool af
             return true;
         if (x != client)
             continue;
-        const CArray<CNameId>& actions = endActions ? entry.endActions : entry.startActions;
+        const CArray<CNameId>& actions = arming.endActions ? entry.endActions : entry.startActions;
         const GResourceConfig* resource =
-            currentItem ? client->getRequestedItem() : client->getWishedResource();
+            arming.currentItem ? client->getRequestedItem() : client->getWishedResource();
         if (resource != nullptr &&
             (contains(actions, resource->name) || contains(actions, resource->unmodifiedResource)))
             return true;
@@ -200,7 +197,7 @@ bool GGameLevelScene::placeQueuedClient(GLocationNode* front, uint32_t index) {
         client->GObjectNode::setLevel(this);
         if (!client->pruneUnservableWishes()) {
             record.enteredClients.append(client);
-            armClientQueueFor(client, false, true, false);
+            armClientQueueFor(client, {.endActions = true});
             record.enteredClients[record.enteredClients.size() - 1] = nullptr;
             continue;
         }
@@ -223,7 +220,7 @@ bool GGameLevelScene::placeQueuedClient(GLocationNode* front, uint32_t index) {
     if (head != nullptr)
         head->arrangeGroup();
     if (!m_tutorialQueueMode || head == nullptr)
-        armClientQueueFor(head, true, false, false);
+        armClientQueueFor(head, {.afterPrevious = true});
     if (head == nullptr)
         return false;
     playCue(nameOf("NewClient"), false);

@@ -131,7 +131,7 @@ void GGameLevelScene::applyUpgrades(const UpgradeCatalog* catalog, bool preview)
 
 void GGameLevelScene::applyLocationUpgrades(const UpgradeCatalog* catalog) {
     // The shop shows every machine as it is bought.
-    const bool played = m_passiveMode == 0;
+    const bool played = m_mode == LevelMode::Played;
     const bool drinkMerge = played && currentUpgrade(catalog, nameOf("EnergyDrinkMachine")) ==
                                           nameOf("EnergyDrinkMachine3");
     const bool sandwichMerge =

@@ -109,9 +109,9 @@ void GLocationNode::setLevel(GGameLevelScene* level) {
     setScheduler(owner != nullptr ? owner->getClock() : nullptr);
 }
 
-void GLocationNode::setState(int32_t state) {
+void GLocationNode::setState(State state) {
     const CRefPointer<GLocationNode> self = CRefPointer<GLocationNode>::share(this);
-    const int32_t old = m_state;
+    const State old = m_state;
     m_state = state;
     m_stateTime = 0;
     if (state != old) {

@@ -100,14 +100,14 @@ public:
     virtual bool takeItem(GCharacterNode*, const GResourceConfig*) { return false; }
     virtual float getMoneyFactor() const { return 1.0f; }
     virtual bool isDirty() const { return m_dirty; }
-    virtual void setState(int32_t state);
+    virtual void setState(State state);
     virtual void showRecharging();
     virtual void showRechargeEnded();
 
     // Keeps a reference to the configuration and drops the one it had.
     void setConfig(GLocationConfig* config);
     GLocationConfig* getConfig() const { return m_config.get(); }
-    int32_t getState() const { return m_state; }
+    State getState() const { return m_state; }
     int32_t getStateTime() const { return m_stateTime; }
     const CArray<LocationResource>& getResources() const { return m_resources; }
     int32_t getColorMatchCount() const { return m_colorMatchCount; }
@@ -200,7 +200,7 @@ private:
     void showShopCapacity();
     void playConfiguredCue(CNameId cue, bool exclusive) const;
 
-    int32_t m_state = kStateNone;
+    State m_state = kStateNone;
     int32_t m_stateTime = 0;
     CArray<GObjectRef<GCharacterNode>> m_clients;
     GObjectRef<GCharacterNode> m_hero;

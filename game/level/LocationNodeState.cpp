@@ -122,7 +122,7 @@ void GLocationNode::loadStateElement(CXmlTextReader& reader) {
     } else if (reader.nameIs(u"LocationState")) {
         const int32_t state = readIntValue(reader);
         if (isSavedIndexIn(state, kStateCount, u"location state"))
-            m_state = state;
+            m_state = State(state);
     } else if (reader.nameIs(u"Clients")) {
         for (const CNameId name : readSavedNameList(reader, kValueAttribute))
             linkRestoredClient(level != nullptr ? level->findClient(name) : nullptr);

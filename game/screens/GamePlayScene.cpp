@@ -40,6 +40,7 @@ GGamePlayScene::~GGamePlayScene() {
     for (const CRefPointer<GTutorialController>& controller : m_tutorials)
         detachTutorial(*controller);
     m_tutorials.clear();
+    m_tutorialKeys.clear();
     m_upgrades.reset();
     m_level.reset();
     SceneManager* manager = levelManager();
@@ -90,8 +91,10 @@ bool GGamePlayScene::setLevel(GGameLevelScene* level, UpgradeCatalog* catalog) {
     if (active != nullptr && active->getBool("ShowTutorialOn") && levelConfig() != nullptr) {
         CStringW file(u"levels/tutorials/Level");
         file.append(levelConfig()->levelIndex).append(u".xml");
-        if (CRefPointer<GTutorialController> controller = loadTutorial(file))
+        if (CRefPointer<GTutorialController> controller = loadTutorial(file)) {
             m_tutorials.append(controller);
+            m_tutorialKeys.append(CString());
+        }
     }
     m_tutorialStarted = false;
     m_hasLevelTutorial = m_tutorials.size() != 0;
@@ -162,7 +165,7 @@ void GGamePlayScene::attachLevel() {
         return;
     m_level->setScene(manager, this);
     m_level->setClientGenerationPaused(true);
-    m_level->setMode(0);
+    m_level->setMode(LevelMode::Played);
     applyUpgradesAndLayout();
 }
 
@@ -181,7 +184,8 @@ bool GGamePlayScene::OnSceneSwitchDone(CEventSceneSwitchFinished& event) {
         } else if (left != nullptr && left->isKindOf(GGameNewClientScene::kTypeId)) {
             m_newClientDone = true;
         }
-    } else if (!queueObjectTutorials()) {
+    } else {
+        queueObjectTutorials();
         showNextStartPopup();
     }
     if (m_briefingDone && m_newClientDone && m_tutorials.size() != 0 && !m_tutorialStarted) {
@@ -199,6 +203,7 @@ bool GGamePlayScene::OnUpdate(uint32_t elapsedMs) {
         startLevel();
     if (m_level && !m_level->isClosed())
         updateClock();
+    showNextRankNotice();
     if (m_tutorials.size() != 0 && isCurrentScene() && !m_tutorials[0]->OnUpdate(elapsedMs))
         finishTutorial(true);
     if (!showNextAwardPopup() && isResultsDue() && isCurrentScene())

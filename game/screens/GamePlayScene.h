@@ -115,7 +115,7 @@ private:
     bool showNextStartPopup();
     void startTutorial();
     void finishTutorial(bool advance);
-    bool queueObjectTutorials();
+    void queueObjectTutorials();
     // A controller over "Scene" with the script read from the file; none when it does not open.
     CRefPointer<GTutorialController> loadTutorial(const CStringW& file);
     void detachTutorial(GTutorialController& controller);
@@ -126,7 +126,7 @@ private:
     void refreshMoney();
     void reportAward(GAward award, int32_t value);
     void setStarRange(float minimum, float maximum);
-    void showRankPopup(const char* templateName);
+    void showNextRankNotice();
     void showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& effects,
                          const CVector3d& position, bool held);
     void flyMoney(const GMoneyEarnedEvent& event, const CVector3d& position);
@@ -159,6 +159,9 @@ private:
     CRefPointer<UpgradeCatalog> m_upgrades;
     CNameId m_musicCue;
     CArray<CRefPointer<GTutorialController>> m_tutorials;
+    // Beside each queued tutorial, the profile key that records it as shown; empty for the
+    // level's own, which runs whenever the player wants tutorials.
+    CArray<CString> m_tutorialKeys;
     bool m_hasLevelTutorial = true;
     BaseNode* m_skipTutorialButton = nullptr;
     bool m_tutorialStarted = false;
@@ -172,4 +175,7 @@ private:
     // The pause menu has been opened since the window last went to the background.
     bool m_pausedWhileAway = false;
     CArray<int32_t> m_awardQueue;
+    // The ranks whose notices wait for the one shown to go.
+    CArray<int32_t> m_rankNotices;
+    CRefPointer<BaseNode> m_rankNotice;
 };

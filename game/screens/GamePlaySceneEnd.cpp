@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int32_t kLostComponent = 4;
-
 CRefPointer<BaseNode> loadScene(const char16_t* file) {
     CContentManager* content = theGame != nullptr ? theGame->getContentManager() : nullptr;
     if (content == nullptr)
@@ -85,7 +83,7 @@ void GGamePlayScene::bookLevelEnd() {
     if (configIndex == GLevelNumbering::kLastLevel && active->indexOf(key) < 0)
         active->setBool("ShowFinalCredits", true);
     CString stats;
-    stats.append(truncateToInt(m_level->getMoney(GGameLevelScene::kMoneyComponents)))
+    stats.append(truncateToInt(m_level->getTotalMoney()))
         .append(";")
         .append(m_level->getElapsedMs())
         .append(";")
@@ -100,7 +98,7 @@ void GGamePlayScene::bookLevelEnd() {
         reportAward(GAward::Expert30, 1);
     if (configIndex == GLevelNumbering::kLastLevel)
         reportAward(GAward::LastLevel, 1);
-    reportAward(GAward::NoLostMoney5, m_level->getMoney(kLostComponent) == 0.0f ? 1 : 0);
+    reportAward(GAward::NoLostMoney5, m_level->getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
     if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)
         tracker->save();
 }

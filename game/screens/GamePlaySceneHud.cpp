@@ -26,7 +26,6 @@ namespace {
 
 // The awards of the day's money, and of swaps.
 constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
-constexpr int32_t kSwapComponent = 3;
 constexpr int32_t kHeldEffectMs = 500;
 constexpr int32_t kFlightMs = 2000;
 constexpr float kSpawnerScatter = 5.0f;
@@ -35,7 +34,7 @@ struct RankLook {
     const char16_t* label;
     const char* state;
     const char* cue;
-    const char* popup;
+    const char* notice;
 };
 
 const RankLook kRankLooks[] = {
@@ -44,6 +43,10 @@ const RankLook kRankLooks[] = {
     {u"%Game_GoalMaster%", "Gold", "Goal2", "ExpertText"},
     {nullptr, nullptr, "Goal3", "MasterText"},
 };
+
+// Below the swap's text at the middle of the floor, which a swap crossing a goal shows at the
+// same moment; under the screens opened over the level, as the tutorial's windows are.
+const CVector3d kNoticePosition(512, 440, 150);
 
 // Money past the int's ends shows at them.
 int32_t wholeDollars(float amount) {
@@ -54,6 +57,22 @@ BaseNode* templateOf(const SceneManager* manager, const char* name) {
     TemplateCollectionNode* templates =
         manager != nullptr ? manager->getTemplateCollection() : nullptr;
     return templates != nullptr ? templates->getTemplate(nameOf(name)) : nullptr;
+}
+
+// What an earning of the component sounds like when its effect shows; colour matches and chains
+// are silent.
+const char* moneyCue(MoneyComponent component) {
+    switch (component) {
+    case MoneyComponent::CheckOut:
+        return "Checkout";
+    case MoneyComponent::SwapBonus:
+        return "BonusSwap";
+    case MoneyComponent::Recycling:
+    case MoneyComponent::Other:
+        return "Money";
+    default:
+        return nullptr;
+    }
 }
 
 SceneManager* levelManager() {
@@ -93,12 +112,30 @@ bool GGamePlayScene::OnRankChanged(GRankChangedEvent& event) {
     if (rank < 0 || rank > 3)
         return true;
     showRankGoal(rank);
-    const RankLook& look = kRankLooks[rank];
-    if (look.popup != nullptr) {
-        playCue(look.cue);
-        showRankPopup(look.popup);
+    if (kRankLooks[rank].notice != nullptr) {
+        m_rankNotices.append(rank);
+        showNextRankNotice();
     }
     return true;
+}
+
+// One notice at a time: goals reached together (a big earning, the developer's E) follow one
+// another on the same spot instead of lying over each other.
+void GGamePlayScene::showNextRankNotice() {
+    if (m_rankNotice && m_rankNotice->getParent() != nullptr)
+        return;
+    m_rankNotice.reset();
+    if (m_rankNotices.size() == 0)
+        return;
+    const RankLook& look = kRankLooks[m_rankNotices[0]];
+    m_rankNotices.eraseAt(0);
+    playCue(look.cue);
+    BaseNode* source = templateOf(getSceneManager(), look.notice);
+    if (source == nullptr || m_popupsLayer == nullptr)
+        return;
+    m_rankNotice = source->clone(m_popupsLayer, getSceneManager());
+    m_rankNotice->setPosition(kNoticePosition);
+    m_rankNotice->setVisible(true);
 }
 
 // The goal to reach next, the star filling up to it and the menu's medal.
@@ -131,15 +168,6 @@ void GGamePlayScene::setStarRange(float minimum, float maximum) {
     }
 }
 
-void GGamePlayScene::showRankPopup(const char* templateName) {
-    BaseNode* source = templateOf(getSceneManager(), templateName);
-    if (source == nullptr || m_popupsLayer == nullptr)
-        return;
-    const CRefPointer<BaseNode> popup = source->clone(m_popupsLayer, getSceneManager());
-    popup->setPosition(CVector3d(512, 384, 2000));
-    popup->setVisible(true);
-}
-
 bool GGamePlayScene::OnLevelClosed(GLevelClosedEvent&) {
     if (m_tutorials.size() != 0)
         return true;
@@ -163,7 +191,7 @@ bool GGamePlayScene::OnMoneyChanged(GMoneyChangedEvent&) {
 void GGamePlayScene::refreshMoney() {
     if (!m_level || levelConfig() == nullptr)
         return;
-    const float total = m_level->getMoney(GGameLevelScene::kMoneyComponents);
+    const float total = m_level->getTotalMoney();
     if (m_moneyText != nullptr) {
         setMoneyText(m_moneyText, total);
         if (m_rankStar != nullptr)
@@ -201,7 +229,7 @@ bool GGamePlayScene::OnMoneyEarned(GMoneyEarnedEvent& event) {
         return true;
     }
     bool held = false;
-    if (event.getComponent() == kSwapComponent) {
+    if (event.getComponent() == MoneyComponent::SwapBonus) {
         const CVector3d bounds = effects->getBounds();
         position = CVector3d(bounds.x / 2, bounds.y / 2, 0);
         reportAward(GAward::Swaps15, 1);
@@ -224,11 +252,12 @@ bool GGamePlayScene::OnMoneyEarned(GMoneyEarnedEvent& event) {
 
 void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& effects,
                                      const CVector3d& position, bool held) {
-    const int32_t component = event.getComponent();
-    BaseNode* source = component == kSwapComponent ? templateOf(getSceneManager(), "SwapText")
-                       : component == 2            ? templateOf(levelManager(), "ChainEffect")
-                       : component == 1            ? templateOf(levelManager(), "CMEffect")
-                                                   : templateOf(levelManager(), "MoneyEffect");
+    const MoneyComponent component = event.getComponent();
+    BaseNode* source =
+        component == MoneyComponent::SwapBonus    ? templateOf(getSceneManager(), "SwapText")
+        : component == MoneyComponent::ChainBonus ? templateOf(levelManager(), "ChainEffect")
+        : component == MoneyComponent::ColorMatch ? templateOf(levelManager(), "CMEffect")
+                                                  : templateOf(levelManager(), "MoneyEffect");
     if (source == nullptr) {
         m_level->addMoneyDelayed(component, truncateToInt(event.getAmount()), 0);
         return;
@@ -244,9 +273,7 @@ void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& e
     effect->setChildrenState(nameOf("SelfDestruct"), nullptr);
     slideEffectHolder(*effect, held, false);
     flyMoney(event, position);
-    static const char* const kCues[] = {"Checkout", nullptr, nullptr, "BonusSwap"};
-    const char* cue = component < 4 ? kCues[component < 0 ? 1 : component] : "Money";
-    if (cue != nullptr)
+    if (const char* cue = moneyCue(component))
         playCue(cue);
 }
 

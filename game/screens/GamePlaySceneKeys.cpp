@@ -15,8 +15,6 @@ constexpr uint32_t kKeyE = 69;
 constexpr uint32_t kKeyL = 76;
 constexpr uint32_t kKeyR = 82;
 constexpr uint32_t kKeyS = 83;
-// Money the developer adds goes to "other".
-constexpr int32_t kOtherComponent = 5;
 
 } // namespace
 
@@ -49,12 +47,12 @@ void GGamePlayScene::restoreSavedLevel() {
 }
 
 void GGamePlayScene::addCheatMoney(float amount) {
-    m_level->addMoney(amount, kOtherComponent, CVector3d(), CStringW());
+    m_level->addMoney(amount, MoneyComponent::Other, CVector3d(), CStringW());
 }
 
 void GGamePlayScene::onDeveloperKey(const CEventInputKeyUp& event) {
     const GLevelConfig* config = levelConfig();
-    const float total = m_level->getMoney(GGameLevelScene::kMoneyComponents);
+    const float total = m_level->getTotalMoney();
     switch (event.getVirtualKey()) {
     case kNumpadPlus:
         addCheatMoney(1000.0f);
@@ -95,7 +93,7 @@ void GGamePlayScene::onDeveloperKey(const CEventInputKeyUp& event) {
             break;
         respawnQueuedClients();
         m_level->reset(false);
-        m_level->setMode(0);
+        m_level->setMode(LevelMode::Played);
         applyUpgradesAndLayout();
         break;
     default:

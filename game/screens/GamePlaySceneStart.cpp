@@ -98,14 +98,16 @@ bool GGamePlayScene::showNextStartPopup() {
     return !(m_briefingDone && m_newClientDone);
 }
 
-bool GGamePlayScene::queueObjectTutorials() {
+// Queued in front of the level's own tutorial; like it, they start once the briefing and the
+// new client's pop-up are behind, the same order on every level.
+void GGamePlayScene::queueObjectTutorials() {
     const GLevelConfig* config = levelConfig();
-    BaseNode* scene = findChildOf(this, "Scene");
-    if (config == nullptr || config->settingIndex != kObjectTutorialSetting || scene == nullptr)
-        return false;
+    if (config == nullptr || config->settingIndex != kObjectTutorialSetting ||
+        findChildOf(this, "Scene") == nullptr)
+        return;
     CProfileParameters* active = currentPlayer();
-    // Ahead of the level's own tutorial, in the order the objects came: the water cooler's
-    // hint before that of the machine that needs its water.
+    // In the order the objects came: the water cooler's hint before that of the machine that
+    // needs its water.
     uint32_t inserted = 0;
     for (CNameId name = m_level->popQueuedLocation(); name != CNameId();
          name = m_level->popQueuedLocation()) {
@@ -117,16 +119,11 @@ bool GGamePlayScene::queueObjectTutorials() {
             continue;
         CStringW file(u"levels/tutorials/");
         file.append(text.c_str()).append(u".xml");
-        if (CRefPointer<GTutorialController> controller = loadTutorial(file))
-            m_tutorials.insert(controller, inserted++);
-        if (active != nullptr)
-            active->setBool(key, true);
+        if (CRefPointer<GTutorialController> controller = loadTutorial(file)) {
+            m_tutorials.insert(controller, inserted);
+            m_tutorialKeys.insert(key, inserted++);
+        }
     }
-    if (inserted != 0) {
-        startTutorial();
-        m_level->setClientGenerationPaused(false);
-    }
-    return inserted != 0;
 }
 
 void GGamePlayScene::startTutorial() {
@@ -139,6 +136,10 @@ void GGamePlayScene::startTutorial() {
         for (const CRefPointer<GLocationNode>& location : m_level->getLocations())
             location->setColor(0);
     }
+    // Shown now, with the screen in front: a tutorial left before it started comes again.
+    if (CProfileParameters* active = currentPlayer();
+        active != nullptr && !m_tutorialKeys[0].isEmpty())
+        active->setBool(m_tutorialKeys[0], true);
     GTutorialController& controller = *m_tutorials[0];
     controller.attachTo(*this);
     controller.attachTo(*m_level);
@@ -153,6 +154,7 @@ void GGamePlayScene::finishTutorial(bool advance) {
     if (advance && m_tutorials.size() != 0) {
         const CRefPointer<GTutorialController> finished = m_tutorials[0];
         m_tutorials.eraseAt(0);
+        m_tutorialKeys.eraseAt(0);
         detachTutorial(*finished);
         // Shown again by the next tutorial that starts.
         if (m_skipTutorialButton != nullptr)
@@ -177,7 +179,7 @@ void GGamePlayScene::startLevel() {
     if (m_level) {
         respawnQueuedClients();
         m_level->reset(true);
-        m_level->setMode(0);
+        m_level->setMode(LevelMode::Played);
         applyUpgradesAndLayout();
         m_level->setClientGenerationPaused(false);
         const uint32_t queued = m_tutorials.size();

@@ -186,7 +186,7 @@ void GGameShopScene::attachLevel() {
         if (m_level) {
             m_level->setScene(manager, this);
             m_level->setClientGenerationPaused(true);
-            m_level->setMode(1);
+            m_level->setMode(LevelMode::Shown);
             m_level->applyUpgrades(m_catalog.get(), true);
         }
     }

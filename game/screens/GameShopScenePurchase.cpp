@@ -126,8 +126,11 @@ bool GGameShopScene::OnShopButtonPressed(CEventControlClicked& event) {
     if (node == nullptr)
         return false;
     if (node == m_itemsList) {
-        // Disabled elements do not click, so a press on an unaffordable offer lands here.
+        // Disabled elements do not click, so a press on an unaffordable offer lands here: the
+        // money it lacks flashes.
         playCue("ShopCantBought");
+        if (m_moneyText != nullptr)
+            m_moneyText->setState(nameOf("CantBuy"), nullptr, CNameId());
         return true;
     }
     if (GLocationNode* location = asKind<GLocationNode>(node))

@@ -41,6 +41,11 @@ void showGrouped(TextNode* text, int32_t value) {
         text->setText(formatGroupedInt(value, thousandsDelimiter));
 }
 
+void showMoney(TextNode* text, int32_t value) {
+    if (text != nullptr)
+        text->setText(formatMoneyText(value));
+}
+
 // The comic that opens the next act, after the tenth place of an act that has a next; none
 // for other levels.
 const char16_t* comicAfter(int32_t lastCompleted) {
@@ -57,7 +62,7 @@ const char16_t* comicAfter(int32_t lastCompleted) {
 const char16_t* consolationFor(const GGameLevelScene& level) {
     const GLevelConfig* config = level.getLevelConfig();
     const float target = config != nullptr ? config->targetMoney : 0.0f;
-    const float money = level.getMoney(GGameLevelScene::kMoneyComponents);
+    const float money = level.getTotalMoney();
     if (target > 0 && money >= target * kCloseShare)
         return u"%LevelCompleted_FailClose%";
     if (target > 0 && money >= target * kHalfwayShare)
@@ -119,7 +124,7 @@ void GLevelCompletedScene::fill(GGameLevelScene& level) {
     else if (m_greetingText != nullptr)
         m_greetingText->setText(consolationFor(level));
     showCount(m_solveTimeText, level.getElapsedMs());
-    showCount(m_moneyText, wholePart(level.getMoney(GGameLevelScene::kMoneyComponents)));
+    showCount(m_moneyText, wholePart(level.getTotalMoney()));
     showGrouped(m_heartsText, wholePart(level.getHeartsTotal()));
     showCount(m_servedText, level.getServedClients());
     showCount(m_lostText, level.getLostClients());
@@ -134,12 +139,17 @@ void GLevelCompletedScene::fill(GGameLevelScene& level) {
 
 // Clients' money shows with the other earnings, colour matches with chains and swaps.
 void GLevelCompletedScene::fillMoney(const GGameLevelScene& level) {
-    const auto money = [&level](int32_t component) { return double(level.getMoney(component)); };
-    showCount(m_moneyClientsText, wholePart(money(5) + money(0)));
-    showCount(m_moneyColorsText, wholePart(money(1) + money(2) + money(3)));
-    showGrouped(m_moneyChainText, wholePart(money(2)));
-    showGrouped(m_moneySwapText, wholePart(money(3)));
-    showCount(m_moneyLostText, wholePart(money(4)));
+    const auto money = [&level](MoneyComponent component) {
+        return double(level.getMoney(component));
+    };
+    using enum MoneyComponent;
+    showCount(m_moneyClientsText, wholePart(money(Other) + money(CheckOut)));
+    showCount(m_moneyColorsText,
+              wholePart(money(ColorMatch) + money(ChainBonus) + money(SwapBonus)));
+    // Money like the figures around them, with its sign.
+    showMoney(m_moneyChainText, wholePart(money(ChainBonus)));
+    showMoney(m_moneySwapText, wholePart(money(SwapBonus)));
+    showCount(m_moneyLostText, wholePart(money(Recycling)));
 }
 
 bool GLevelCompletedScene::OnButtonPressed(CEventControlClicked& event) {

@@ -75,6 +75,7 @@ void GMapScene::OnLoaded() {
 bool GMapScene::OnUpdate(uint32_t elapsedMs) {
     GBaseSceneNode::OnUpdate(elapsedMs);
     if (m_tutorial && isCurrentScene()) {
+        markTutorialSeen();
         const CRefPointer<GTutorialController> running = m_tutorial;
         if (!running->OnUpdate(elapsedMs))
             releaseTutorial();
@@ -273,6 +274,8 @@ void GMapScene::flyStarToLevelButton(BaseNode* star) {
 }
 
 // Each map tutorial is shown once after the level it follows, always in the developer mode.
+// It counts as shown once the map has been in front with it, not when a screen opened at once
+// over the map (the first comic) hides it.
 void GMapScene::startTutorialIfDue() {
     CProfileParameters* player = currentPlayer();
     if (player == nullptr || !player->getBool("ShowTutorialOn"))
@@ -296,7 +299,15 @@ void GMapScene::startTutorialIfDue() {
         theGame != nullptr ? theGame->getContentManager() : nullptr));
     m_tutorial->loadScript(*reader, nullptr);
     m_tutorial->attachTo(*this);
-    player->setBool(shownKey, true);
+    m_tutorialShownKey = shownKey;
+}
+
+void GMapScene::markTutorialSeen() {
+    CProfileParameters* player = currentPlayer();
+    if (m_tutorialShownKey.isEmpty() || player == nullptr)
+        return;
+    player->setBool(m_tutorialShownKey, true);
+    m_tutorialShownKey = CString();
 }
 
 void GMapScene::releaseTutorial() {
@@ -304,6 +315,7 @@ void GMapScene::releaseTutorial() {
         return;
     m_tutorial->detach();
     m_tutorial = nullptr;
+    m_tutorialShownKey = CString();
 }
 
 bool GMapScene::isCurrentScene() const {

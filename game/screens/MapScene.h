@@ -71,6 +71,8 @@ private:
     int32_t starTypeOf(int32_t levelIndex) const;
     void fillLevelInfo(int32_t levelIndex, int32_t slot);
     void startTutorialIfDue();
+    // The running tutorial's profile key set, once the player has had the map in front.
+    void markTutorialSeen();
     bool pressActButton(BaseNode& button);
     bool pressLevelButton(BaseNode& button);
     bool isCurrentScene() const;
@@ -79,6 +81,8 @@ private:
     static CString slotKey(int32_t act);
 
     CRefPointer<GTutorialController> m_tutorial;
+    // Set while the running tutorial has not yet been in front of the player.
+    CString m_tutorialShownKey;
     BaseNode* m_levelButtonsNode = nullptr;
     CArray<GMapLocationButton*> m_levelButtons;
     BaseNode* m_actButtonsNode = nullptr;

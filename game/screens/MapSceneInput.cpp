@@ -18,7 +18,8 @@
 namespace {
 
 constexpr uint32_t kKeyOne = 49;
-constexpr uint32_t kKeyFive = 53;
+// One key for each comic, 1 to 4.
+constexpr uint32_t kKeyFour = 52;
 constexpr uint32_t kKeyU = 85;
 
 bool hasState(const BaseNode& node, const char* name) {
@@ -158,7 +159,7 @@ void GMapScene::hideLevelInfo() {
 // comic, the cache keeps only what is still shown.
 bool GMapScene::OnKeyUp(CEventInputKeyUp& event) {
     const uint32_t key = event.getVirtualKey();
-    if (!developerMode || ((key < kKeyOne || key > kKeyFive) && key != kKeyU))
+    if (!developerMode || ((key < kKeyOne || key > kKeyFour) && key != kKeyU))
         return GBaseSceneNode::OnKeyUp(event);
     if (key == kKeyU) {
         if (CProfileParameters* player = currentPlayer()) {

@@ -15,6 +15,10 @@
 
 namespace {
 
+// Over the screen's own content, under every screen opened over it: those stand from depth
+// 200 up, so the pause menu, the options, the help, the pop-ups and the results hide the hint.
+constexpr float kWindowDepth = 150;
+
 bool hasState(const BaseNode& node, CNameId state) {
     const NodeState* current = node.getCurrentState();
     return current != nullptr && current->getName() == state;
@@ -199,7 +203,7 @@ void GTutorialController::showWindow(BaseNode* window, TextNode* text, BaseNode*
         heroine->setVisible(hint.neliaShown);
         heroine->setPosition(hint.neliaPosition - hint.position);
     }
-    window->setPosition(CVector3d(hint.position.x, hint.position.y, 1999));
+    window->setPosition(CVector3d(hint.position.x, hint.position.y, kWindowDepth));
 }
 
 void GTutorialController::showArrows(const GTutorialHint& hint) {

@@ -10,7 +10,7 @@
 #include "engine/audio/OpenALAudioDriver.h"
 #include "engine/audio/SoundLoaderManager.h"
 #include "engine/core/Event.h"
-#include "tests/audio/LoopbackOutput.h"
+#include "headless/audio/LoopbackOutput.h"
 #include "tests/audio/SoundFixtures.h"
 
 // An OpenAL driver on OpenAL-soft's loopback device: nothing is heard, and the test renders the
@@ -23,18 +23,6 @@ inline CRefPointer<COpenALAudioDriver> makeDriver(bool thread = false) {
     parameters.driverType = 1;
     parameters.thread = thread;
     return COpenALAudioDriver::create(parameters, nullptr, loaders.get(), output());
-}
-
-// The left channel of the next frames of the mix.
-inline std::vector<float> render(COpenALAudioDriver& driver, uint32_t frames) {
-    static const auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    std::vector<float> stereo(size_t(frames) * 2);
-    renderSamples(driver.getDevice(), stereo.data(), ALCsizei(frames));
-    std::vector<float> left(frames);
-    for (uint32_t i = 0; i < frames; ++i)
-        left[i] = stereo[size_t(i) * 2];
-    return left;
 }
 
 // Renders in steps of 0.05 s with an update event before each, as the engine's frames do

@@ -4,7 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/io/VirtualFileSystem.h"
-#include "io/TempFolder.h"
+#include "headless/io/TempFolder.h"
 
 TEST(NullAudioDriverTest, PlaysNothingAndLetsUpdatesTravelOn) {
     TempFolder folder;

@@ -15,7 +15,7 @@
 #include "engine/io/ContentManager.h"
 #include "engine/io/VirtualFileSystem.h"
 #include "engine/io/XmlContentFrame.h"
-#include "io/TempFolder.h"
+#include "headless/io/TempFolder.h"
 #include "tests/audio/LoopbackDriver.h"
 
 // Sound content on disk, loaded through a content manager with the 'isnd' and 'sndp'

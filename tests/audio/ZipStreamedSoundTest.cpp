@@ -9,7 +9,7 @@
 
 #include "engine/io/DiskInputFile.h"
 #include "engine/io/VirtualFilesReaderZip.h"
-#include "io/TempFolder.h"
+#include "headless/io/TempFolder.h"
 #include "tests/audio/LoopbackDriver.h"
 
 namespace {

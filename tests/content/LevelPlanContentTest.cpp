@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -120,6 +122,19 @@ protected:
                 wish.items.push_back(item.attribute("R"));
         }
         return wish;
+    }
+
+    // The services of one client of a queue entry: of that friend of a pair, or of that wish
+    // list of a client entry.
+    std::vector<std::string> servicesOf(const XmlElement& entry, size_t client) const {
+        if (entry.name == "Pair") {
+            return client < entry.children.size()
+                       ? fromPair(entry.attribute("CI"), entry.children[client]).services
+                       : std::vector<std::string>();
+        }
+        const std::vector<std::string> lists = splitNames(entry.attribute("WishLists"));
+        return client < lists.size() ? fromWishList(entry.attribute("Name"), lists[client]).services
+                                     : std::vector<std::string>();
     }
 
     std::vector<Level> levelsOf(const char* list) const {
@@ -330,6 +345,51 @@ TEST_F(LevelPlanContentTest, EveryLevelCanFinish) {
             EXPECT_TRUE(!dirties(level) || level.templates.count("TrashCan1")) << where;
             EXPECT_EQ(level.templates.count("MassageTable1") != 0, level.staff[0]) << where;
             EXPECT_EQ(level.templates.count("FitnessPlace1") != 0, level.staff[1]) << where;
+        }
+    }
+}
+
+// A client who comes once an earlier client has started or ended a service waits for a service
+// that client asks for, and is not the last of its queue: the clients after it in the queue
+// come only after it, and a service the watched client never has, or a friend of the day's
+// last arrival, would keep them out of the day.
+TEST_F(LevelPlanContentTest, EveryClientOfAQueueCanCome) {
+    for (const char* list : kLists) {
+        for (const XmlElement& record : archive.xml(std::string(kCommon) + list).root.children) {
+            const XmlElement* queue = childNamed(record, "ClientsQueue");
+            if (record.name != "Level" || queue == nullptr)
+                continue;
+            const std::string where = std::string(list) + " " + valueOf(record, "LevelIndex");
+            const std::vector<XmlElement>& entries = queue->children;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const XmlElement& entry = entries[i];
+                const bool pair = entry.name == "Pair";
+                const std::string references = entry.attribute(pair ? "ARC" : "RefClient");
+                if (references.empty())
+                    continue;
+                const std::string entryName = where + " entry " + std::to_string(i + 1);
+                EXPECT_LT(i + 1, entries.size()) << entryName;
+                std::vector<std::string> awaited =
+                    splitNames(entry.attribute(pair ? "ARCSA" : "RefClientStartActions"));
+                for (const std::string& name :
+                     splitNames(entry.attribute(pair ? "ARCEA" : "RefClientEndActions")))
+                    awaited.push_back(name);
+                const size_t watched =
+                    entry.attribute(pair ? "ARCP" : "RefClientInPair") == "2" ? 1 : 0;
+                for (const std::string& reference : splitNames(references)) {
+                    const size_t number = size_t(std::atoi(reference.c_str()));
+                    ASSERT_TRUE(number >= 1 && number <= i)
+                        << entryName << " waits for " << reference;
+                    const std::vector<std::string> services =
+                        servicesOf(entries[number - 1], watched);
+                    bool done = false;
+                    for (const std::string& name : awaited)
+                        done = done ||
+                               std::find(services.begin(), services.end(), name) != services.end();
+                    EXPECT_TRUE(done)
+                        << entryName << " waits for what entry " << number << " does not ask for";
+                }
+            }
         }
     }
 }

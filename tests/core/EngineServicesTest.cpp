@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StubDevice.h"
 #include "engine/core/PropertyTypeRegistry.h"
+#include "headless/core/StubDevice.h"
 
 namespace {
 

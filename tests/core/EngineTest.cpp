@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/StubDevice.h"
 #include "engine/core/DeviceFactory.h"
 #include "engine/core/EngineSubsystemFactories.h"
 #include "engine/core/EventSystemFlowRender.h"
 #include "engine/core/Properties.h"
+#include "headless/core/StubDevice.h"
 
 namespace {
 

@@ -47,12 +47,28 @@ TEST(RandomTest, MultiplyWithCarryAfterConstruction) {
         EXPECT_EQ(random->nextMwc(), value);
 }
 
-TEST(RandomTest, SeedSetsWAndKeepsZ) {
-    // Seeding with the constructor's w gives back the constructor's stream, since z is kept.
+TEST(RandomTest, SeedingWithTheConstructorsWGivesTheConstructorsStream) {
     auto random = makeRandom();
     random->seed(0x29169588);
     EXPECT_EQ(random->nextMwc(), 0x56C21396u);
     EXPECT_EQ(random->nextMwc(), 0x27404BF2u);
+}
+
+// A seed fixes both streams whatever was drawn before it: the carry word too, which drawing
+// moves and which the seed's own value does not reach.
+TEST(RandomTest, TheSameSeedGivesTheSameNumbersWhateverWasDrawnBefore) {
+    auto fresh = makeRandom();
+    fresh->seed(42);
+    auto used = makeRandom();
+    for (int i = 0; i < 1000; ++i) {
+        used->nextMwc();
+        used->next();
+    }
+    used->seed(42);
+    for (int i = 0; i < 700; ++i) {
+        ASSERT_EQ(used->nextMwc(), fresh->nextMwc()) << "result " << i;
+        ASSERT_EQ(used->next(), fresh->next()) << "result " << i;
+    }
 }
 
 TEST(RandomTest, IntRangesDrawOneValueUnlessTheSpanWraps) {

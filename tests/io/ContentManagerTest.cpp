@@ -14,7 +14,7 @@
 #include "engine/core/Utf.h"
 #include "engine/io/VirtualFileSystem.h"
 #include "engine/io/XmlContentFrame.h"
-#include "io/TempFolder.h"
+#include "headless/io/TempFolder.h"
 
 namespace {
 

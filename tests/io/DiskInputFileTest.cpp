@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "headless/io/TempFolder.h"
 #include "io/FileSteps.h"
-#include "io/TempFolder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "headless/io/TempFolder.h"
 #include "io/FileSteps.h"
-#include "io/TempFolder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/io/DiskInputFile.h"
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/VirtualFile.h"
+#include "headless/io/TempFolder.h"
 #include "io/FileSteps.h"
-#include "io/TempFolder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/core/PropertyData.h"
 #include "engine/core/Utf.h"
 #include "engine/io/VirtualFileSystem.h"
-#include "io/TempFolder.h"
+#include "headless/io/TempFolder.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/core/Utf.h"
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/VirtualFilesReaderFolder.h"
+#include "headless/io/ScopedEnvironment.h"
+#include "headless/io/TempFolder.h"
 #include "io/ArchiveFixtures.h"
-#include "io/ScopedEnvironment.h"
-#include "io/TempFolder.h"
 
 using namespace archive_fixtures;
 

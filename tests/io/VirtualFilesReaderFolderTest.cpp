@@ -6,8 +6,8 @@
 
 #include "engine/io/FolderReaderFactory.h"
 #include "engine/io/Path.h"
+#include "headless/io/TempFolder.h"
 #include "io/ArchiveFixtures.h"
-#include "io/TempFolder.h"
 
 using archive_fixtures::readAll;
 

@@ -10,8 +10,8 @@
 
 #include "engine/io/MemoryBlockFile.h"
 #include "engine/io/QcaReaderFactory.h"
+#include "headless/io/TempFolder.h"
 #include "io/ArchiveFixtures.h"
-#include "io/TempFolder.h"
 
 using namespace archive_fixtures;
 

@@ -6,7 +6,7 @@
 
 #include "core/TextOf.h"
 #include "engine/core/Utf.h"
-#include "io/ScopedEnvironment.h"
+#include "headless/io/ScopedEnvironment.h"
 
 TEST(XdgFoldersTest, VariablesWinWhenAbsoluteElseTheHomeFolderGivesTheDefault) {
     struct Case {

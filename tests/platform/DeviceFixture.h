@@ -10,7 +10,7 @@
 #include "engine/platform/DriverFactories.h"
 #include "engine/platform/VantorDeviceWin32.h"
 #include "engine/video/NullRenderDriver.h"
-#include "support/FakeHostWindowSystem.h"
+#include "headless/platform/host/FakeHostWindowSystem.h"
 
 // Time that moves only with the fake window system's tick count, so the device's sleeps move
 // the engine's clock.

@@ -18,7 +18,7 @@
 #include "engine/io/ContentProcessorsManager.h"
 #include "engine/io/CrashHandler.h"
 #include "engine/platform/EngineDeviceFactory.h"
-#include "io/TempFolder.h"
+#include "headless/io/TempFolder.h"
 #include "platform/DeviceFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/ContentKey.h"
 #include "engine/video/image/SoftwareImage.h"
-#include "support/FakeHostWindowSystem.h"
+#include "headless/platform/host/FakeHostWindowSystem.h"
 
 namespace {
 

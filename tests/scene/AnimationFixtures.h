@@ -12,8 +12,8 @@
 #include "engine/scene/NodeState.h"
 #include "engine/scene/PropertyBindings.h"
 #include "engine/scene/SceneNode.h"
+#include "headless/scene/SceneXmlFixtures.h"
 #include "tests/scene/SceneTestNodes.h"
-#include "tests/scene/SceneXmlFixtures.h"
 
 // An atlas frame named like "walk0005.png": base name, four digits, extension.
 class FakeAtlasTexture : public IPropertyAtlasTexture {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/scene/BaseNode.h"
+#include "headless/video/RecordingRenderDriver.h"
 #include "tests/scene/SceneTestNodes.h"
-#include "tests/video/RecordingRenderDriver.h"
 
 // What reached the driver, in order: scissor changes, draws and the nodes that drew.
 using DrawLog = std::vector<std::string>;

@@ -7,7 +7,7 @@
 #include "engine/scene/SceneNodeProcessor.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TextNode.h"
-#include "tests/scene/SceneXmlFixtures.h"
+#include "headless/scene/SceneXmlFixtures.h"
 #include "tests/scene/TextFixtures.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/SceneNode.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneXmlFixtures.h"
 #include "tests/scene/SceneTestNodes.h"
-#include "tests/scene/SceneXmlFixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/MessageBoxBaseNode.h"
 #include "engine/scene/SceneEvents.h"
 #include "engine/scene/TemplateCollectionNode.h"
-#include "tests/core/StubDevice.h"
+#include "headless/core/StubDevice.h"
 #include "tests/scene/ControlFixtures.h"
 #include "tests/scene/DrawingFixtures.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneManager.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 #include "tests/scene/SceneTestNodes.h"
 
 namespace {

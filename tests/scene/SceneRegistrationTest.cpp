@@ -8,7 +8,7 @@
 #include "engine/io/ContentProcessorsManager.h"
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/core/StubDevice.h"
+#include "headless/core/StubDevice.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/video/textures/AtlasTexture.h"
 #include "engine/video/textures/ImageTexture.h"
-#include "tests/video/RecordingRenderDriver.h"
+#include "headless/video/RecordingRenderDriver.h"
 #include "tests/video/image/ImageFixtures.h"
 
 // An atlas texture over part of a page: the page image is width x height pixels of pixel(x, y)

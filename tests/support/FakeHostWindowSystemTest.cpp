@@ -1,4 +1,4 @@
-#include "support/FakeHostWindowSystem.h"
+#include "headless/platform/host/FakeHostWindowSystem.h"
 
 #include <gtest/gtest.h>
 

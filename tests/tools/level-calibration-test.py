@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The staged level plan's targets against the playing bot's figures of each level
-(content/media/level-figures.json): the table is fresh, the targets are what the plan's rule
-makes of it, the good player passes every level and the strong one reaches master, targets never
-fall within an act and Easy never asks more than Hard, and every award falls to the strong player
-somewhere in the plan. It reads files and plays nothing.
+(content/media/level-figures.json): the table is fresh and holds enough days, the targets are
+what the plan's rule makes of it, the good player passes every day and reaches master on few
+days of each act (the strong one on nearly every day is the goal, not yet met), targets never
+fall within an act and Easy never asks more than Hard, every award falls to a player somewhere
+in the plan but those named as out of reach, and the timed mini-games are won about two times
+in three by the good player, more by the strong one, and open about twice a day at most. It
+reads files and plays nothing.
 
 Usage: level-calibration-test.py STAGED-CONTENT-FOLDER
 """
@@ -20,9 +23,9 @@ from tool_modules import load_tool  # noqa: E402
 LISTS = {"hard": "LevelConfigs.xml", "easy": "LevelConfigsEasy.xml"}
 MONEY = ("TargetMoney", "TargetExpertMoney", "TargetMasterMoney")
 HEARTS = ("TargetHearts", "TargetExpertHearts")
-REFRESH = ("cmake --build build/rel (a Release build with the tests) or "
-           "tools/level-figures.py --bot build/rel/tools/bot/velmora-bot, then commit "
-           "content/media/level-figures.json")
+REFRESH = ("cmake --build build/release --target level-figures (a Release build, as ./run.sh "
+           "makes) or tools/level-figures.py --bot build/release/tools/bot/velmora-bot, then "
+           "commit content/media/level-figures.json")
 
 # Awards no day of the plan can earn, with why; each is checked to stay out of reach, so the
 # list shrinks when the plan changes. With every bonus at its best (each client checked out at
@@ -33,8 +36,34 @@ KNOWN_UNREACHABLE = {
     "Money10000": "no level pays $10,000",
     "Money12500": "no level pays $12,500",
     "Money15000": "no level pays $15,000",
+    # Playing at a person's pace and by what the screen shows:
+    "Colour9": "no day keeps a place's colour run going to 9",
+    "Swaps15": "the strong player swaps 6 to 12 times in a run of the whole plan",
+    "Expert30": "the good player ends 22 to 29 levels of a run at expert but not master: the "
+                "first levels pay every player alike, so each of their days is a master day",
 }
 
+# Acts where the good player reaches master on more days than the goal allows, with why; each
+# is checked to stay above it, so the list shrinks when the plan changes.
+GOOD_MASTERS_ABOVE_GOAL = {
+    ("hard", 1): "levels 1 to 3 pay both players the same on every day, and level 8 pays less "
+                 "than 6 and 7, whose master may not be higher",
+    ("easy", 1): "levels 1 to 3 pay both players the same on every day, and level 8 pays less "
+                 "than 6 and 7, whose master may not be higher",
+    ("easy", 4): "level 40 pays less than 34 to 39, whose master may not be higher",
+}
+
+
+# The shares of days, by act and difficulty, each player reaches a grade on.
+SEEDS_AT_LEAST = 8
+GOOD_PASSES = 0.95
+STRONG_MASTERS = 0.90
+GOOD_MASTERS_AT_MOST = {"hard": 0.35, "easy": 0.60}
+# The timed mini-games' wins over the plan, for the good player; the others are played by sight.
+TIMED_GAMES = ("dance", "roulette")
+GOOD_WINS_TIMED = (0.55, 0.80)
+GOOD_WINS_BY_SIGHT = 0.60
+MINI_GAMES_A_DAY_AT_MOST = 2.25
 
 FIGURES = load_tool("level-figures.py")
 MAKE_LEVELS = load_tool("make-levels.py")
@@ -79,6 +108,14 @@ class LevelCalibrationTest(unittest.TestCase):
                                  f"{difficulty} {level}: the staged plan was not made from "
                                  "the table; build the content again")
 
+    def test_the_table_holds_enough_days(self):
+        for difficulty in LISTS:
+            for level in range(1, LEVELS + 1):
+                for strength in FIGURES.STRENGTHS:
+                    days = self.figures(difficulty, level)[strength]["moneyBySeed"]
+                    self.assertGreaterEqual(len(days), SEEDS_AT_LEAST,
+                                            f"{difficulty} {level} {strength}")
+
     def test_the_bots_days_meet_the_targets(self):
         for difficulty in LISTS:
             for level in range(1, LEVELS + 1):
@@ -86,7 +123,8 @@ class LevelCalibrationTest(unittest.TestCase):
                     target = self.targets[difficulty][level]
                     good = self.figures(difficulty, level)["good"]
                     strong = self.figures(difficulty, level)["strong"]
-                    self.assertGreaterEqual(good["moneyMin"], target["TargetMoney"],
+                    passed = sum(money >= target["TargetMoney"] for money in good["moneyBySeed"])
+                    self.assertGreaterEqual(passed, GOOD_PASSES * len(good["moneyBySeed"]),
                                             "the good player fails")
                     self.assertGreaterEqual(strong["moneyBest"], target["TargetMasterMoney"],
                                             "the strong player misses master")
@@ -94,6 +132,71 @@ class LevelCalibrationTest(unittest.TestCase):
                     self.assertLess(target["TargetMoney"], target["TargetExpertMoney"])
                     self.assertLess(target["TargetExpertMoney"], target["TargetMasterMoney"])
                     self.assertLessEqual(target["TargetHearts"], target["TargetExpertHearts"])
+
+    def master_share(self, difficulty, strength, act):
+        days = reached = 0
+        for level in range(act * ACT_LENGTH + 1, min(LEVELS, (act + 1) * ACT_LENGTH) + 1):
+            target = self.targets[difficulty][level]["TargetMasterMoney"]
+            money = self.figures(difficulty, level)[strength]["moneyBySeed"]
+            days += len(money)
+            reached += sum(value >= target for value in money)
+        return reached / days
+
+    def test_master_is_seldom_reached_by_the_good_player(self):
+        for difficulty in LISTS:
+            for act in range(LEVELS // ACT_LENGTH + 1):
+                with self.subTest(difficulty=difficulty, act=act + 1):
+                    share = self.master_share(difficulty, "good", act)
+                    if (difficulty, act + 1) in GOOD_MASTERS_ABOVE_GOAL:
+                        self.assertGreater(share, GOOD_MASTERS_AT_MOST[difficulty])
+                    else:
+                        self.assertLessEqual(share, GOOD_MASTERS_AT_MOST[difficulty])
+
+    # The good and the strong player's days overlap: playing at a person's pace, the strong one
+    # earns 3 to 7% more on average, while one player's days of a level spread by about as
+    # much. Master above most of the good player's days is so reached by the strong one on 48
+    # to 89% of an act's days; this check holds the goal.
+    @unittest.expectedFailure
+    def test_master_is_reached_by_the_strong_player_on_nearly_every_day(self):
+        for difficulty in LISTS:
+            for act in range(LEVELS // ACT_LENGTH + 1):
+                self.assertGreaterEqual(self.master_share(difficulty, "strong", act),
+                                        STRONG_MASTERS, f"{difficulty} act {act + 1}")
+
+    def mini_games(self, strength, kinds, levels):
+        won = lost = 0
+        for difficulty in LISTS:
+            for level in levels:
+                games = self.figures(difficulty, level)[strength]["miniGames"]
+                won += sum(games[kind][0] for kind in kinds)
+                lost += sum(games[kind][1] for kind in kinds)
+        return won, lost
+
+    def test_the_mini_games_are_won_as_a_person_wins_them(self):
+        every = range(1, LEVELS + 1)
+        for kinds in [(kind,) for kind in FIGURES.MINI_GAMES]:
+            with self.subTest(game=kinds[0]):
+                good_won, good_lost = self.mini_games("good", kinds, every)
+                strong_won, strong_lost = self.mini_games("strong", kinds, every)
+                self.assertGreater(good_won + good_lost, 0)
+                good = good_won / (good_won + good_lost)
+                strong = strong_won / max(1, strong_won + strong_lost)
+                if kinds[0] in TIMED_GAMES:
+                    self.assertGreaterEqual(good, GOOD_WINS_TIMED[0])
+                    self.assertLessEqual(good, GOOD_WINS_TIMED[1])
+                else:
+                    self.assertGreaterEqual(good, GOOD_WINS_BY_SIGHT)
+                self.assertGreaterEqual(strong, good)
+
+    def test_no_level_opens_more_than_about_two_mini_games_a_day(self):
+        for difficulty in LISTS:
+            for level in range(1, LEVELS + 1):
+                for strength in FIGURES.STRENGTHS:
+                    figures = self.figures(difficulty, level)[strength]
+                    games = sum(sum(pair) for pair in figures["miniGames"].values())
+                    self.assertLessEqual(games / len(figures["moneyBySeed"]),
+                                         MINI_GAMES_A_DAY_AT_MOST,
+                                         f"{difficulty} {level} {strength}")
 
     def test_targets_never_fall_within_an_act_and_easy_asks_no_more(self):
         for difficulty in LISTS:
@@ -132,25 +235,17 @@ class LevelCalibrationTest(unittest.TestCase):
                 earned.add("Expert30")
         return earned
 
-    def expert_everywhere(self, difficulty):
-        """The levels where the good player's worst day reaches expert."""
-        return sum(self.figures(difficulty, level)["good"]["moneyMin"] >=
-                   self.targets[difficulty][level]["TargetExpertMoney"]
-                   for level in range(1, LEVELS + 1))
-
-    def test_every_award_falls_to_the_strong_player_somewhere_in_the_plan(self):
+    def test_every_award_falls_to_a_player_somewhere_in_the_plan(self):
         earned = set()
         for difficulty in LISTS:
             earned |= set(self.table["awards"]["strong"][difficulty])
             earned |= self.graded_awards(difficulty, "strong")
             # The level's end counts a day for the expert award only when it is not a master
-            # day, so it falls to a player a little below the bots: one whose every day lands
-            # at expert where even the good player's worst day reaches it.
-            if self.expert_everywhere(difficulty) >= 30:
-                earned.add("Expert30")
+            # day: it falls to the good player.
+            earned |= self.graded_awards(difficulty, "good")
         missing = set(FIGURES.AWARD_NAMES) - earned
         self.assertEqual(missing, set(KNOWN_UNREACHABLE),
-                         "awards out of the strong player's reach besides the known ones")
+                         "awards out of the players' reach besides the known ones")
 
 
 if __name__ == "__main__":

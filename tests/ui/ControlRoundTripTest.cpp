@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/scene/SceneXmlFixtures.h"
+#include "headless/scene/SceneXmlFixtures.h"
 #include "tests/ui/ControlSceneFixture.h"
 
 namespace {

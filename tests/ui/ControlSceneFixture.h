@@ -21,8 +21,8 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiRegistration.h"
-#include "tests/core/StubDevice.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/core/StubDevice.h"
+#include "headless/scene/SceneFileFixtures.h"
 #include "tests/scene/SceneTestNodes.h"
 
 inline std::filesystem::path uiFixtureFolder() {

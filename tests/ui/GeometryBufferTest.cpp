@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "video/RecordingRenderDriver.h"
+#include "headless/video/RecordingRenderDriver.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/ParticleEmitterFactory.h"
 #include "engine/ui/PointEmitter.h"
 #include "engine/ui/RectangleEmitter.h"
-#include "io/TempFolder.h"
+#include "headless/io/TempFolder.h"
 #include "ui/ParticleServices.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/ui/ParticleSystemNode.h"
 #include "engine/ui/SpawnerNode.h"
-#include "io/TempFolder.h"
-#include "scene/SceneXmlFixtures.h"
+#include "headless/io/TempFolder.h"
+#include "headless/scene/SceneXmlFixtures.h"
 #include "ui/ParticleServices.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/PointEmitter.h"
 #include "engine/video/image/ColorFormat.h"
+#include "headless/video/RecordingRenderDriver.h"
 #include "ui/ParticleServices.h"
-#include "video/RecordingRenderDriver.h"
 
 namespace {
 

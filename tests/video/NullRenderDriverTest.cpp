@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/io/MemoryBlockFile.h"
-#include "tests/video/RecordingRenderDriver.h"
+#include "headless/video/RecordingRenderDriver.h"
 
 namespace {
 

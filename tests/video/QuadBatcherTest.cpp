@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/video/RecordingRenderDriver.h"
+#include "headless/video/RecordingRenderDriver.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/video/RecordingRenderDriver.h"
+#include "headless/video/RecordingRenderDriver.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "engine/io/VirtualFileSystem.h"
 #include "engine/video/VideoContentProcessors.h"
 #include "engine/video/image/ImageLoaderManager.h"
-#include "io/TempFolder.h"
-#include "video/RecordingRenderDriver.h"
+#include "headless/io/TempFolder.h"
+#include "headless/video/RecordingRenderDriver.h"
 #include "video/image/ImageFixtures.h"
 
 // A content manager with the video library's processors over a temporary folder, drawing

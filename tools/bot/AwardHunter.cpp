@@ -1,6 +1,7 @@
 #include "tools/bot/AwardHunter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/String.h"
 #include "game/config/ClientWishList.h"
@@ -38,40 +39,39 @@ bool offers(const GLocationNode& location, CNameId name) {
 }
 
 // Whether the client, once its present service is done, wants one the location offers: one
-// of the other open parts of its wish, else the wish after it.
+// of the other open parts of its wish, whose icons show when the client is pointed at. What it
+// wishes after that the screen does not show.
 bool wantsNextAt(const GClientNode& client, const GLocationNode& location) {
     const GClientWishList* current = client.getCurrentWish();
     const GClientWishList* chosen = client.getChosenLeaf();
     if (current == nullptr)
         return false;
-    bool others = false;
     for (const CRefPointer<GClientWishList>& leaf : current->getChildren()) {
-        if (leaf.get() == chosen || leaf->name == CNameId())
-            continue;
-        if (offers(location, leaf->name))
+        if (leaf.get() != chosen && leaf->name != CNameId() && offers(location, leaf->name))
             return true;
-        others = true;
-    }
-    const GClientWishList* parent = current->getParent();
-    bool passed = false;
-    for (uint32_t i = 0; !others && parent != nullptr && i < parent->getChildren().size(); ++i) {
-        const GClientWishList* wish = parent->getChildren()[i].get();
-        if (!passed) {
-            passed = wish == current;
-            continue;
-        }
-        for (const CRefPointer<GClientWishList>& leaf : wish->getChildren()) {
-            if (offers(location, leaf->name))
-                return true;
-        }
-        return false;
     }
     return false;
+}
+
+// The time left of the client's service as a player reckons it: the progress pie shown over a
+// client pointed at, read to an eighth, against the time the service has run.
+float serviceLeftMs(const GClientNode& client, const GClientWishList& leaf) {
+    const float total = float(client.getTotalStaffServeTime() + client.getTotalSelfServeTime());
+    if (total <= 0 || leaf.orderTime <= 0)
+        return total;
+    const float eighths = std::max(1.0f, std::floor(leaf.orderTime / total * 8.0f));
+    return leaf.orderTime * (8.0f - eighths) / eighths;
 }
 
 } // namespace
 
 AwardHunter::AwardHunter(GGameLevelScene& level) : m_level(level) {}
+
+float AwardHunter::heartsShown(const GClientNode& client) {
+    const float hearts = client.getHearts();
+    const float full = std::floor(hearts + 0.5f);
+    return std::ceil(hearts - 0.001f) > full ? full + 0.5f : full;
+}
 
 bool AwardHunter::waitsOnPlace(const GClientNode& client) const {
     const GLocationNode* at = client.getLocation();
@@ -114,7 +114,7 @@ bool AwardHunter::keepsChain(const std::vector<GClientNode*>& clients) const {
         const int32_t state = client->getClientState();
         if ((state == GClientNode::kStateWantsItem || state == GClientNode::kStateItemComing) &&
             (client->getClientStateTime() > kItemWaitMsPerLink * m_level.getChainSize() ||
-             client->getHearts() < kHeartsToWaitForItem))
+             heartsShown(*client) < kHeartsToWaitForItem))
             return false;
     }
     return true;
@@ -125,15 +125,16 @@ float AwardHunter::colourRunScore(const GClientNode& client, const GLocationNode
     const int32_t run = location.getColorMatchCount();
     if (colour != 0 && colour == client.getColor())
         return 10.0f + 3.0f * float(run);
-    const float hearts = client.getHearts();
+    const float hearts = heartsShown(client);
     const bool canWait =
         hearts >= std::max(kFewestHeartsToWait,
                            kHeartsToWaitForColour - kHeartsPerRunLength * float(run)) &&
         (!waitsOnPlace(client) ||
          (hearts >= kHeartsToWaitOnPlace && !isWantedFromQueue(*client.getLocation())));
-    // Not while the queue overflows with friends who came together.
+    // Not while the queue overflows with friends who came together, and only for a run that
+    // a client in the queue can go on with.
     const bool roomy = queueLength() <= int32_t(m_level.getQueueSlots().size());
-    if (run >= 1 && canWait && roomy)
+    if (run >= 1 && canWait && roomy && canContinueRun(location))
         return kKeepsRun;
     return run >= 2 ? -2.0f * float(run) : 0.0f;
 }
@@ -148,7 +149,7 @@ int32_t AwardHunter::queueLength() const {
 bool AwardHunter::awaitsSwap(const GClientNode& client,
                              const std::vector<GClientNode*>& clients) const {
     const GLocationNode* at = client.getLocation();
-    if (!waitsOnPlace(client) || client.getHearts() < kHeartsToWaitForSwap)
+    if (!waitsOnPlace(client) || heartsShown(client) < kHeartsToWaitForSwap)
         return false;
     for (const GClientNode* other : clients) {
         const GLocationNode* there = other->getLocation();
@@ -159,9 +160,20 @@ bool AwardHunter::awaitsSwap(const GClientNode& client,
              state != GClientNode::kStateServedByStaff) ||
             !client.canBeServedAt(*there))
             continue;
-        const float total = float(other->getTotalStaffServeTime() + other->getTotalSelfServeTime());
-        if (wantsNextAt(*other, *at) && total - leaf->orderTime < kSwapWaitMs)
+        if (wantsNextAt(*other, *at) && serviceLeftMs(*other, *leaf) < kSwapWaitMs)
             return true;
+    }
+    return false;
+}
+
+bool AwardHunter::canContinueRun(const GLocationNode& location) const {
+    for (const CRefPointer<GLocationNode>& slot : m_level.getQueueSlots()) {
+        for (const GObjectRef<GCharacterNode>& entry : slot->getClients()) {
+            const GClientNode* queued = asGClientNode(entry.get());
+            if (queued != nullptr && queued->getColor() == location.getColor() &&
+                queued->canBeServedAt(location))
+                return true;
+        }
     }
     return false;
 }
@@ -170,7 +182,7 @@ bool AwardHunter::isWantedFromQueue(const GLocationNode& location) const {
     for (const CRefPointer<GLocationNode>& slot : m_level.getQueueSlots()) {
         for (const GObjectRef<GCharacterNode>& entry : slot->getClients()) {
             const GClientNode* queued = asGClientNode(entry.get());
-            if (queued != nullptr && queued->getHearts() < kHeartsQueueWaits &&
+            if (queued != nullptr && heartsShown(*queued) < kHeartsQueueWaits &&
                 queued->canBeServedAt(location))
                 return true;
         }

@@ -9,15 +9,18 @@ class GClientNode;
 class GGameLevelScene;
 class GLocationNode;
 
-// The strong player's eye for the bonuses that ask for a plan: two clients waiting on each
-// other's places are swapped, a long chain of check-outs is not broken for an item that can
-// wait, and a place's colour run is kept going.
+// The strong player's eye for the bonuses that ask for a plan, by what the screen shows: two
+// clients waiting on each other's places are swapped, a long chain of check-outs is not broken for
+// an item that can wait, and a place's colour run is kept going.
 class AwardHunter {
 public:
     // A placement scored this low waits: it would end a colour run and the client can wait.
     static constexpr float kKeepsRun = -1000.0f;
 
     explicit AwardHunter(GGameLevelScene& level);
+
+    // The client's hearts as its icons show them: whole hearts and a half.
+    static float heartsShown(const GClientNode& client);
 
     // A client waiting on a place picked up and dropped on the place of another waiting client,
     // when each can be served where the other stands; none when no two fit.
@@ -34,6 +37,8 @@ public:
 private:
     bool waitsOnPlace(const GClientNode& client) const;
     int32_t queueLength() const;
+    // Some client in the queue has the place's colour and could be served there.
+    bool canContinueRun(const GLocationNode& location) const;
     // Some client in the queue, no longer happy to wait, could be served there.
     bool isWantedFromQueue(const GLocationNode& location) const;
 

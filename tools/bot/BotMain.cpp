@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/BotCommandLine.h"
 #include "tools/bot/LevelBot.h"
 

@@ -16,10 +16,13 @@
 #include "game/level/machines/RecycleNode.h"
 #include "game/level/machines/SandwichMachineNode.h"
 #include "game/level/machines/SuperPadNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/AwardHunter.h"
 
 namespace {
+
+// How often a good player misses the glowing button of an action panel and takes any.
+constexpr double kMissesGlow = 0.4;
 
 CNameId named(const std::string& text) {
     return CNameId(CString(text.c_str()));
@@ -214,21 +217,25 @@ BotAction BotPlanner::answerSuperPad() {
         const uint32_t left = pad->getSequence().size();
         if (pad == m_answeredPad && left == m_answeredLeft)
             return {};
-        const uint32_t buttons = pad->getPadButtons().size();
-        uint32_t arrow = uint32_t(pad->getSequence()[0]);
-        if (arrow >= buttons)
+        const auto& buttons = pad->getPadButtons();
+        const uint32_t arrow = uint32_t(pad->getSequence()[0]);
+        if (arrow >= buttons.size())
             return {};
-        if (buttons > 1 && m_random.chance(m_settings.slipChance()))
-            arrow = (arrow + 1 + m_random.between(0, buttons - 2)) % buttons;
-        m_answeredPad = pad;
-        m_answeredLeft = left;
-        return clickOn(pad->getPadButtons()[arrow].get(), "super pad arrow");
+        BotAction action = clickOn(buttons[arrow].get(), "super pad arrow");
+        action.step = left;
+        for (uint32_t i = 0; i < buttons.size(); ++i) {
+            if (i != arrow)
+                action.slips.push_back(CRefPointer<BaseNode>::share(buttons[i].get()));
+        }
+        action.slipChance = m_settings.slipChance();
+        return action;
     }
     m_answeredPad = nullptr;
     return {};
 }
 
-// The glowing button pays the game's hearts; a good player does not always see it.
+// The glowing button pays the game's hearts; a good player does not always see it and then
+// takes any.
 BotAction BotPlanner::answerActionPanel() {
     for (GClientNode* client : clients()) {
         BaseNode* panel = client->getActionPanel();
@@ -236,17 +243,42 @@ BotAction BotPlanner::answerActionPanel() {
             continue;
         const GResourceConfig* requested = client->getRequestedResource();
         const uint32_t options = requested != nullptr ? requested->specificResources.size() : 0;
-        if (options == 0)
+        std::vector<BaseNode*> buttons;
+        for (uint32_t i = 0; i < options; ++i) {
+            if (BaseNode* node = panel->findChild(named("Button" + std::to_string(i + 1)), 0))
+                buttons.push_back(node);
+        }
+        if (buttons.empty())
             continue;
-        int32_t button = client->getGlowButtonIndex();
-        if (button < 0 || uint32_t(button) >= options ||
-            (!m_settings.isStrong() && m_random.chance(0.4)))
-            button = int32_t(m_random.between(0, options - 1));
-        BaseNode* node = panel->findChild(named("Button" + std::to_string(button + 1)), 0);
-        if (node != nullptr)
-            return clickOn(node, "action panel");
+        const int32_t glowing = client->getGlowButtonIndex();
+        const bool seen = glowing >= 0 && uint32_t(glowing) < buttons.size();
+        BotAction action = clickOn(buttons[seen ? uint32_t(glowing) : 0], "action panel");
+        for (uint32_t i = 0; i < buttons.size(); ++i) {
+            if (i != (seen ? uint32_t(glowing) : 0))
+                action.slips.push_back(CRefPointer<BaseNode>::share(buttons[i]));
+        }
+        const double missed = seen && !m_settings.isStrong() ? kMissesGlow : seen ? 0.0 : 1.0;
+        action.slipChance = missed * double(buttons.size() - 1) / double(buttons.size());
+        return action;
     }
     return {};
+}
+
+void BotPlanner::commit(BotAction& action) {
+    if (!action.slips.empty() && m_random.chance(action.slipChance))
+        action.clicks.back() = action.slips[m_random.between(0, uint32_t(action.slips.size()) - 1)];
+    if (action.what == "super pad arrow") {
+        BaseNode* button = action.clicks.back().get();
+        for (GLocationNode* location : locations()) {
+            auto* pad = dynamic_cast<GSuperPadNode*>(location);
+            if (pad != nullptr && pad->isChallengeRunning() &&
+                std::any_of(pad->getPadButtons().begin(), pad->getPadButtons().end(),
+                            [button](const auto& own) { return own.get() == button; })) {
+                m_answeredPad = pad;
+                m_answeredLeft = action.step;
+            }
+        }
+    }
 }
 
 BotAction BotPlanner::checkOut() {
@@ -271,7 +303,7 @@ BotAction BotPlanner::serveItems() {
     }
     // The saddest first.
     std::stable_sort(asking.begin(), asking.end(), [](const GClientNode* a, const GClientNode* b) {
-        return a->getHearts() < b->getHearts();
+        return AwardHunter::heartsShown(*a) < AwardHunter::heartsShown(*b);
     });
     for (GClientNode* client : asking) {
         if (heroCarries(client->getRequestedItem()->name) && heroHasRoom() && !keepsChain())
@@ -474,7 +506,8 @@ BotAction BotPlanner::placeClient() {
         for (GLocationNode* location : locations()) {
             if (location == client->getLocation() || !fits(*client, *location))
                 continue;
-            const float urgency = m_settings.isStrong() ? 5.0f - client->getHearts() : 0.0f;
+            const float urgency =
+                m_settings.isStrong() ? 5.0f - AwardHunter::heartsShown(*client) : 0.0f;
             const float placement = placementScore(*client, *location);
             if (placement <= AwardHunter::kKeepsRun)
                 continue;

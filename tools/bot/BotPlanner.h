@@ -24,7 +24,10 @@ class BotPlanner {
 public:
     BotPlanner(LevelHarness& harness, const BotSettings& settings, BotRandom& random);
 
+    // What the screen asks for now; it draws nothing, so it may be asked every frame.
     BotAction next();
+    // The action as the player then does it: a slip drawn, an arrow noted as answered.
+    void commit(BotAction& action);
 
 private:
     BotAction answerSuperPad();

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
-// How well the bot plays. A good player reacts after a few hundred milliseconds, takes the
-// queue in order and misses now and then; a strong one acts faster, picks the best client of
-// the whole queue and rarely misses.
+// How well the bot plays: as a person does, at a person's pace and by what the screen shows.
+// A good player notices what changed a quarter to half a second after it shows, moves the
+// pointer in the time a hand takes, takes the queue in order and misses now and then; a strong
+// one is a quick, attentive person: shorter reactions and moves, an eye for the whole queue and
+// the bonuses, and fewer misses.
 enum class BotStrength { Good, Strong };
 
 const char* strengthName(BotStrength strength);
@@ -23,14 +25,23 @@ struct BotSettings {
     bool inLevelScreen = false;
 
     bool isStrong() const { return strength == BotStrength::Strong; }
-    // Frames of 20 ms between two decisions, drawn in [min, max].
-    uint32_t minDelayTicks() const { return isStrong() ? 5 : 15; }
-    uint32_t maxDelayTicks() const { return isStrong() ? 9 : 25; }
-    // Frames between the clicks of one action (a pick-up and its drop).
-    uint32_t clickGapTicks() const { return isStrong() ? 2 : 5; }
+    // Milliseconds from what the screen shows to the player's decision, drawn in [min, max]
+    // for each thing seen.
+    uint32_t minReactionMs() const { return isStrong() ? 200 : 250; }
+    uint32_t maxReactionMs() const { return isStrong() ? 350 : 500; }
+    // The pointer's travel to a target (Fitts' law): base + perBit * log2(1 + distance / width)
+    // milliseconds.
+    float travelBaseMs() const { return isStrong() ? 80.0f : 100.0f; }
+    float travelPerBitMs() const { return isStrong() ? 110.0f : 150.0f; }
+    // In the timed mini-games the hand needs this long between deciding and clicking, and then
+    // clicks off the moment aimed at by a spread of about this much (a standard deviation).
+    uint32_t minHandLagMs() const { return isStrong() ? 120 : 150; }
+    uint32_t maxHandLagMs() const { return isStrong() ? 200 : 250; }
+    float clickSpreadMs() const { return isStrong() ? 25.0f : 40.0f; }
     // Tasks the hero may have queued before the bot gives it another. A longer list only holds
     // back what turns urgent meanwhile, so a quick player keeps it short too.
     uint32_t heroTaskLimit() const { return 2; }
-    // The chance of a wrong answer on the super pad and of a careless pick in a mini-game.
-    double slipChance() const { return isStrong() ? 0.03 : 0.15; }
+    // The chance of a wrong answer on the super pad and of a careless pick in a mini-game
+    // played by sight (the balls, the cups).
+    double slipChance() const { return isStrong() ? 0.03 : 0.1; }
 };

@@ -8,14 +8,24 @@
 #include "game/level/ClientNode.h"
 #include "game/level/IMiniGameOpener.h"
 #include "game/level/machines/SuperPadNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "game/minigames/MiniGameBallScene.h"
+#include "game/minigames/MiniGameDanceScene.h"
+#include "game/minigames/MiniGameRoulScene.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 
 // The awards the gameplay screen reports (see GamePlaySceneHud.cpp and GamePlaySceneEnd.cpp).
 constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
-constexpr int32_t kSwapComponent = 3;
-constexpr int32_t kLostComponent = 4;
+
+// The kind as the report numbers it.
+int32_t kindOf(const SceneNode& game) {
+    if (dynamic_cast<const GMiniGameBallScene*>(&game) != nullptr)
+        return 0;
+    if (dynamic_cast<const GMiniGameDanceScene*>(&game) != nullptr)
+        return 1;
+    return dynamic_cast<const GMiniGameRoulScene*>(&game) != nullptr ? 2 : 3;
+}
 
 } // namespace
 
@@ -49,6 +59,7 @@ void DayRecorder::watchMiniGame() {
     if (m_miniGame && open != m_miniGame.get()) {
         const bool won = miniGameOpener != nullptr && miniGameOpener->isWon(*m_miniGame);
         ++(won ? m_miniGamesWon : m_miniGamesLost);
+        ++m_byKind[kindOf(*m_miniGame)][won ? 0 : 1];
         m_miniGame = nullptr;
     }
     if (open != nullptr && !m_miniGame)
@@ -73,7 +84,7 @@ DayReport DayRecorder::finish(const LevelRun& run) {
     DayReport report = figures(run);
     int32_t swaps = 0;
     for (const GMoneyEarnedEvent* earned : run.trace.eventsOf<GMoneyEarnedEvent>())
-        swaps += earned->getComponent() == kSwapComponent ? 1 : 0;
+        swaps += earned->getComponent() == MoneyComponent::SwapBonus ? 1 : 0;
     reportAwards(report, swaps);
     return report;
 }
@@ -83,9 +94,9 @@ DayReport DayRecorder::figures(const LevelRun& run) {
     GGameLevelScene& level = m_harness.level();
     level.settleMoney();
     DayReport report;
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        report.money[i] = level.getMoney(i);
-    report.moneyTotal = level.getMoney(GGameLevelScene::kMoneyComponents);
+    for (MoneyComponent component : kAllMoneyComponents)
+        report.money[moneyIndex(component)] = level.getMoney(component);
+    report.moneyTotal = level.getTotalMoney();
     report.hearts = level.getHeartsTotal();
     report.served = level.getServedClients();
     report.lost = level.getLostClients();
@@ -94,6 +105,10 @@ DayReport DayRecorder::figures(const LevelRun& run) {
     report.superPadWins = m_superPadWins;
     report.miniGamesWon = m_miniGamesWon;
     report.miniGamesLost = m_miniGamesLost;
+    for (int32_t kind = 0; kind < DayReport::kMiniGameKinds; ++kind) {
+        report.miniGamesByKind[kind][0] = m_byKind[kind][0];
+        report.miniGamesByKind[kind][1] = m_byKind[kind][1];
+    }
     report.fiveHeartServices = m_fiveHeartServices;
     report.levelSeconds = double(run.ticks) * GGameLevelScene::kTickMs / 1000.0;
     return report;
@@ -119,7 +134,7 @@ void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
             level.getLevelConfig()->levelIndex == GLevelNumbering::kLastLevel)
             tracker.reportProgress(GAward::LastLevel, 1);
         tracker.reportProgress(GAward::NoLostMoney5,
-                               level.getMoney(kLostComponent) == 0.0f ? 1 : 0);
+                               level.getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
     }
     for (int32_t award = 0; award < kAwardCount; ++award) {
         if (tracker.isAchieved(award) != 0)

@@ -54,5 +54,6 @@ private:
     int32_t m_superPadWins = 0;
     int32_t m_miniGamesWon = 0;
     int32_t m_miniGamesLost = 0;
+    int32_t m_byKind[DayReport::kMiniGameKinds][2] = {};
     int32_t m_fiveHeartServices = 0;
 };

@@ -5,8 +5,11 @@
 
 namespace {
 
-const char* const kComponentNames[GGameLevelScene::kMoneyComponents] = {
-    "checkOut", "colorMatch", "chainBonus", "swapBonus", "recycling", "other"};
+const char* const kComponentNames[kMoneyComponentCount] = {"checkOut",  "colorMatch", "chainBonus",
+                                                           "swapBonus", "recycling",  "other"};
+
+const char* const kMiniGameNames[DayReport::kMiniGameKinds] = {"balls", "dance", "roulette",
+                                                               "drink"};
 
 // Whole amounts print without a fraction, others with what a float holds.
 std::string number(double value) {
@@ -24,20 +27,30 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
-const char* DayReport::componentName(int32_t component) {
-    return component >= 0 && component < GGameLevelScene::kMoneyComponents
-               ? kComponentNames[component]
-               : "";
+const char* DayReport::componentName(MoneyComponent component) {
+    return isMoneyComponent(component) ? kComponentNames[moneyIndex(component)] : "";
 }
 
 std::string DayReport::awardName(int32_t award) {
     return "Award" + std::to_string(award + 1);
 }
 
+const char* DayReport::miniGameName(int32_t kind) {
+    return kind >= 0 && kind < kMiniGameKinds ? kMiniGameNames[kind] : "";
+}
+
 std::string DayReport::toJson() const {
     std::string money;
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
-        money += (i == 0 ? "" : ",") + quoted(componentName(i)) + ":" + number(this->money[i]);
+    for (MoneyComponent component : kAllMoneyComponents) {
+        const int32_t i = moneyIndex(component);
+        money +=
+            (i == 0 ? "" : ",") + quoted(componentName(component)) + ":" + number(this->money[i]);
+    }
+    std::string games;
+    for (int32_t i = 0; i < kMiniGameKinds; ++i)
+        games += (i == 0 ? "" : ",") + quoted(miniGameName(i)) + ":[" +
+                 std::to_string(miniGamesByKind[i][0]) + "," +
+                 std::to_string(miniGamesByKind[i][1]) + "]";
     std::string earned;
     for (const std::string& award : awards)
         earned += (earned.empty() ? "" : ",") + quoted(award);
@@ -49,7 +62,7 @@ std::string DayReport::toJson() const {
            ",\"maxChain\":" + std::to_string(maxChain) +
            ",\"superPadWins\":" + std::to_string(superPadWins) +
            ",\"miniGamesWon\":" + std::to_string(miniGamesWon) +
-           ",\"miniGamesLost\":" + std::to_string(miniGamesLost) +
-           ",\"fiveHeartServices\":" + std::to_string(fiveHeartServices) + ",\"awards\":[" +
+           ",\"miniGamesLost\":" + std::to_string(miniGamesLost) + ",\"miniGames\":{" + games +
+           "}" + ",\"fiveHeartServices\":" + std::to_string(fiveHeartServices) + ",\"awards\":[" +
            earned + "],\"levelSeconds\":" + number(std::round(levelSeconds * 100) / 100) + "}";
 }

@@ -8,7 +8,7 @@
 #include "game/config/AwardTracker.h"
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/DayRecorder.h"
 #include "tools/bot/ScreenDay.h"
 
@@ -29,36 +29,31 @@ uint32_t mix(uint32_t seed, int32_t levelIndex, int32_t difficulty, uint32_t sal
     return value;
 }
 
-// A generator as new, then seeded: the seed alone leaves part of its state as it was.
-void reseed(CRandom& random, uint32_t seed) {
-    random = CRandom();
-    random.seed(seed);
-}
-
 } // namespace
 
+LevelBot::Day::Day(LevelHarness& harness, const BotSettings& settings, uint32_t seed)
+    : random(seed), eye(settings, random), planner(harness, settings, random),
+      actor(harness, settings, random), miniGames(harness, settings, random, actor) {}
+
 LevelBot::LevelBot(LevelHarness& harness, const BotSettings& settings)
-    : m_harness(harness), m_settings(settings), m_random(settings.seed),
-      m_planner(harness, m_settings, m_random), m_actor(harness, m_settings),
-      m_miniGames(harness, m_settings, m_random) {}
+    : m_harness(harness), m_settings(settings) {}
+
+LevelBot::~LevelBot() = default;
 
 void LevelBot::seedDay(int32_t levelIndex, int32_t difficulty) {
-    reseed(*CEngineServices::instance()->getRandom(),
-           mix(m_settings.seed, levelIndex, difficulty, 1));
-    m_random = BotRandom(mix(m_settings.seed, levelIndex, difficulty, 2));
+    CEngineServices::instance()->getRandom()->seed(mix(m_settings.seed, levelIndex, difficulty, 1));
+    m_day = std::make_unique<Day>(m_harness, m_settings,
+                                  mix(m_settings.seed, levelIndex, difficulty, 2));
 }
 
 void LevelBot::seedLoading(int32_t levelIndex, int32_t difficulty) {
-    reseed(*CEngineServices::instance()->getRandom(),
-           mix(m_settings.seed, levelIndex, difficulty, 0));
+    CEngineServices::instance()->getRandom()->seed(mix(m_settings.seed, levelIndex, difficulty, 0));
 }
 
 void LevelBot::startDay(GGameLevelScene& level, int32_t difficulty) {
     const int32_t levelIndex = level.getLevelConfig()->levelIndex;
     seedDay(levelIndex, difficulty);
-    reseed(level.getRandom(), mix(m_settings.seed, levelIndex, difficulty, 3));
-    m_actor.start(BotAction());
-    m_wait = 0;
+    level.getRandom().seed(mix(m_settings.seed, levelIndex, difficulty, 3));
 }
 
 std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficulty) {
@@ -70,9 +65,7 @@ std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficult
     GGameLevelScene* level = m_harness.loadLevel(levelIndex, difficulty);
     if (level == nullptr)
         return std::nullopt;
-    reseed(level->getRandom(), mix(m_settings.seed, levelIndex, difficulty, 3));
-    m_actor.start(BotAction());
-    m_wait = 0;
+    level->getRandom().seed(mix(m_settings.seed, levelIndex, difficulty, 3));
     DayRecorder recorder(m_harness);
     m_harness.player = [this, &recorder](uint32_t) {
         recorder.tick();
@@ -120,24 +113,24 @@ std::optional<DayReport> LevelBot::playDayInScreen(int32_t levelIndex, int32_t d
 
 void LevelBot::tick() {
     GGameLevelScene& level = m_harness.level();
+    Day& day = *m_day;
     if (SceneNode* game = level.getMiniGame(); game != nullptr && level.isMiniGameOpen()) {
-        m_miniGames.tick(*game);
+        day.miniGames.tick(*game);
         return;
     }
-    if (m_actor.isBusy()) {
-        m_actor.tick();
+    // The eye goes on looking while the hand is busy.
+    BotAction action = day.planner.next();
+    const bool noticed = !action.empty() && day.eye.hasNoticed(action.cause(), m_harness.tick());
+    if (day.actor.isBusy()) {
+        day.actor.tick();
         return;
     }
-    if (m_wait > 0) {
-        --m_wait;
+    if (!noticed)
         return;
-    }
-    BotAction action = m_planner.next();
-    if (action.empty())
-        return;
+    day.eye.actedOn(action.cause());
+    day.planner.commit(action);
     if (m_settings.log)
         std::fprintf(stderr, "%6u %s\n", m_harness.tick(), action.what.c_str());
-    m_actor.start(std::move(action));
-    m_actor.tick();
-    m_wait = m_random.between(m_settings.minDelayTicks(), m_settings.maxDelayTicks());
+    day.actor.start(std::move(action));
+    day.actor.tick();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "tools/bot/BotActor.h"
+#include "tools/bot/BotEye.h"
 #include "tools/bot/BotPlanner.h"
 #include "tools/bot/BotRandom.h"
 #include "tools/bot/BotSettings.h"
@@ -19,6 +21,7 @@ class LevelHarness;
 class LevelBot {
 public:
     LevelBot(LevelHarness& harness, const BotSettings& settings);
+    ~LevelBot();
 
     // None when the level does not load.
     std::optional<DayReport> playDay(int32_t levelIndex, int32_t difficulty);
@@ -31,19 +34,28 @@ public:
     // clients' first looks and idle times) comes from the day's seed too.
     void seedLoading(int32_t levelIndex, int32_t difficulty);
 
-    // One frame of play: the mini-game on show, else the next click or decision.
+    // One frame of play: the mini-game on show, else what the player sees, the next click or
+    // decision.
     void tick();
 
 private:
+    // What the bot keeps during a day, made afresh for each: its draws, what it saw, what its
+    // hand is doing.
+    struct Day {
+        Day(LevelHarness& harness, const BotSettings& settings, uint32_t seed);
+
+        BotRandom random;
+        BotEye eye;
+        BotPlanner planner;
+        BotActor actor;
+        MiniGamePlayer miniGames;
+    };
+
     std::optional<DayReport> playDayInScreen(int32_t levelIndex, int32_t difficulty);
-    // The generators of the game and of the bot, from the seed and the day played.
+    // The game's generator from the seed and the day played, and the bot's own.
     void seedDay(int32_t levelIndex, int32_t difficulty);
 
     LevelHarness& m_harness;
     BotSettings m_settings;
-    BotRandom m_random;
-    BotPlanner m_planner;
-    BotActor m_actor;
-    MiniGamePlayer m_miniGames;
-    uint32_t m_wait = 0;
+    std::unique_ptr<Day> m_day;
 };

@@ -1,16 +1,21 @@
 #include "tools/bot/MiniGamePlayer.h"
 
+#include <cmath>
+
 #include "engine/ui/ButtonNode.h"
 #include "game/minigames/MiniGameBallScene.h"
 #include "game/minigames/MiniGameDanceScene.h"
 #include "game/minigames/MiniGameDrinkScene.h"
 #include "game/minigames/MiniGameRoulScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 
-// Five seconds of a wheel the player cannot aim at.
-constexpr uint32_t kPatienceFrames = 250;
+constexpr double kFrameMs = GMiniGameScene::kTickMs;
+// How far ahead the player follows the wheel: a few turns.
+constexpr int32_t kFramesLookedAhead = 500;
+// Pieces of track closer than this belong to one block.
+constexpr float kJoined = 0.5f;
 
 BaseNode* childNamed(const BaseNode& root, const char* name) {
     return root.findChild(CNameId(CString(name)), 0);
@@ -19,21 +24,36 @@ BaseNode* childNamed(const BaseNode& root, const char* name) {
 } // namespace
 
 MiniGamePlayer::MiniGamePlayer(LevelHarness& harness, const BotSettings& settings,
-                               BotRandom& random)
-    : m_harness(harness), m_settings(settings), m_random(random) {}
+                               BotRandom& random, BotActor& hand)
+    : m_harness(harness), m_settings(settings), m_random(random), m_hand(hand) {}
+
+uint32_t MiniGamePlayer::reactionFrames() {
+    const uint32_t ms = m_random.between(m_settings.minReactionMs(), m_settings.maxReactionMs());
+    return uint32_t(std::lround(ms / kFrameMs));
+}
+
+uint32_t MiniGamePlayer::lagFrames() {
+    const uint32_t ms = m_random.between(m_settings.minHandLagMs(), m_settings.maxHandLagMs());
+    return uint32_t(std::lround(ms / kFrameMs));
+}
 
 void MiniGamePlayer::tick(SceneNode& game) {
     if (m_game.get() != &game) {
         m_game = CRefPointer<SceneNode>::share(&game);
-        m_slips = m_random.chance(m_settings.isStrong() ? 0.05 : 0.3);
-        m_wait = m_random.between(m_settings.minDelayTicks(), m_settings.maxDelayTicks());
-        m_lag = m_settings.isStrong() ? 0 : m_random.between(0, 3);
-        m_clicked = false;
-        m_seenForFrames = 0;
+        m_slips = m_random.chance(m_settings.slipChance());
+        m_wait = reactionFrames();
+        m_pending = nullptr;
         m_lastAngle = -1;
     }
     if (m_wait > 0) {
         --m_wait;
+        return;
+    }
+    if (m_pending) {
+        const CRefPointer<BaseNode> node = std::move(m_pending);
+        m_harness.click(*node);
+        // What the click changed is seen a reaction later.
+        m_wait = reactionFrames();
         return;
     }
     if (auto* balls = dynamic_cast<GMiniGameBallScene*>(&game))
@@ -46,9 +66,15 @@ void MiniGamePlayer::tick(SceneNode& game) {
         playDrink(*drink);
 }
 
-void MiniGamePlayer::click(BaseNode& node) {
-    m_harness.click(node);
-    m_wait = m_settings.clickGapTicks();
+void MiniGamePlayer::reachFor(BaseNode& node) {
+    m_pending = CRefPointer<BaseNode>::share(&node);
+    m_wait = m_hand.travelTo(node);
+}
+
+void MiniGamePlayer::clickAt(SceneNode& game, double aimedFrames) {
+    const double landed = aimedFrames + m_random.normal() * m_settings.clickSpreadMs() / kFrameMs;
+    m_pending = CRefPointer<BaseNode>::share(&game);
+    m_wait = uint32_t(std::max(1L, std::lround(landed))) - 1;
 }
 
 // A slip takes a wrong ball first.
@@ -60,58 +86,69 @@ void MiniGamePlayer::playBalls(GMiniGameBallScene& game) {
         m_slips = false;
         for (ButtonNode* ball : game.getBalls()) {
             if (ball != correct && ball->isVisible()) {
-                click(*ball);
+                reachFor(*ball);
                 return;
             }
         }
     }
-    click(*correct);
+    reachFor(*correct);
 }
 
-// The click as the marker is over a block, a few frames late for a good player; a slip clicks
-// at once, wherever the track is.
+// The middle of the first whole block that reaches the marker a hand's lag from now or later.
 void MiniGamePlayer::playDance(GMiniGameDanceScene& game) {
-    if (game.hasClicked())
-        return;
     const BaseNode* line = childNamed(game, "Line");
     const BaseNode* blocks = childNamed(game, "Blocks");
-    if (line == nullptr || blocks == nullptr || m_slips) {
-        click(game);
+    const float perFrame = game.getSpeed() * float(kFrameMs) / 1000.0f;
+    if (game.hasClicked() || line == nullptr || blocks == nullptr || !(perFrame > 0))
         return;
-    }
     const float marker = line->getPosition().x;
-    bool over = false;
-    for (const CRefPointer<SpriteNode>& piece : game.getBlocks()) {
-        const float left = piece->getPosition().x + blocks->getPosition().x;
-        // A margin, so that the frame the click takes still finds the block there.
-        const float margin = game.getSpeed() * 0.1f + 2.0f;
-        over = over || (piece->getImage() != nullptr && left + margin <= marker &&
-                        marker + margin <= left + piece->getBounds().x);
+    const double lag = lagFrames();
+    const auto& pieces = game.getBlocks();
+    for (uint32_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i]->getImage() == nullptr)
+            continue;
+        const float left = pieces[i]->getPosition().x + blocks->getPosition().x;
+        float right = left + pieces[i]->getBounds().x;
+        for (; i + 1 < pieces.size() && pieces[i + 1]->getImage() != nullptr; ++i)
+            right = pieces[i + 1]->getPosition().x + blocks->getPosition().x +
+                    pieces[i + 1]->getBounds().x;
+        // A block still coming in at the track's end shows no end yet.
+        if (i + 1 == pieces.size() && game.getWidths().size() != 0)
+            return;
+        const double frames = ((left + right) / 2 - marker) / perFrame;
+        if (frames >= lag) {
+            clickAt(game, frames);
+            return;
+        }
     }
-    m_seenForFrames = over ? m_seenForFrames + 1 : 0;
-    if (over && m_seenForFrames > m_lag)
-        click(game);
 }
 
-// The stop as the pointer is inside the green sector. The hand moves a few frames after the eye,
-// so a good player aims where the pointer will be by then; a wheel too fast to aim at is
-// stopped anyway after a while.
+// The middle of the green as the pointer comes round to it, followed frame by frame as the
+// wheel turns it (starting again at the wheel's orientation after a full turn).
 void MiniGamePlayer::playRoulette(GMiniGameRoulScene& game) {
     if (!game.isSpinning())
         return;
     const int64_t angle = game.getAngle();
     const int64_t step = m_lastAngle >= 0 && angle > m_lastAngle ? angle - m_lastAngle : 0;
     m_lastAngle = angle;
-    const int64_t aimed = angle + step * int64_t(m_lag);
-    const bool inside = game.getWinFrom() + 2 < aimed && aimed + 2 < game.getWinTo();
-    if (m_clicked || m_slips || ++m_seenForFrames > kPatienceFrames || (inside && m_lag == 0)) {
-        click(game);
+    // The pointer's pace is seen once it has moved.
+    if (step == 0)
         return;
+    const double middle = (game.getWinFrom() + game.getWinTo()) / 2.0;
+    const int64_t last = int64_t(game.getBaseAngle()) + 360;
+    const double lag = lagFrames();
+    int64_t at = angle;
+    for (int32_t frame = 0; frame < kFramesLookedAhead; ++frame) {
+        const int64_t next = at + step > last ? game.getBaseAngle() : at + step;
+        if (double(at) <= middle && middle < double(next) && next > at) {
+            const double aimed = frame + (middle - double(at)) / double(step);
+            if (aimed >= lag) {
+                clickAt(game, aimed);
+                return;
+            }
+        }
+        at = next;
     }
-    // Decided now, clicked as the hand gets there.
-    m_clicked = inside;
-    if (inside)
-        m_wait = m_lag - 1;
 }
 
 // Through the cups to the one with the most coins; a slip takes the one on show.
@@ -123,8 +160,5 @@ void MiniGamePlayer::playDrink(GMiniGameDrinkScene& game) {
     const int32_t current = game.getCurrent();
     const bool best = current >= 0 && uint32_t(current) < game.getValues().size() &&
                       game.getValues()[uint32_t(current)] == game.getCount();
-    if (best || m_slips || game.getCount() == 0)
-        click(*choose);
-    else
-        click(*next);
+    reachFor(best || m_slips || game.getCount() == 0 ? *choose : *next);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/RefPointer.h"
 #include "engine/scene/SceneNode.h"
+#include "tools/bot/BotActor.h"
 #include "tools/bot/BotRandom.h"
 #include "tools/bot/BotSettings.h"
 
@@ -13,13 +14,16 @@ class GMiniGameDrinkScene;
 class GMiniGameRoulScene;
 class LevelHarness;
 
-// Plays the mini-game open over the level by what its player sees: the ball of the client's
-// colour, the block passing under the marker, the pointer over the green sector, the cup with
-// the most coins. A game's first frames are the player's reaction; a slip, drawn once a game,
-// loses it.
+// Plays the mini-game open over the level by what its player sees, with a person's hand: the
+// game is noticed a reaction time after it opens, and each button is clicked after the
+// pointer's travel to it. The ball of the client's colour and the cup with the most coins are
+// found by sight (a careless pick, drawn once a game, takes a wrong one). In the timed games the
+// player aims at the moment the marker is in the middle of a block or the pointer in the middle
+// of the green, at least a hand's lag ahead, and clicks off that moment by a person's spread.
 class MiniGamePlayer {
 public:
-    MiniGamePlayer(LevelHarness& harness, const BotSettings& settings, BotRandom& random);
+    MiniGamePlayer(LevelHarness& harness, const BotSettings& settings, BotRandom& random,
+                   BotActor& hand);
 
     // One frame of the game on show.
     void tick(SceneNode& game);
@@ -29,18 +33,23 @@ private:
     void playDance(GMiniGameDanceScene& game);
     void playRoulette(GMiniGameRoulScene& game);
     void playDrink(GMiniGameDrinkScene& game);
-    void click(BaseNode& node);
+    // The pointer sets off for the node, and clicks it once there.
+    void reachFor(BaseNode& node);
+    // The click on the game, that many frames from now (at least the next), as aimed at
+    // frames from now.
+    void clickAt(SceneNode& game, double aimedFrames);
+    uint32_t reactionFrames();
+    uint32_t lagFrames();
 
     LevelHarness& m_harness;
     const BotSettings& m_settings;
     BotRandom& m_random;
+    BotActor& m_hand;
     CRefPointer<SceneNode> m_game;
     bool m_slips = false;
     uint32_t m_wait = 0;
-    bool m_clicked = false;
-    // Frames the good player's hand lags behind what it sees in the timed games.
-    uint32_t m_lag = 0;
-    uint32_t m_seenForFrames = 0;
+    // The node clicked once the wait is over; none while the player looks.
+    CRefPointer<BaseNode> m_pending;
     // The roulette's pointer a frame ago, none at the start.
     int64_t m_lastAngle = -1;
 };

@@ -9,7 +9,7 @@
 #include "game/screens/LevelCompletedScene.h"
 #include "game/screens/ShopOffer.h"
 #include "game/widgets/ShopListNode.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tools/bot/LevelBot.h"
 
 namespace {

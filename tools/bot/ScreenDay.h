@@ -6,7 +6,7 @@
 #include "engine/core/EventReceiver.h"
 #include "engine/core/RefPointer.h"
 #include "engine/scene/SceneNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/DayRecorder.h"
 #include "tools/bot/DayReport.h"
 

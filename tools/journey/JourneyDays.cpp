@@ -1,7 +1,7 @@
 #include <cmath>
 #include <optional>
 
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/LevelBot.h"
 #include "tools/journey/Journey.h"
 

@@ -8,7 +8,7 @@
 #include "game/config/LevelsConfiguration.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/journey/Journey.h"
 #include "tools/journey/ProgramDay.h"
 #include "tools/journey/ProgramScreens.h"

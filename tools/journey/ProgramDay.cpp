@@ -11,7 +11,7 @@
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/GameShopScene.h"
 #include "game/tutorial/TutorialController.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/LevelBot.h"
 #include "tools/bot/ScreenDay.h"
 #include "tools/journey/JourneyLog.h"

@@ -2,8 +2,8 @@
 
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/app/ScreenInput.h"
+#include "headless/game/level/LevelHarness.h"
 
 namespace {
 

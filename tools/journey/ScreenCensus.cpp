@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SceneManager.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/journey/JourneyLog.h"
 #include "tools/journey/LiveAllocations.h"
 #include "tools/journey/ProgramScreens.h"

@@ -8,8 +8,8 @@
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialHint.h"
 #include "game/widgets/ShopListNode.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/app/ScreenInput.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/journey/JourneyLog.h"
 #include "tools/journey/ProgramScreens.h"
 

@@ -71,7 +71,7 @@ void GDrinksMachineNode::endChoice(GCharacterNode*, bool, CNameId) {
         resources[0].name = nameOf("Drink");
 }
 
-void GDrinksMachineNode::setState(int32_t state) {
+void GDrinksMachineNode::setState(State state) {
     GLocationNode::setState(state);
     const bool waiting = state == kStateNeedsRecharge;
     if (state != kStateReady && !waiting)

@@ -33,7 +33,7 @@ public:
     bool chooseResource(GCharacterNode* user, CNameId name) override;
     // The offer reads "Drink" again, whatever was chosen.
     void endChoice(GCharacterNode* user, bool succeeded, CNameId name) override;
-    void setState(int32_t state) override;
+    void setState(State state) override;
     using GLocationNode::setState;
 
     // A drink button chooses its variant and then counts as a click on the machine.

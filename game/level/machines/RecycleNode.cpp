@@ -2,13 +2,6 @@
 
 #include "game/level/GameLevelScene.h"
 
-namespace {
-
-// The component of the money that the trash can's penalties go to.
-constexpr int32_t kPenaltyComponent = 4;
-
-} // namespace
-
 void GRecycleNode::setLevel(GGameLevelScene* level) {
     GLocationNode::setLevel(level);
     if (getConfig() == nullptr)
@@ -23,7 +16,8 @@ bool GRecycleNode::takeItem(GCharacterNode*, const GResourceConfig* item) {
         // An item without a record costs nothing.
         const float penalty = item != nullptr ? item->recycleMoneyPenalty : 0;
         const CVector3d& at = getPosition();
-        level->addMoney(-penalty, kPenaltyComponent, {at.x + 10, at.y - 50, at.z}, CStringW(u" "));
+        level->addMoney(-penalty, MoneyComponent::Recycling, {at.x + 10, at.y - 50, at.z},
+                        CStringW(u" "));
     }
     ++m_recycledCount;
     setChildrenState(CNameId(CString("Trash").append(m_recycledCount % 3)), nullptr);

@@ -166,7 +166,7 @@ bool GSandwichMachineNode::startRecharge(GCharacterNode* recharger) {
     return started;
 }
 
-void GSandwichMachineNode::setState(int32_t state) {
+void GSandwichMachineNode::setState(State state) {
     GLocationNode::setState(state);
     if (state == kStateNeedsRecharge) {
         showPart(m_productIcon, false);

@@ -37,7 +37,7 @@ public:
     void hide(CNameId templateName) override;
     // Refused without both picks, so the machine never starts a production by itself.
     bool startRecharge(GCharacterNode* recharger) override;
-    void setState(int32_t state) override;
+    void setState(State state) override;
     using GLocationNode::setState;
     // The cursor follows the pointer; the panel belongs to the template's copy, which input
     // does not walk into.

@@ -130,7 +130,7 @@ CVector2d GSuperPadNode::spread(CVector2d point, const GClientNode& client) cons
     return point;
 }
 
-void GSuperPadNode::setState(int32_t state) {
+void GSuperPadNode::setState(State state) {
     GLocationNode::setState(state);
     const auto show = [](const CRefPointer<BaseNode>& node, const char* name) {
         if (node)

@@ -58,7 +58,7 @@ public:
     CVector2d getActionClientMountPoint(const GClientNode& client) const override;
     using NodeClass::setState;
     // Ready: the lights idle and the pads off; in action: both "Action".
-    void setState(int32_t state) override;
+    void setState(State state) override;
 
     bool isChallengeRunning() const { return m_sequence.size() != 0; }
     // The arrow numbers still to answer, the current one first.

@@ -9,8 +9,8 @@
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 
 // The day's clock as a player meets it through the game's window: after the pop-ups that open

@@ -78,6 +78,13 @@ TEST_F(FirstEveningJourneyTest, ANewPlayerPlaysToLevelThreesShopAndVisitsAwardsA
     ASSERT_TRUE(reach("GLoadingLevelScene", 2000)) << currentType();
     ASSERT_NO_FATAL_FAILURE(playToTheEnd(1));
     ASSERT_NO_FATAL_FAILURE(backToTheMap(map, 1));
+    // The comic hid the map at first: its tutorial runs the first time the map is in front,
+    // after level 1; a click goes past its first hint, and Play ends it.
+    EXPECT_FALSE(game().player().getBool("ShownTutorialMapLevel-1"));
+    EXPECT_TRUE(game().player().getBool("ShownTutorialMapLevel1"));
+    ASSERT_NE(map->getTutorial(), nullptr);
+    screen_input::click(game(), CVector3d(500, 400, 0));
+    game().advance(600);
 
     click("Scene/PlayButton");
     ASSERT_NO_FATAL_FAILURE(playToTheEnd(2));
@@ -122,18 +129,14 @@ TEST_F(FirstEveningJourneyTest, ANewPlayerPlaysToLevelThreesShopAndVisitsAwardsA
     for (int popup = 0; popup < 3 && !reach("GGamePlayScene", 3000); ++popup)
         click("Scene/BackButton");
     ASSERT_EQ(currentType(), "GGamePlayScene");
-    // Level 3 brings the drinks machine: its tutorial opens the day; a click ends it, and the
-    // day starts again with the briefing.
+    // Level 3 brings the drinks machine: its tutorial follows the briefing, as every tutorial
+    // does; a click ends it, and the day starts again without the briefing.
     const auto& play = *static_cast<GGamePlayScene*>(current());
     ASSERT_EQ(play.getTutorials().size(), 1u);
     EXPECT_TRUE(game().player().getBool("ShownTutorialDrinksMachine1"));
     game().advance(1000);
     screen_input::click(game(), CVector3d(500, 60, 0));
     game().advance(2000);
-    for (int popup = 0; popup < 3 && currentType() != "GGamePlayScene"; ++popup) {
-        click("Scene/BackButton");
-        game().advance(1000);
-    }
     ASSERT_EQ(currentType(), "GGamePlayScene");
     EXPECT_EQ(play.getTutorials().size(), 0u);
     GGameLevelScene* level = static_cast<GGamePlayScene*>(current())->getLevel();

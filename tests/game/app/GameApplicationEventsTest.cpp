@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/video/IRenderDriver.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

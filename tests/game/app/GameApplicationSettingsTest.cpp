@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ContentManager.h"
 #include "engine/io/ProfileManager.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/scene/NodeFactory.h"
 #include "engine/scene/SceneNode.h"
 #include "game/app/ContentArchivePassword.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

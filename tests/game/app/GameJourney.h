@@ -12,8 +12,8 @@
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 #include "game/screens/GamePlayScene.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/app/ScreenInput.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 
 // A player's way through the game as the program runs it: the game's own start-up, content and

@@ -18,7 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/ObjectConfigurations.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

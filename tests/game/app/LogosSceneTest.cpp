@@ -15,8 +15,8 @@
 #include "engine/video/textures/AtlasTexture.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/LogoList.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 
 // A new player's road from the main menu through the first level back to the map, as the
 // program runs it: the game's own start-up, content and profile, the window's mouse and
@@ -198,6 +198,10 @@ TEST_F(MapJourneyTest, ANewPlayerPlaysLevelOneFromTheMapAndComesBackToIt) {
     EXPECT_FALSE(buttons[2]->isEnabled());
     EXPECT_EQ(map->getCurrentLevelButton(), buttons[1]);
     EXPECT_EQ(game.player().getInt("LevelIndex"), 2);
+    // The map's tutorial, its first time in front: a click goes past its first hint.
+    ASSERT_NE(map->getTutorial(), nullptr);
+    screen_input::click(game, CVector3d(500, 400, 0));
+    game.advance(600);
 
     screen_input::moveTo(game, screen_input::centreOf(*buttons[1]));
     game.advance(700);

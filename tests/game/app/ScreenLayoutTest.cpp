@@ -16,9 +16,9 @@
 #include "game/screens/AwardUnlockedScene.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/app/ScreenChecks.h"
-#include "tests/game/app/ScreenInput.h"
 
 // The game's screens as a new player meets them, from the name entry through the menus, a
 // comic, the first level and its results to the map with its goals window, the shop and the

@@ -6,7 +6,7 @@
 #include "engine/core/Utf.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/io/VirtualFileSystem.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 // The players as the game's profile file on disk holds them, read by a profile manager of its
 // own.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/io/ProfileManager.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 
 namespace {
 

@@ -27,7 +27,9 @@ std::vector<Identity> everyGameEvent() {
         {CRefPointer<CEvent>(new GBonusCreditedEvent()), 4100},
         {CRefPointer<CEvent>(new GShopListItemPressedEvent(3)), 4101},
         {CRefPointer<CEvent>(new GShopListItemHoveredEvent(4)), 4102},
-        {CRefPointer<CEvent>(new GMoneyEarnedEvent(u"+5", 5.0f, 3, {1, 2, 3})), 4103},
+        {CRefPointer<CEvent>(
+             new GMoneyEarnedEvent(u"+5", 5.0f, MoneyComponent::SwapBonus, {1, 2, 3})),
+         4103},
         {CRefPointer<CEvent>(new GAwardEarnedEvent(GAward::NoLostMoney5)), 4107},
         {CRefPointer<CEvent>(new GClientDragEvent(client, client, 1)), 4109},
         {CRefPointer<CEvent>(new GDropTargetEvent(location, false)), 4110},
@@ -67,10 +69,10 @@ TEST(GameEventsTest, PayloadsReadBackAsRaised) {
     EXPECT_EQ(GRankChangedEvent(3).getRank(), 3);
     EXPECT_EQ(GShopListItemPressedEvent(7).getIndex(), 7);
     EXPECT_EQ(GShopListItemHoveredEvent(-1).getIndex(), -1);
-    const GMoneyEarnedEvent earned(u"Chain!", 12.5f, 2, {10, 20, 0.5f});
+    const GMoneyEarnedEvent earned(u"Chain!", 12.5f, MoneyComponent::ChainBonus, {10, 20, 0.5f});
     EXPECT_EQ(earned.getText(), CStringW(u"Chain!"));
     EXPECT_EQ(earned.getAmount(), 12.5f);
-    EXPECT_EQ(earned.getComponent(), 2);
+    EXPECT_EQ(earned.getComponent(), MoneyComponent::ChainBonus);
     EXPECT_EQ(earned.getPosition().y, 20.0f);
     EXPECT_EQ(GAwardEarnedEvent(GAward::Money10000).getAward(), 9);
     const GClientDragEvent drag(client, other, 7);
@@ -154,8 +156,9 @@ TEST_F(GameEventRoutingTest, EventsGoUpToTheMapEntryOfTheirOwnId) {
 }
 
 TEST_F(GameEventRoutingTest, QueuedEventsArriveAtTheManagersNextTick) {
-    level->postEventToParent(CEventReceiver::RouteSelfThenParents,
-                             *CRefPointer<CEvent>(new GMoneyEarnedEvent(u"", 40, 0, {})));
+    level->postEventToParent(
+        CEventReceiver::RouteSelfThenParents,
+        *CRefPointer<CEvent>(new GMoneyEarnedEvent(u"", 40, MoneyComponent::CheckOut, {})));
     EXPECT_TRUE(screen->seen.empty());
     manager->OnUpdate(20);
     EXPECT_EQ(screen->seen, (std::vector<std::string>{"earned 40"}));

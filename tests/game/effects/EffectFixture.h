@@ -21,7 +21,7 @@
 #include "engine/ui/UiRegistration.h"
 #include "game/app/GameClassRegistration.h"
 #include "game/effects/Path.h"
-#include "tests/scene/SceneXmlFixtures.h"
+#include "headless/scene/SceneXmlFixtures.h"
 
 // A child that writes down every state it is asked to enter ("Start", "Right" ...), known to
 // it or not.

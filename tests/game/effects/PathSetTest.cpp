@@ -7,8 +7,8 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/RefPointer.h"
-#include "tests/scene/SceneFileFixtures.h"
-#include "tests/scene/SceneXmlFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneXmlFixtures.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/video/textures/AtlasTexture.h"
 #include "game/app/GameClassRegistration.h"
 #include "game/effects/QueueBoxEffectNode.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
 #include "tests/game/effects/EffectFixture.h"
 
 // Music notes rising from the queue box.

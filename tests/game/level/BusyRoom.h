@@ -10,7 +10,7 @@
 #include "game/level/GameLevelScene.h"
 #include "game/level/IMiniGameOpener.h"
 #include "game/level/LocationNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // A level of the harness as busy as it gets: every offer of the shop on sale by then bought,
 // the queue full and a client at work on every place that takes one.

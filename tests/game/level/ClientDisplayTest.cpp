@@ -4,7 +4,7 @@
 
 #include "engine/scene/ControlEvents.h"
 #include "engine/scene/NodeState.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // A client's hearts as they fall and rise, and what the player sees of it: heart icons, hearts
 // hidden during service, the action panel, hover, moods and group wishes.

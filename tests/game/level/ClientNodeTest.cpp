@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // Clients on the fixture level: through their states, served alone and by staff, asking for
 // items, choosing, paying, running out of hearts and leaving.
@@ -189,7 +189,7 @@ TEST_F(ClientNodeTest, TheCheckOutPaysForTheHeartsAndTheGoodbyeRemovesTheClient)
     const auto earned = harness->trace().eventsOf<GMoneyEarnedEvent>();
     ASSERT_EQ(earned.size(), 1u);
     EXPECT_EQ(earned[0]->getAmount(), 20.0f) << "floor(5 x 20 / 5 + 0.5) at 4.999 hearts";
-    EXPECT_EQ(earned[0]->getComponent(), 0);
+    EXPECT_EQ(earned[0]->getComponent(), MoneyComponent::CheckOut);
     ASSERT_EQ(client->getClientState(), GClientNode::kStateLeaving);
     EXPECT_EQ(client->getGoodbyeAnimation(), named("GoodBye"));
     EXPECT_EQ(level().findClient(named("C1")), client) << "the goodbye still plays";

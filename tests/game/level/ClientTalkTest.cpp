@@ -9,7 +9,7 @@
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/NodeState.h"
 #include "engine/ui/SpawnerNode.h"
-#include "tests/game/level/FixtureTalk.h"
+#include "tests/game/level/FixtureTalkTest.h"
 
 // Neighbours on the pads: talkers saddening or stopping listeners, blockers, place boosts,
 // tecktoniks and street dancers, and pads where none of it works.

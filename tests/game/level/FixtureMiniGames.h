@@ -6,7 +6,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "game/minigames/MiniGameScene.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // Mini-game scene files of the tests' own, opened over the fixture clients' level as an opener
 // would open them: under "Scene", the ball game's buttons "Ball0" and on under "Balls", 100

@@ -17,9 +17,9 @@
 #include "engine/scene/SceneRegistration.h"
 #include "game/app/GameClassRegistration.h"
 #include "game/config/ContentBasePath.h"
+#include "headless/io/TempFolder.h"
 #include "tests/game/level/LevelFixtures.h"
 #include "tests/game/level/WalkGridFixtures.h"
-#include "tests/io/TempFolder.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ TEST(GameLevelSceneTest, ALevelWithoutItsPartsSaysSoOnceAndPlaysWithoutThem) {
     const CRefPointer<CScheduler> clock(new CScheduler);
     giveClock(level, *clock);
     level.reset(false);
-    level.setMode(0);
+    level.setMode(LevelMode::Played);
     clock->update(20);
     EXPECT_TRUE(level.isClosed()) << "a level without time closes in its first tick";
     EXPECT_TRUE(level.isRestarted());

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The hero on the fixture level: what its hands show, the marks of its queue, and where it
 // stands after a service.

@@ -5,7 +5,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameEvents.h"
-#include "tests/game/level/FixtureLevels.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // The level's tick: what runs in which mode, and the events it holds back for the screen.
 namespace {
@@ -37,27 +37,27 @@ TEST_F(LevelClockTest, TickRules) {
     const Case cases[] = {
         {"the shop's view stands still, held events and credits too", 1,
          [](GGameLevelScene& level) {
-             level.setMode(1);
+             level.setMode(LevelMode::Shown);
              level.postEventDelayed(*heldEvent(1), 0);
-             level.addMoneyDelayed(0, 50, 20);
+             level.addMoneyDelayed(MoneyComponent::CheckOut, 50, 20);
          },
          20,
          [](GGameLevelScene& level, const LevelTrace& trace) {
              EXPECT_EQ(level.getElapsedMs(), 0);
-             EXPECT_EQ(level.getMoney(0), 0);
+             EXPECT_EQ(level.getMoney(MoneyComponent::CheckOut), 0);
              EXPECT_TRUE(heldEventsReceived(trace).empty());
              EXPECT_TRUE(trace.cueTicks("DayStarted").empty());
          }},
         {"paused, the day stands but credits and the display run, and it never ends", 1,
          [](GGameLevelScene& level) {
              level.setClientGenerationPaused(true);
-             level.addMoneyDelayed(0, 24, 40);
-             level.addMoney(16.5f, 0, CVector3d(), CStringW());
+             level.addMoneyDelayed(MoneyComponent::CheckOut, 24, 40);
+             level.addMoney(16.5f, MoneyComponent::CheckOut, CVector3d(), CStringW());
          },
          200,
          [](GGameLevelScene& level, const LevelTrace& trace) {
              EXPECT_EQ(level.getElapsedMs(), 0);
-             EXPECT_EQ(level.getMoney(0), 40);
+             EXPECT_EQ(level.getMoney(MoneyComponent::CheckOut), 40);
              EXPECT_EQ(trace.cueTicks("Money2"), std::vector<uint32_t>{3});
              EXPECT_EQ(trace.eventTicks(GBonusCreditedEvent::Id), std::vector<uint32_t>{4});
              EXPECT_TRUE(trace.eventTicks(GLevelFinishedEvent::Id).empty());

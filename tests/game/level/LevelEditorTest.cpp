@@ -12,10 +12,10 @@
 #include "engine/io/ContentManager.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "game/app/GameApplication.h"
-#include "io/TempFolder.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/FixtureLevels.h"
-#include "tests/video/RecordingRenderDriver.h"
+#include "headless/game/app/ScreenInput.h"
+#include "headless/io/TempFolder.h"
+#include "headless/video/RecordingRenderDriver.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // The developer mode's walk-grid editor on a field of six pads, of which "DancePad1" (template
 // "Pad", at 200, 300) is bought: its modes, picking, painting, the grid file and the overlays.
@@ -116,20 +116,20 @@ protected:
 
 TEST_F(LevelEditorTest, F1CyclesTheModesInTheDeveloperModeOnly) {
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), 0) << "not without the code word";
+    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Off) << "not without the code word";
 
     typeCodeWord();
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), 1);
+    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Grid);
     screen_input::post(game(), WM_MBUTTONDOWN, harness->pointOf(*pad()));
     EXPECT_EQ(level().getEditorLocation(), nullptr) << "no picking while only the grid shows";
 
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), 2);
+    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Region);
     screen_input::post(game(), WM_MBUTTONDOWN, harness->pointOf(*pad()));
     EXPECT_EQ(level().getEditorLocation(), pad());
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), 0);
+    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Off);
     EXPECT_EQ(level().getEditorLocation(), nullptr);
 }
 
@@ -268,7 +268,7 @@ TEST_F(LevelEditorTest, ALevelWithoutAGridNeitherPaintsNorDrawsOne) {
     const CRefPointer<CEventInputKeyUp> f1(new CEventInputKeyUp(0, kF1, false, false));
     bare->OnKeyUp(*f1);
     bare->OnKeyUp(*f1);
-    ASSERT_EQ(bare->getEditorMode(), 2);
+    ASSERT_EQ(bare->getEditorMode(), WalkGridEditorMode::Region);
 
     GLocationNode* location = bare->getLocations()[0].get();
     location->setTemplateName(padRegion());

@@ -11,7 +11,7 @@
 #include "game/level/CharacterNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
-#include "tests/scene/SceneFileFixtures.h"
+#include "headless/scene/SceneFileFixtures.h"
 #include "tests/scene/SceneTestNodes.h"
 
 // The names of the states that a scene file node starts, in order: "<node name> <state>".

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/FixtureClients.h"
+#include "headless/game/app/ScreenInput.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The player's mouse on a field of six pads and two massage tables: picking up, carrying,
 // pairs, drops, swaps, the cancel and the hero's work.
@@ -221,7 +221,7 @@ TEST_F(LevelInputTest, ASwapNeedsEachToWantTheOthersLocationAndAnotherClient) {
     const auto earned = harness->trace().eventsOf<GMoneyEarnedEvent>();
     ASSERT_EQ(earned.size(), before + 1);
     const GMoneyEarnedEvent& swap = *earned.back();
-    EXPECT_EQ(swap.getComponent(), 3);
+    EXPECT_EQ(swap.getComponent(), MoneyComponent::SwapBonus);
     EXPECT_EQ(swap.getAmount(), level().getLevelConfig()->swapBonus);
     EXPECT_TRUE(swap.getText() == CStringW(u"%Swap%"));
     EXPECT_EQ(swap.getPosition().x, pad->getPosition().x - 5);

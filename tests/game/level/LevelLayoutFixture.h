@@ -15,8 +15,8 @@
 #include "engine/video/IRenderDriver.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tests/game/app/DrawnRects.h"
-#include "tests/game/level/LevelHarness.h"
 
 // What the layout checks share: the game with its levels and the in-level screen's panel and
 // menu button over them, and what a level draws as the pieces of its objects.

@@ -10,8 +10,8 @@
 #include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
-#include "tests/game/level/FixtureLevels.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // Clients of the game's own content on level 1's pads: they dance, show their wish and hearts,
 // wait at the check-out, pay and leave with their goodbye.

@@ -6,7 +6,7 @@
 
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // A good player of level 1 of the game's content, as a script of the harness: it takes the
 // first waiting client of the queue to a free pad, its own colour's if free, and clicks each

@@ -7,7 +7,7 @@
 
 #include "game/config/GameEvents.h"
 #include "game/config/LevelConfig.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tests/game/level/LevelOnePlayer.h"
 
 // Level 1 of the game's own content played from the start to the day's end by scripted players,
@@ -67,7 +67,7 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
     // make a chain: "CheckOut" pays 5 x its size from the second on, 10 + 15 = 25. No swaps,
     // nothing else: money {150, 70, 25, 0, 0, 0}, 245 in all. A good day reaches the expert
     // grade of either difficulty.
-    const float expectedMoney[GGameLevelScene::kMoneyComponents] = {150, 70, 25, 0, 0, 0};
+    const float expectedMoney[kMoneyComponentCount] = {150, 70, 25, 0, 0, 0};
     const std::pair<bool, int32_t> cases[] = {{true, 0}, {false, 0}, {true, 1}};
     for (const auto& [viaClick, difficulty] : cases) {
         SCOPED_TRACE(std::string(viaClick ? "DragViaClick" : "dragging") +
@@ -78,13 +78,13 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
         EXPECT_EQ(run.lostClients, 0);
         EXPECT_EQ(run.heartsTotal, 15);
         EXPECT_TRUE(run.trace.cueTicks("ClientGoneAngryW").empty());
-        for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i) {
+        for (int32_t i = 0; i < kMoneyComponentCount; ++i) {
             EXPECT_EQ(run.money[i], expectedMoney[i]) << "component " << i;
         }
         EXPECT_EQ(harness->trace().eventsOf<GClientLeaveEvent>().size(), 3u);
         std::vector<float> colourBonuses;
         for (const GMoneyEarnedEvent* earned : run.trace.eventsOf<GMoneyEarnedEvent>()) {
-            if (earned->getComponent() == 1)
+            if (earned->getComponent() == MoneyComponent::ColorMatch)
                 colourBonuses.push_back(earned->getAmount());
         }
         EXPECT_EQ(colourBonuses, (std::vector<float>{20, 20, 30}));
@@ -108,7 +108,7 @@ TEST_F(LevelOnePlaythroughTest, AnIdlePlayerLosesEveryClient) {
         EXPECT_EQ(run.lostClients, 3);
         EXPECT_EQ(run.trace.cueTicks("ClientGoneAngryW").size(), 3u) << "each leaves angry";
         EXPECT_EQ(run.heartsTotal, 0);
-        for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
+        for (int32_t i = 0; i < kMoneyComponentCount; ++i)
             EXPECT_EQ(run.money[i], 0) << "component " << i;
         EXPECT_FALSE(run.passed);
     }

@@ -4,8 +4,8 @@
 
 #include "game/config/GameEvents.h"
 #include "game/level/LocationNode.h"
-#include "tests/game/level/FixtureLevels.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // Level 1 of the game's own content, loaded as the screens will load it, before clients come.
 namespace {

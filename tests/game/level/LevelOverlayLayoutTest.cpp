@@ -20,8 +20,8 @@
 #include "game/screens/ShopOffer.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/widgets/ShopListNode.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/app/ScreenChecks.h"
-#include "tests/game/app/ScreenInput.h"
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/LevelLayoutFixture.h"
 

@@ -12,7 +12,7 @@
 #include "game/config/UpgradeLevel.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // Every level of the game's own plan, in both difficulties, loaded as the screens load it in
 // its setting: the free upgrades build its pads and the other locations it names, its pads
@@ -121,9 +121,9 @@ TEST_F(LevelPlanTest, TheLastLevelOfEachActTakesEverythingItsShopOffers) {
 }
 
 // The later queues as the game reads them: friends whose orders are written out, with longer
-// super-pad sequences in the last act, and clients who wait for the one before them to end a
-// dance.
-TEST_F(LevelPlanTest, LaterQueuesHoldWrittenPairsAndClientsWaitingForADance) {
+// super-pad sequences in the last act, and clients who wait for the one before them to go to a
+// place for one of its services.
+TEST_F(LevelPlanTest, LaterQueuesHoldWrittenPairsAndClientsWaitingForAFriend) {
     ASSERT_NE(harness->loadLevel(34, 0), nullptr);
     const GLevelConfig* config = harness->game.application().getLevelList()->getLevel(33);
     ASSERT_NE(config, nullptr);
@@ -133,8 +133,15 @@ TEST_F(LevelPlanTest, LaterQueuesHoldWrittenPairsAndClientsWaitingForADance) {
         const GClientQueueEntry& entry = config->clientsQueue[i];
         if (entry.referencedEntries.size() == 1) {
             EXPECT_EQ(entry.referencedEntries[0], int32_t(i)) << "the entry before";
-            ASSERT_EQ(entry.endActions.size(), 1u);
-            EXPECT_EQ(entry.endActions[0], CNameId(CString("Dance")));
+            EXPECT_EQ(entry.endActions.size(), 0u);
+            ASSERT_NE(entry.startActions.size(), 0u);
+            const GQueuedClient& watched = config->clientsQueue[i - 1].clients[0];
+            for (const CNameId action : entry.startActions) {
+                bool asked = false;
+                for (const GClientOrder& order : watched.orders->orders)
+                    asked = asked || order.resource == action;
+                EXPECT_TRUE(asked) << action.toString().c_str();
+            }
             ++waiting;
         }
         if (entry.clients.size() != 2 || entry.clients[0].superPadClicksFromType)

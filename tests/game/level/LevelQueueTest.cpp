@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "game/effects/BoomboxHeartsEffectNode.h"
 #include "game/effects/MagnetMovableNode.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The level's script of arriving clients: entries armed by time and by the clients they watch,
 // groups entering at the front of a three-slot queue, their colours, a full queue, bad entries,
@@ -160,9 +160,9 @@ TEST_F(LevelQueueTest, EntriesAreArmedByTimeAndByTheClientsTheyWatch) {
 
     // Client 1 starting its dance does not arm the entry that waits for it to end one.
     clientNamed("1")->moveToLocation(findLocation("DancePad1"));
-    level().armClientQueueFor(clientNamed("1"), false, false, false);
+    level().armClientQueueFor(clientNamed("1"), {});
     EXPECT_EQ(record(2).countdown, -1);
-    level().armClientQueueFor(clientNamed("1"), false, true, false);
+    level().armClientQueueFor(clientNamed("1"), {.endActions = true});
     EXPECT_EQ(record(2).countdown, 500);
 
     harness->advance(49);
@@ -173,7 +173,7 @@ TEST_F(LevelQueueTest, EntriesAreArmedByTimeAndByTheClientsTheyWatch) {
     // Entry 4 watches client 2, which leaves: it is armed at once.
     level().forgetEnteredClient(clientNamed("2"));
     EXPECT_EQ(record(3).countdown, -1);
-    level().armClientQueueFor(nullptr, false, false, false);
+    level().armClientQueueFor(nullptr, {});
     EXPECT_EQ(record(3).countdown, 700);
 }
 

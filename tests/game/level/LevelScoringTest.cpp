@@ -5,7 +5,7 @@
 
 #include "engine/core/Utf.h"
 #include "game/config/GameEvents.h"
-#include "tests/game/level/FixtureLevels.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // The level's money: earned at once or through the screen, shown counting up, ranked against
 // the targets 4, 8 and 100 of the fixture level, and the chain bonus.
@@ -35,26 +35,27 @@ TEST_F(LevelScoringTest, MoneyWithoutATextIsEarnedAtOnceAndWithOneThroughTheScre
     const CVector3d where(10, 20, 30);
     for (const Case& c : cases) {
         GGameLevelScene& played = load(1);
-        played.addMoney(c.amount, 5, where, c.text);
+        played.addMoney(c.amount, MoneyComponent::Other, where, c.text);
         harness->advance(5);
-        EXPECT_EQ(played.getMoney(5), c.earned) << c.amount << " " << narrow(c.text);
+        EXPECT_EQ(played.getMoney(MoneyComponent::Other), c.earned)
+            << c.amount << " " << narrow(c.text);
         const auto told = harness->trace().eventsOf<GMoneyEarnedEvent>();
         ASSERT_EQ(told.size(), c.told) << c.amount;
         for (const GMoneyEarnedEvent* event : told) {
             EXPECT_EQ(event->getText(), CStringW(c.text));
             EXPECT_EQ(event->getAmount(), c.amount);
-            EXPECT_EQ(event->getComponent(), 5);
+            EXPECT_EQ(event->getComponent(), MoneyComponent::Other);
             EXPECT_EQ(event->getPosition(), where);
         }
     }
 }
 
 TEST_F(LevelScoringTest, AComponentOutsideTheSixIsRefused) {
-    level().addMoney(5, 6, CVector3d(), CStringW());
-    level().addMoneyDelayed(-1, 5, 0);
+    level().addMoney(5, MoneyComponent(6), CVector3d(), CStringW());
+    level().addMoneyDelayed(MoneyComponent(-1), 5, 0);
     harness->advance(3);
-    EXPECT_EQ(level().getMoney(6), 0);
-    EXPECT_EQ(level().getMoney(-1), 0);
+    EXPECT_EQ(level().getTotalMoney(), 0);
+    EXPECT_EQ(level().getMoney(MoneyComponent(-1)), 0);
     const std::string problems = harness->game.logProblems();
     EXPECT_NE(problems.find("WRN: The level refuses money for the money component 6"),
               std::string::npos)
@@ -67,11 +68,11 @@ TEST_F(LevelScoringTest, AComponentOutsideTheSixIsRefused) {
 // 300 on display takes 37 steps of 8 and one of 4; the rank passes two targets in the first
 // step with one event, and the level, closed long before, ends once the money has settled.
 TEST_F(LevelScoringTest, TheDisplayCountsUpEightATickAndTheEndWaitsForIt) {
-    level().addMoneyDelayed(0, 300, 0);
+    level().addMoneyDelayed(MoneyComponent::CheckOut, 300, 0);
     std::vector<float> shown;
     for (int tick = 0; tick < 40; ++tick) {
         harness->advance(1);
-        shown.push_back(level().getMoney(0));
+        shown.push_back(level().getMoney(MoneyComponent::CheckOut));
     }
     EXPECT_EQ(shown[0], 8);
     EXPECT_EQ(shown[36], 296);
@@ -108,7 +109,7 @@ TEST_F(LevelScoringTest, AChainPaysFromItsSecondServiceAndCountsForTheChainAward
     EXPECT_EQ(paid[1]->getAmount(), 30);
     EXPECT_EQ(narrow(paid[1]->getText()), "Swap! x3");
     EXPECT_EQ(paid[2]->getAmount(), 20) << "the chain after \"Juice\" starts again";
-    EXPECT_EQ(paid[0]->getComponent(), 2);
+    EXPECT_EQ(paid[0]->getComponent(), MoneyComponent::ChainBonus);
     EXPECT_EQ(paid[0]->getPosition(), CVector3d(1, 2, 3));
     level().addChainBonus(named("Dance"), CVector3d());
     EXPECT_EQ(harness->trace().eventsOf<GAwardEarnedEvent>().size(), 3u);
@@ -116,11 +117,12 @@ TEST_F(LevelScoringTest, AChainPaysFromItsSecondServiceAndCountsForTheChainAward
 }
 
 TEST_F(LevelScoringTest, ACreditWaitingAtAResetIsPaidAfterIt) {
-    level().addMoneyDelayed(1, 50, 100);
-    level().addMoney(7, 1, CVector3d(), CStringW());
+    level().addMoneyDelayed(MoneyComponent::ColorMatch, 50, 100);
+    level().addMoney(7, MoneyComponent::ColorMatch, CVector3d(), CStringW());
     level().reset(true);
     harness->advance(20);
-    EXPECT_EQ(level().getMoney(1), 50) << "the 7 before the reset are gone, the 50 come after";
+    EXPECT_EQ(level().getMoney(MoneyComponent::ColorMatch), 50)
+        << "the 7 before the reset are gone, the 50 come after";
     EXPECT_EQ(harness->trace().cueTicks("Money2"), std::vector<uint32_t>{6});
 }
 

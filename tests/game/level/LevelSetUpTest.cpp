@@ -5,7 +5,7 @@
 
 #include "engine/scene/NodeState.h"
 #include "game/config/UpgradeCatalog.h"
-#include "tests/game/level/FixtureLevels.h"
+#include "tests/game/level/FixtureLevelTest.h"
 
 // How the purchases of the shop set a level up: the pads' places, the machines that merge in
 // play, and the environment.
@@ -18,9 +18,9 @@ protected:
     static void buy(const char* slot, const char* type) {
         harness->catalog()->setCurrentByName(named(slot), named(type));
     }
-    static void applyPurchases(int32_t mode) {
+    static void applyPurchases(LevelMode mode) {
         level().setMode(mode);
-        level().applyUpgrades(harness->catalog(), mode == 1);
+        level().applyUpgrades(harness->catalog(), mode == LevelMode::Shown);
         level().layoutDancePads();
     }
 };
@@ -36,7 +36,7 @@ TEST_F(LevelSetUpTest, BoughtPadsTakeTheMiddlePlacesOfTheLayoutForTheirNumber) {
         load(1);
         for (int32_t k = 1; k <= c.pads; ++k)
             buy(("DancePad" + std::to_string(k)).c_str(), "Pad");
-        applyPurchases(0);
+        applyPurchases(LevelMode::Played);
         for (int32_t k = 1; k <= 6; ++k) {
             const GLocationNode* pad = findLocation(("DancePad" + std::to_string(k)).c_str());
             ASSERT_NE(pad, nullptr);
@@ -58,17 +58,17 @@ TEST_F(LevelSetUpTest, TheThirdMachinesTakeOverTheOlderOnesOnlyInPlay) {
         const char* configuration; // empty for none
     };
     struct Case {
-        int32_t mode;
+        LevelMode mode;
         std::vector<Expected> machines;
     };
     const Case cases[] = {
-        {0,
+        {LevelMode::Played,
          {{"EnergyDrinkMachine", "", ""},
           {"EnergyDrinkMachine2_1", "EnergyDrinkMachine2_1", "EnergyDrinkMachine3"},
           {"EnergyDrinkMachine2_2", "EnergyDrinkMachine2_2", "EnergyDrinkMachine3"},
           {"SandwichMachine", "SandwichMachine3_1", "SandwichMachine3"},
           {"SandwichMachine2", "SandwichMachine3_2", "SandwichMachine3"}}},
-        {1,
+        {LevelMode::Shown,
          {{"EnergyDrinkMachine", "EnergyDrinkMachine3", "EnergyDrinkMachine3"},
           {"EnergyDrinkMachine2_1", "EnergyDrinkMachine2", "EnergyDrinkMachine2"},
           {"SandwichMachine", "SandwichMachine3", "SandwichMachine3"},
@@ -83,10 +83,10 @@ TEST_F(LevelSetUpTest, TheThirdMachinesTakeOverTheOlderOnesOnlyInPlay) {
             const GLocationNode* location = findLocation(machine.place);
             ASSERT_NE(location, nullptr) << machine.place;
             EXPECT_EQ(location->getTemplateName(), named(machine.shown))
-                << "mode " << c.mode << " " << machine.place;
+                << "mode " << int32_t(c.mode) << " " << machine.place;
             const GLocationConfig* config = location->getConfig();
             EXPECT_EQ(config != nullptr ? config->name : CNameId(), named(machine.configuration))
-                << "mode " << c.mode << " " << machine.place;
+                << "mode " << int32_t(c.mode) << " " << machine.place;
             const bool present = *machine.configuration != 0;
             EXPECT_EQ(location->isVisible(), present) << machine.place;
             EXPECT_EQ(location->isEnabled(), present) << machine.place;
@@ -112,7 +112,7 @@ TEST_F(LevelSetUpTest, AResourceIsFoundAtTheFirstLocationBuiltToOfferIt) {
     const GResourceConfig& smoothie = *configs.getResourceConfig(named("Smoothie"));
     EXPECT_EQ(level().findLocationOffering(dance), findLocation("EnergyDrinkMachine"));
     buy("DancePad3", "Pad");
-    applyPurchases(0);
+    applyPurchases(LevelMode::Played);
     EXPECT_EQ(level().findLocationOffering(dance), findLocation("DancePad3"));
     EXPECT_EQ(level().findLocationProducing(dance), findLocation("DancePad3"));
     EXPECT_EQ(level().findLocationOffering(smoothie), nullptr);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/config/UpgradeCatalog.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The level's staff: made from the shop's purchases, replaced without a trace, sent to work by
 // the level's event handlers.
@@ -12,13 +12,13 @@ using namespace fixture_clients;
 class LevelStaffTest : public FixtureClientTest {};
 
 TEST_F(LevelStaffTest, TheShopShowsAStaffSlotsNextUpgradeAndPlayShowsOnlyTheBoughtOne) {
-    for (const int32_t mode : {1, 0}) {
-        SCOPED_TRACE(mode);
+    for (const LevelMode mode : {LevelMode::Shown, LevelMode::Played}) {
+        SCOPED_TRACE(int32_t(mode));
         load(1);
         level().setMode(mode);
-        level().applyUpgrades(harness->catalog(), mode == 1);
+        level().applyUpgrades(harness->catalog(), mode == LevelMode::Shown);
         GStaffNode* masseur = level().findStaff(named("Masseur"));
-        if (mode == 0) {
+        if (mode == LevelMode::Played) {
             EXPECT_EQ(masseur, nullptr) << "not bought";
             continue;
         }

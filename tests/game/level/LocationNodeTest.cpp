@@ -408,7 +408,7 @@ TEST_F(LocationNodeTest, ALocationWaitsWhileTheLevelIsPausedNotOnceItIsClosed) {
     tick(200);
     EXPECT_EQ(location->getState(), GLocationNode::kStateStaffRecharge);
     level->setClientGenerationPaused(false);
-    level->setMode(0);
+    level->setMode(LevelMode::Played);
     tick(30);
     ASSERT_TRUE(level->isClosed()) << "a level without time closes at once";
     EXPECT_EQ(location->getState(), GLocationNode::kStateSelfRecharge);

@@ -9,10 +9,10 @@
 
 #include "engine/io/ProfileManager.h"
 #include "game/app/GameApplication.h"
+#include "headless/io/ScopedEnvironment.h"
 #include "io/FileSizeLimit.h"
-#include "io/ScopedEnvironment.h"
-#include "tests/game/level/FixtureClients.h"
-#include "tests/game/level/FixtureMachines.h"
+#include "tests/game/level/FixtureClientTest.h"
+#include "tests/game/level/FixtureMachineTest.h"
 #include "tests/game/level/LevelOnePlayer.h"
 
 // The saved level: Control+S writes the running level to "save.dat", Control+L builds the level
@@ -167,7 +167,7 @@ protected:
         dancer->moveToLocation(location("DancePad1"));
         for (int32_t i = 0; i < 3; ++i)
             location("DancePad2")->setColor(3);
-        level().addMoney(12.5f, 0, CVector3d(), CStringW());
+        level().addMoney(12.5f, MoneyComponent::CheckOut, CVector3d(), CStringW());
         GHeroNode* hero = level().getHero();
         harness->advance(70);
         hero->enqueueTask(location("Table"), CNameId(), GStaffNode::kTaskGoTo);
@@ -358,12 +358,12 @@ TEST_F(SavedLevelTest, LinksThatWouldBreakAGroupAreRefused) {
 }
 
 TEST_F(SavedLevelTest, TheEarnedMoneyIsRestoredWithTheMoneyShown) {
-    level().addMoney(40, 1, CVector3d(), CStringW());
+    level().addMoney(40, MoneyComponent::ColorMatch, CVector3d(), CStringW());
     harness->advance(200);
-    ASSERT_EQ(level().getMoney(1), 40);
+    ASSERT_EQ(level().getMoney(MoneyComponent::ColorMatch), 40);
     restore();
     harness->advance(200);
-    EXPECT_EQ(level().getMoney(1), 40) << "does not run back to nothing";
+    EXPECT_EQ(level().getMoney(MoneyComponent::ColorMatch), 40) << "does not run back to nothing";
 }
 
 TEST_F(SavedLevelTest, AFailedSaveIsLogged) {
@@ -448,7 +448,7 @@ protected:
 
 TEST_F(SavedLevelOneTest, ARestoredLevelSavesTheSameFileAndPlaysOnToItsEnd) {
     const std::string saved = saveText();
-    float savedMoney = harness.level().getMoney(GGameLevelScene::kMoneyComponents);
+    float savedMoney = harness.level().getTotalMoney();
     EXPECT_NE(saved.find("<Client Name="), std::string::npos) << "mid-run";
     harness.typeWithControl('L');
     EXPECT_EQ(saveText(), saved);
@@ -456,7 +456,7 @@ TEST_F(SavedLevelOneTest, ARestoredLevelSavesTheSameFileAndPlaysOnToItsEnd) {
     const LevelRun run = harness.run(30000);
     harness.player = nullptr;
     EXPECT_TRUE(run.finished);
-    EXPECT_GE(harness.level().getMoney(GGameLevelScene::kMoneyComponents), savedMoney);
+    EXPECT_GE(harness.level().getTotalMoney(), savedMoney);
 }
 
 // The devices and machines keep the locations' element: a level with them is restored whole.

@@ -10,7 +10,7 @@
 #include "game/effects/HipHopHeartsNode.h"
 #include "game/effects/QueueBoxEffectNode.h"
 #include "game/effects/SpeedUpNode.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The location kinds, staff and client types of the shipped content at work in a level of the
 // test's own: setting 1's templates and the shipped records, in a room that holds one of each

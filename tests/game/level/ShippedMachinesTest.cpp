@@ -10,7 +10,7 @@
 #include "game/level/machines/RecycleNode.h"
 #include "game/level/machines/SandwichMachineNode.h"
 #include "game/level/machines/SuperPadNode.h"
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // The machines, the super pad, the towel shelf and the action panel at work in level 11 of the
 // shipped plan, the last of act 1, which has them all: its own content, records and places,
@@ -212,9 +212,11 @@ TEST_F(ShippedMachinesTest, AClickOnAClientWhoDancedOnTheSuperPadIsItsOwn) {
         harness->click(*pad.getPadButtons()[uint32_t(pad.getSequence()[0])]);
         ASSERT_TRUE(advanceUntil(100, [&] { return pad.getSequence().size() != left; }));
     }
+    // The pad lets its clients be clicked again at its next tick, as the player sees their
+    // arrows go.
     ASSERT_TRUE(advanceUntil(1500, [&] {
         return inState(*done, GClientNode::kStateAtCheckOut) &&
-               inState(*going, GClientNode::kStateWaiting);
+               inState(*going, GClientNode::kStateWaiting) && done->canBeHit();
     }));
     harness->advance(1);
     harness->click(*done);
@@ -251,14 +253,14 @@ TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAw
     ASSERT_EQ(pad.getState(), GLocationNode::kStateNeedsRecharge);
     level().sendHeroToLocation(pad);
     ASSERT_TRUE(advanceUntil(1500, [] { return carries("Garbage"); }));
-    const float money = level().getMoney(6);
+    const float money = level().getTotalMoney();
     auto& can = *static_cast<GRecycleNode*>(findLocation("TrashCan"));
     level().sendHeroToLocation(can);
     ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
     EXPECT_EQ(can.getRecycledCount(), 1);
     // The pad finishes its cleaning by itself once the hero has taken the garbage.
     EXPECT_TRUE(advanceUntil(500, [&] { return !pad.isDirty(); }));
-    EXPECT_EQ(level().getMoney(6), money);
+    EXPECT_EQ(level().getTotalMoney(), money);
 }
 
 // Whatever a hand holds is seen in it, as the hero faces the room and, in his shadow, as he

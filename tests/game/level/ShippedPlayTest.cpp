@@ -9,8 +9,8 @@
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
 #include "game/level/machines/DrinksMachineNode.h"
-#include "tests/game/app/ScreenInput.h"
-#include "tests/game/level/FixtureClients.h"
+#include "headless/game/app/ScreenInput.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // Levels of the game's own content played through the mouse where a playing bot found the
 // player stuck: friends dropped on two pads, and the check-out after the hero's help.

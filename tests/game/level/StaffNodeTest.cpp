@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/game/level/FixtureClients.h"
+#include "tests/game/level/FixtureClientTest.h"
 
 // Staff on the fixture level: their task queue, walking home, serving and recharging.
 namespace {

@@ -17,7 +17,7 @@
 #include "game/minigames/MiniGameDrinkScene.h"
 #include "game/minigames/MiniGameOpener.h"
 #include "game/minigames/MiniGameRoulScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // The game's own mini-games: where its level plan lets a player meet them, and each one's scene
 // file played to its end by clicks over a level of the second act.

@@ -108,7 +108,7 @@ TEST_F(AwardsJourneyTest, TheHintExplainsTheAwardUnderThePointer) {
     EXPECT_EQ(stateOf(hint()), "OnAppear");
     EXPECT_EQ(hintText(), u"%AwardBefore_3%");
     EXPECT_EQ(CString(findAs<TextNode>("Scene/HintNode/HintText")->getShownText().c_str()),
-              CString("Reach the expert grade in 30 levels."));
+              CString("Finish a level at the expert grade (not the master) 30 times."));
     const CVector3d beside = hint()->getPosition();
     pointAt(*award(5));
     EXPECT_NE(hint()->getPosition().x, beside.x) << "the bubble moves to the award";

@@ -12,9 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ContentManager.h"
 #include "engine/scene/SceneManager.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 #include "scene/SceneTestNodes.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/app/ScreenInput.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/config/AwardTracker.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/LevelCompletedScene.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/app/StoredProfiles.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 #include "tests/game/screens/LevelResults.h"
@@ -20,8 +20,8 @@ namespace {
 
 constexpr uint32_t kEscape = 27;
 constexpr uint32_t kEnd = 35;
-constexpr int32_t kSwapEarning = 3;
-constexpr int32_t kOther = 5;
+constexpr MoneyComponent kSwapEarning = MoneyComponent::SwapBonus;
+constexpr MoneyComponent kOther = MoneyComponent::Other;
 
 // The level played on, with no tutorial or pop-up in the way.
 class GamePlaySceneEndTest : public GamePlaySceneTest {
@@ -241,9 +241,9 @@ TEST_F(GamePlaySceneEndTest, OnlyADayThatReachedItsGoalIsBooked) {
 // waiting: the stats line books the money the results show, at the rank they show.
 TEST_F(GamePlaySceneEndTest, EndKeyBooksTheMoneyTheResultsShow) {
     level->addMoney(400, kOther, CVector3d(), CStringW());
-    level->addMoneyDelayed(0, 50, 5000);
+    level->addMoneyDelayed(MoneyComponent::CheckOut, 50, 5000);
     harness.advance(1);
-    ASSERT_LT(level->getMoney(GGameLevelScene::kMoneyComponents), 400) << "still counting";
+    ASSERT_LT(level->getTotalMoney(), 400) << "still counting";
     typeEndKey();
     harness.advance(60);
     ASSERT_EQ(currentName(), "LevelCompletedScene");
@@ -299,7 +299,7 @@ TEST_F(GamePlaySceneEndTest, AnAwardInPlayPausesTheLevelUnderItsPopUp) {
 // day with money lost starts "no money lost" (16) over.
 TEST_F(GamePlaySceneEndTest, StatsLineAndAwardReportsOfAPassedDay) {
     struct Case {
-        float money[GGameLevelScene::kMoneyComponents];
+        float money[kMoneyComponentCount];
         int served;
         int lost;
         int32_t configIndex;
@@ -338,7 +338,7 @@ TEST_F(GamePlaySceneEndTest, StatsLineAndAwardReportsOfAPassedDay) {
         CString key("Level");
         key.append(c.configIndex).append("Stats");
         CString line;
-        line.append(int32_t(level->getMoney(GGameLevelScene::kMoneyComponents)))
+        line.append(int32_t(level->getTotalMoney()))
             .append(";")
             .append(level->getElapsedMs())
             .append(";")

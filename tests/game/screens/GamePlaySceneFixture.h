@@ -14,7 +14,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/scene/TextNode.h"
 #include "game/screens/GamePlayScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // The node below the root by its path of names, "Scene/GameMenu"; none when one is missing.
 inline BaseNode* nodeAtPath(BaseNode* root, const std::string& path) {

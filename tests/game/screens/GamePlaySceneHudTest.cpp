@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/scene/Base.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/SpriteNode.h"
@@ -14,9 +16,9 @@
 
 namespace {
 
-constexpr int32_t kCheckOutMoney = 0;
-constexpr int32_t kSwapMoney = 3;
-constexpr int32_t kOtherMoney = 5;
+constexpr MoneyComponent kCheckOutMoney = MoneyComponent::CheckOut;
+constexpr MoneyComponent kSwapMoney = MoneyComponent::SwapBonus;
+constexpr MoneyComponent kOtherMoney = MoneyComponent::Other;
 
 class GamePlaySceneHudTest : public GamePlaySceneTest {
 protected:
@@ -35,14 +37,27 @@ protected:
     }
     BaseNode& effects() const { return *level->getEffectsHolder(); }
     BaseNode& popups() const { return *find("Scene/PopupsLayer"); }
+    // The goals' notices shown, among the coins flying to the money.
+    std::vector<BaseNode*> notices() const {
+        std::vector<BaseNode*> shown;
+        for (uint32_t i = 0; i < popups().getChildCount(); ++i) {
+            BaseNode* child = popups().getChild(i);
+            for (const char* name : {"GoalText", "ExpertText", "MasterText"}) {
+                if (child->getName() == CNameId(CString(name)))
+                    shown.push_back(child);
+            }
+        }
+        return shown;
+    }
     // The money the level earned in the component, once its display has caught up.
-    float settledMoney(int32_t component) {
+    float settledMoney(MoneyComponent component) {
         harness.advance(100);
         return level->getMoney(component);
     }
     // An earning with a text, as the level's objects earn it; the screen hears of it at the
     // next frame.
-    void earn(float amount, int32_t component, const CVector3d& at, const char16_t* text = u"Hi") {
+    void earn(float amount, MoneyComponent component, const CVector3d& at,
+              const char16_t* text = u"Hi") {
         level->addMoney(amount, component, at, text);
         harness.advance(1);
     }
@@ -82,7 +97,7 @@ TEST_F(GamePlaySceneHudTest, RankStarFillsAsTheMoneyComesIn) {
     EXPECT_EQ(star().getFirstSprite().getBounds().x, 22.0f);
 }
 
-TEST_F(GamePlaySceneHudTest, RanksSetGoalStarStateCueAndPopup) {
+TEST_F(GamePlaySceneHudTest, RanksSetGoalStarStateCueAndNotice) {
     struct Case {
         int32_t rank;
         const char* label;
@@ -91,7 +106,7 @@ TEST_F(GamePlaySceneHudTest, RanksSetGoalStarStateCueAndPopup) {
         float maximum;
         const char* state;
         const char* cue;
-        const char* popup;
+        const char* notice;
     };
     const Case cases[] = {
         {1, "Expert:", "$2,500", 1000, 2500, "Silver", "Goal1", "GoalText"},
@@ -100,7 +115,6 @@ TEST_F(GamePlaySceneHudTest, RanksSetGoalStarStateCueAndPopup) {
         {0, "Goal:", "$1,000", 0, 1000, "Bronze", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        const uint32_t before = popups().getChildCount();
         const CRefPointer<CEvent> event(new GRankChangedEvent(c.rank));
         EXPECT_TRUE(screen->OnEvent(*event));
         EXPECT_EQ(textOf("Scene/GameMenu/Money/GoalLabel"), c.label) << c.rank;
@@ -108,22 +122,56 @@ TEST_F(GamePlaySceneHudTest, RanksSetGoalStarStateCueAndPopup) {
         EXPECT_EQ(star().getMinValue(), c.minimum) << c.rank;
         EXPECT_EQ(star().getMaxValue(), c.maximum) << c.rank;
         EXPECT_EQ(stateOf(find("Scene/GameMenu/Panel")), c.state) << c.rank;
-        if (c.popup == nullptr) {
-            EXPECT_EQ(popups().getChildCount(), before) << c.rank;
+        if (c.notice == nullptr) {
+            EXPECT_EQ(popups().getChildCount(), 0u) << c.rank;
             continue;
         }
         EXPECT_TRUE(playing(c.cue)) << c.rank;
-        ASSERT_EQ(popups().getChildCount(), before + 1) << c.rank;
-        BaseNode* popup = popups().getChild(before);
-        EXPECT_EQ(popup->getName(), CNameId(CString(c.popup)));
-        EXPECT_TRUE(popup->isVisible());
-        EXPECT_EQ(popup->getPosition().x, 512.0f);
-        EXPECT_EQ(popup->getPosition().y, 384.0f);
-        EXPECT_EQ(popup->getPosition().z, 2000.0f);
+        ASSERT_EQ(popups().getChildCount(), 1u) << c.rank;
+        BaseNode* notice = popups().getChild(0);
+        EXPECT_EQ(notice->getName(), CNameId(CString(c.notice)));
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->getPosition().x, 512.0f);
+        // The notices go by themselves.
+        harness.advance(150);
+        EXPECT_EQ(popups().getChildCount(), 0u) << c.rank;
     }
-    // The pop-ups go by themselves.
-    harness.advance(150);
-    EXPECT_EQ(popups().getChildCount(), 0u);
+}
+
+// Goals reached at once show their notices one after another, each with its cue, never two
+// on the spot together; and the notice keeps clear of the text of a swap shown with it.
+TEST_F(GamePlaySceneHudTest, NoticesFollowOneAnotherClearOfTheSwapText) {
+    earn(20, kSwapMoney, CVector3d(300, 300, 0), u"Swap!");
+    for (int32_t rank = 1; rank <= 3; ++rank) {
+        const CRefPointer<CEvent> event(new GRankChangedEvent(rank));
+        screen->OnEvent(*event);
+    }
+    harness.advance(25);
+    const auto textRect = [](BaseNode& holder, const char* path) {
+        BaseNode* text = nodeAtPath(&holder, path);
+        RenderList list;
+        holder.collectDrawables(list);
+        CVector3d top(0, 0, 0);
+        CVector3d bottom = text->getBounds();
+        text->getAbsoluteMatrix().transformPoint(top);
+        text->getAbsoluteMatrix().transformPoint(bottom);
+        return CRect(top.x, top.y, bottom.x, bottom.y);
+    };
+    ASSERT_EQ(notices().size(), 1u);
+    const CRect notice = textRect(*notices()[0], "Text");
+    ASSERT_EQ(effects().getChildCount(), 1u);
+    for (const char* part : {"Holder/Text", "Holder/Money"}) {
+        const CRect swap = textRect(*effects().getChild(0), part);
+        EXPECT_TRUE(swap.bottom <= notice.top || swap.top >= notice.bottom) << part;
+    }
+    for (const char* notice : {"GoalText", "ExpertText", "MasterText"}) {
+        ASSERT_EQ(notices().size(), 1u) << notice;
+        EXPECT_EQ(notices()[0]->getName(), CNameId(CString(notice)));
+        harness.advance(100);
+    }
+    EXPECT_EQ(harness.trace().cueTicks("Goal2").size(), 1u);
+    EXPECT_EQ(harness.trace().cueTicks("Goal3").size(), 1u);
+    EXPECT_LT(harness.trace().cueTicks("Goal2")[0] + 50, harness.trace().cueTicks("Goal3")[0]);
 }
 
 TEST_F(GamePlaySceneHudTest, ClosedLevelStopsTheClockAtClosed) {
@@ -144,7 +192,7 @@ TEST_F(GamePlaySceneHudTest, MoneyChangesShowTheTotalAndReportTheMoneyAwards) {
     level->addMoney(12600, kOtherMoney, CVector3d(), CStringW());
     // The display counts up 8 a frame.
     harness.advance(1600);
-    ASSERT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), 12600.0f);
+    ASSERT_EQ(level->getTotalMoney(), 12600.0f);
     EXPECT_EQ(textOf("Scene/GameMenu/Money/MoneyText"), "$12,600");
     EXPECT_EQ(star().getValue(), star().getMaxValue());
     GAwardTracker& awards = *harness.game.application().getAwardTracker();

@@ -3,7 +3,7 @@
 #include "engine/platform/InputEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/minigames/MiniGameRoulScene.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 
 // A mini-game over the level in the in-level screen: the pause menu stops it as it stops the

@@ -33,6 +33,15 @@ protected:
     }
     BaseNode* skipButton() const { return find("Scene/GameMenu/SkipTutorialButton"); }
     std::string darkState() const { return stateOf(find("Scene/DarkFg")); }
+    // The briefing and the new client's pop-up closed, each once it has come in.
+    void closePopups() {
+        for (int popup = 0; popup < 3 && manager().getCurrentScene() != screen.get(); ++popup) {
+            harness.advance(30);
+            manager().getCurrentScene()->navigateBack(0, CNameId(), CNameId());
+            harness.advance(30);
+        }
+        ASSERT_EQ(manager().getCurrentScene(), screen.get());
+    }
 };
 
 class GamePlaySceneTutorialTest : public GamePlaySceneStartTest {
@@ -114,28 +123,37 @@ TEST_F(GamePlaySceneTutorialTest, BriefingThenNewClientThenTheTutorial) {
     EXPECT_TRUE(level->isTutorialQueueMode());
 }
 
-// Tutorials of newly opened objects of setting 1 run first, each shown once; the end of each
-// restarts the level behind a fade to black.
-TEST_F(GamePlaySceneTutorialTest, ObjectTutorialsRunFirstAndRestartTheLevelThroughTheFade) {
+// Tutorials of newly opened objects of setting 1 come after the briefing and the new client,
+// as the level's own does, each shown once; the end of each restarts the level behind a fade
+// to black, without the pop-ups again. One the player never saw is not counted as shown.
+TEST_F(GamePlaySceneTutorialTest, ObjectTutorialsFollowThePopupsAndRestartTheLevelThroughTheFade) {
     harness.game.player().setBool("ShowTutorialOn", false);
     load().queueNewlyOpened(CNameId(CString("DancePad1")));
     level->queueNewlyOpened(CNameId(CString("SandwichMachine2")));
     show();
-    EXPECT_TRUE(harness.game.player().getBool("ShownTutorialDancePad1"));
-    EXPECT_TRUE(harness.game.player().getBool("ShownTutorialSandwichMachine2"));
-    // Started at once, and over at its first step: the fade comes.
+    ASSERT_EQ(std::string(CString(manager().getCurrentScene()->getTypeName().c_str()).c_str()),
+              "GGameBriefingScene");
+    EXPECT_EQ(screen->getTutorials().size(), 1u) << "SandwichMachine2 has no tutorial here";
+    EXPECT_TRUE(cleared("ShownTutorialDancePad1"));
+    EXPECT_FALSE(skipButton()->isVisible());
+    closePopups();
+    EXPECT_FALSE(cleared("ShownTutorialDancePad1"));
+    EXPECT_TRUE(cleared("ShownTutorialSandwichMachine2"));
+    // Over at its first step: the level has started again behind the fade.
     EXPECT_EQ(screen->getTutorials().size(), 0u);
-    EXPECT_TRUE(screen->isStartPending());
-    EXPECT_EQ(darkState(), "RestartBefore");
     harness.advance(40);
     EXPECT_FALSE(screen->isStartPending());
     EXPECT_EQ(darkState(), "RestartAfter");
+    EXPECT_EQ(manager().getCurrentScene(), screen.get()) << "no pop-up again";
     EXPECT_EQ(stateOf(find("Scene/GameMenu/Time/TimeClosedNode")), "Opened");
     EXPECT_FALSE(skipButton()->isVisible());
+    EXPECT_TRUE(clientsArmed());
 
     // Shown once to each player.
     load().queueNewlyOpened(CNameId(CString("DancePad1")));
     show();
+    closePopups();
+    EXPECT_EQ(screen->getTutorials().size(), 0u);
     EXPECT_FALSE(screen->isStartPending());
 }
 
@@ -156,6 +174,7 @@ TEST_F(GamePlaySceneTutorialTest, ObjectTutorialsKeepTheOrderTheObjectsCameIn) {
 TEST_F(GamePlaySceneTutorialTest, SkipTutorialButtonEndsItAndStoresTheChoice) {
     load().queueNewlyOpened(CNameId(CString("MassageTable1")));
     show();
+    closePopups();
     ASSERT_EQ(screen->getTutorials().size(), 2u);
     EXPECT_TRUE(skipButton()->isVisible());
     harness.advance(10);
@@ -243,14 +262,14 @@ TEST_F(GamePlaySceneStartTest, DeveloperKeysAddMoneyAndRestart) {
         harness.advance(300);
     };
     press(107, false, false);
-    EXPECT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), 0.0f) << "not in developer mode";
+    EXPECT_EQ(level->getTotalMoney(), 0.0f) << "not in developer mode";
     developerMode = true;
     for (const Case& c : cases) {
         press(c.key, c.shift, c.control);
-        EXPECT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), c.total) << c.key;
+        EXPECT_EQ(level->getTotalMoney(), c.total) << c.key;
     }
     press(82, true, false);
-    EXPECT_EQ(level->getMoney(GGameLevelScene::kMoneyComponents), 0.0f);
+    EXPECT_EQ(level->getTotalMoney(), 0.0f);
     EXPECT_TRUE(level->isRestarted());
     developerMode = false;
 }

@@ -11,7 +11,7 @@
 #include "game/level/LocationNode.h"
 #include "game/screens/GameShopScene.h"
 #include "game/widgets/ShopListNode.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 
 // The game's shop before setting 1's level 3, with a level list and upgrades of the tests' own:

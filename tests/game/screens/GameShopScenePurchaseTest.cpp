@@ -23,8 +23,8 @@ TEST_F(GameShopScenePurchaseTest, HoveringAnObjectsOfferShowsItsNextLookAndHintU
     EXPECT_EQ(hint->getPosition().z, 3000);
     EXPECT_EQ(text("Scene/HintNode/Title"), "Super Pad");
     EXPECT_EQ(text("Scene/HintNode/Text"),
-              "A big stage where several clients dance together and follow the arrows for extra "
-              "hearts.");
+              "A big stage for two dancers: click the arrows it lights, and each right one pays "
+              "more.");
 
     leave();
     EXPECT_EQ(shop->getPreviewedOffer(), -1);
@@ -43,7 +43,7 @@ TEST_F(GameShopScenePurchaseTest, HoveringAnEnvironmentOfferShowsItsHintBesideTh
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(text("Scene/HintNode/Title"), "Plants");
     EXPECT_EQ(text("Scene/HintNode/Text"),
-              "Green plants in the corner: the clients feel at home and wait longer.");
+              "Green plants in the corner, for a club that feels fresh.");
     const NodeState* slot = hint->findState(shopName("Up1"));
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(hint->getPosition().x, 345.0f);
@@ -113,12 +113,24 @@ TEST_F(GameShopScenePurchaseTest, MoneyEffectShowsThePriceUngroupedUnderTheGroup
     EXPECT_EQ(effects->getChildCount(), 0u);
 }
 
-// An offer too dear for the money cannot be clicked: the click lands on the strip, which says
-// that it cannot be bought.
-TEST_F(GameShopScenePurchaseTest, AClickOnAnOfferTooDearReachesTheStripThatSaysSo) {
+// An offer too dear for the money looks it, dimmed beside one within reach, and cannot be
+// clicked: the click lands on the strip, which says that it cannot be bought and flashes the
+// money.
+TEST_F(GameShopScenePurchaseTest, AnOfferTooDearLooksItAndItsClickFlashesTheMoney) {
     openShop(3000);
     ASSERT_TRUE(element(1)->isVisible());
+    const auto look = [this](int32_t k, const char* part) {
+        const BaseNode* node = element(k)->findChild(shopName(part), 1);
+        return std::make_pair(stateOf(node), node->getTintColor().value);
+    };
+    for (const char* part : {"Image", "Text"}) {
+        EXPECT_EQ(look(0, part).first, "Normal") << part;
+        EXPECT_EQ(look(0, part).second, 0xffffffffu) << part;
+        EXPECT_EQ(look(1, part).first, "NormalDisable") << part;
+        EXPECT_LT(look(1, part).second & 0xffu, 0xa0u) << part << " dimmed";
+    }
     click(1);
+    EXPECT_EQ(stateOf(nodeAtPath(shop.get(), "Scene/Menu/Money/MoneyText")), "CantBuy");
     EXPECT_EQ(played("ShopCantBought"), 1u);
     EXPECT_EQ(played("ShopBought"), 0u);
     EXPECT_EQ(current("Up4"), "");

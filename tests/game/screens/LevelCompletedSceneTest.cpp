@@ -88,8 +88,8 @@ TEST_F(LevelCompletedFillTest, AnExpertDayShowsEveryFigureUnderItsStar) {
     EXPECT_EQ(endValue("MoneyClientsText"), 210);
     EXPECT_EQ(endValue("MoneyColorsText"), 76);
     EXPECT_EQ(endValue("MoneyLostText"), -8);
-    EXPECT_EQ(textOf(child("MoneyChainText")), u"24");
-    EXPECT_EQ(textOf(child("MoneySwapText")), u"12");
+    EXPECT_EQ(textOf(child("MoneyChainText")), u"$24");
+    EXPECT_EQ(textOf(child("MoneySwapText")), u"$12");
     EXPECT_EQ(textOf(child("HeartsText")), utf8ToUtf16(std::to_string(hearts).c_str()).c_str());
     for (const char* name : {"Star", "MoneyText", "SolveTimeText"})
         EXPECT_EQ(stateOf(child(name)), "Expert") << name;
@@ -116,9 +116,10 @@ TEST_F(LevelCompletedFillTest, AMissedGoalIsConsoledByHowNearItCame) {
     };
     level_results::playAndEarn(*harness, {0, 0, 0, 0, 0, 0});
     for (const Case& c : cases) {
-        level().addMoney(c.money - level().getMoney(0), 0, CVector3d(), CStringW());
+        level().addMoney(c.money - level().getMoney(MoneyComponent::CheckOut),
+                         MoneyComponent::CheckOut, CVector3d(), CStringW());
         harness->advance(30);
-        ASSERT_EQ(level().getMoney(0), c.money);
+        ASSERT_EQ(level().getMoney(MoneyComponent::CheckOut), c.money);
         ASSERT_EQ(level().getRank(), 0) << c.money;
         openResults(3);
         EXPECT_EQ(textOf(child("GreatingText")), c.words) << c.money;

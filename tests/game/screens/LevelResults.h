@@ -10,7 +10,7 @@
 #include "game/config/LevelConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/screens/LevelCompletedScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 
 // A day of a level in the level harness with figures for the results screen, and the results
 // opened over the level's screen as the level's screen opens them.
@@ -19,16 +19,15 @@ namespace level_results {
 // 7 s of the day, in which its three clients come in, then the day stands still while the
 // money of each component is earned and shown against goals of 150, 250 and 350, which the
 // results' tests are written for whatever the plan's calibration makes of level 1.
-inline void playAndEarn(LevelHarness& harness,
-                        const float (&money)[GGameLevelScene::kMoneyComponents]) {
+inline void playAndEarn(LevelHarness& harness, const float (&money)[kMoneyComponentCount]) {
     GLevelConfig& config = *harness.level().getLevelConfig();
     config.targetMoney = 150;
     config.targetExpertMoney = 250;
     config.targetMasterMoney = 350;
     harness.advance(350);
     harness.level().setClientGenerationPaused(true);
-    for (int32_t component = 0; component < GGameLevelScene::kMoneyComponents; ++component)
-        harness.level().addMoney(money[component], component, CVector3d(), CStringW());
+    for (MoneyComponent component : kAllMoneyComponents)
+        harness.level().addMoney(money[moneyIndex(component)], component, CVector3d(), CStringW());
     harness.advance(150);
 }
 

@@ -255,6 +255,26 @@ TEST_F(MapSceneTest, TheFirstMapTutorialRunsOnce) {
     EXPECT_EQ(map.getTutorial(), nullptr) << "shown once";
 }
 
+// A screen opened over the map at once, as the first comic is for a new player, hides its
+// tutorial: it is not shown then, and runs when the map comes to the front.
+TEST_F(MapSceneTest, AMapTutorialCoveredAtOnceCountsAsShownOnlyOnceInFront) {
+    setProgress({1, 0, -1, {-1, -1, -1, -1}});
+    player().setBool("ShowTutorialOn", true);
+    content().releaseUnused();
+    SceneNode* map = current()->openSceneFile(u"scenes/MapScene.qscn", false, CNameId(), CNameId());
+    ASSERT_NE(map, nullptr);
+    SceneNode* comic = map->openSceneFile(u"scenes/ComicsScene1.qscn", false, CNameId(), CNameId());
+    ASSERT_NE(comic, nullptr);
+    game.advance(3000);
+    ASSERT_EQ(current(), comic);
+    EXPECT_FALSE(player().getBool("ShownTutorialMapLevel-1"));
+    comic->navigateBack(0, CNameId(), CNameId());
+    settle();
+    ASSERT_EQ(current(), map);
+    ASSERT_NE(static_cast<GMapScene*>(map)->getTutorial(), nullptr);
+    EXPECT_TRUE(player().getBool("ShownTutorialMapLevel-1"));
+}
+
 // The star of a level is the grade of the money of its last pass, against its goals.
 TEST_F(MapSceneTest, AnUnlockedLevelShowsTheStarOfItsLastPass) {
     struct Case {
@@ -338,9 +358,17 @@ TEST_F(MapSceneTest, TheDeveloperKeysWorkOnlyInTheDeveloperMode) {
     EXPECT_EQ(enabledSlots(map), 11);
     EXPECT_EQ(stored(u"Tester")->getInt("MaxUnlockedLevelIndex"), GLevelNumbering::kLastLevel - 1)
         << "every level of the plan, saved at once";
-    typeKey('3');
+    // One key for each of the four comics; 5 has none to open.
+    for (char digit = '1'; digit <= '4'; ++digit) {
+        typeKey(uint32_t(digit));
+        EXPECT_EQ(currentName(), std::string("ComicsScene") + digit);
+        current()->navigateBack(0, CNameId(), CNameId());
+        settle();
+        ASSERT_EQ(current(), &map);
+    }
+    typeKey('5');
     developerMode = false;
-    EXPECT_EQ(currentName(), "ComicsScene3");
+    EXPECT_EQ(current(), &map);
 }
 
 // A box over the map quits with its first button and leaves the game running with another.

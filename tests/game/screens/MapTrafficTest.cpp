@@ -10,9 +10,9 @@
 #include "engine/scene/Drawable.h"
 #include "game/effects/CarNode.h"
 #include "game/effects/PathMovableNode.h"
+#include "headless/scene/SceneFileFixtures.h"
 #include "tests/game/effects/EffectFixture.h"
 #include "tests/game/screens/ScreenFixture.h"
-#include "tests/scene/SceneFileFixtures.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/ui/ControlKeys.h"
 #include "game/app/GameClassRegistration.h"
-#include "tests/game/app/GameHarness.h"
-#include "tests/game/app/ScreenInput.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/app/StoredProfiles.h"
 
 // The game's screens in the harness: the game started with an extra content folder (the

@@ -12,8 +12,8 @@
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
 #include "game/tutorial/TutorialActions.h"
-#include "tests/game/level/FixtureClients.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
+#include "tests/game/level/FixtureClientTest.h"
 #include "tests/game/level/LevelTutorialOwner.h"
 
 // The tutorial's actions on a played level: the events each keeps from the level or lets pass

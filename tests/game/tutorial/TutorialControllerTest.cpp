@@ -186,11 +186,11 @@ TEST_F(TutorialControllerTest, ChoosesTheWindowByPictureAndTextAndMovesItInAndOu
         EXPECT_EQ(textOf(iconWindow), s.iconText) << i;
         EXPECT_EQ(heroine->isVisible(), s.heroine) << i;
         if (i == 0) {
-            EXPECT_EQ(textWindow->getPosition(), CVector3d(100, 200, 1999));
+            EXPECT_EQ(textWindow->getPosition(), CVector3d(100, 200, 150));
             EXPECT_EQ(heroine->getPosition(), CVector3d(-60, 60, 3)) << "placed in the window";
         }
         if (i == 1) {
-            EXPECT_EQ(textWindow->getPosition(), CVector3d(300, 50, 1999));
+            EXPECT_EQ(textWindow->getPosition(), CVector3d(300, 50, 150));
         }
         if (i == 4) {
             EXPECT_NE(icon->getImage(), nullptr);

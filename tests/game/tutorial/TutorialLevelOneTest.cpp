@@ -8,7 +8,7 @@
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
 #include "game/tutorial/TutorialScript.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tests/game/level/LevelTutorialOwner.h"
 
 // The game's level 1 with its shipped tutorial, played by clicks as a player who does what each

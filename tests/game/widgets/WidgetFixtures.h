@@ -14,8 +14,8 @@
 #include "engine/scene/SceneNodeProcessor.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/app/GameClassRegistration.h"
+#include "headless/scene/SceneXmlFixtures.h"
 #include "tests/scene/SceneTestNodes.h"
-#include "tests/scene/SceneXmlFixtures.h"
 #include "tests/video/VideoContentFixture.h"
 
 // Made first, so that the services the content fixture builds have a node factory.

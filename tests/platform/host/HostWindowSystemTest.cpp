@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "support/FakeHostWindowSystem.h"
+#include "headless/platform/host/FakeHostWindowSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/video/d3d/D3DX9Library.h"
 #include "engine/video/d3d/host/D3DModuleRegistry.h"
 #include "engine/video/d3d/host/D3DX9Shader.h"
-#include "tests/support/d3d/FakeD3D9Runtime.h"
+#include "headless/video/d3d/FakeD3D9Runtime.h"
 
 namespace {
 

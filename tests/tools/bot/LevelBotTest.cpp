@@ -3,12 +3,13 @@
 #include <memory>
 #include <optional>
 
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/LevelBot.h"
 
 // The playing bot on the shipped levels: it finishes the first level and the first with the
-// drinks machine, the same seed gives the same day (under the stand-in and in the in-level
-// screen), and the strong bot earns at least what the good one does.
+// drinks machine, the same seed gives the same day whatever was played before (under the
+// stand-in and in the in-level screen), every client of the queue comes, and the strong bot earns
+// at least what the good one does.
 namespace {
 
 class LevelBotTest : public testing::Test {
@@ -54,10 +55,15 @@ TEST_P(LevelBotDaysTest, FinishesTheDayWithoutLosingClients) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelBotDaysTest,
                          testing::Values(LevelCase{1, 0}, LevelCase{1, 1}, LevelCase{3, 0}));
 
+// Days of other levels, settings, strengths and difficulties between two plays of a day leave
+// its whole report as it was: the game, the harness and the bot keep nothing from one day that
+// the next one runs on. Level 16 is a day whose report moved when its screen's clock did.
 TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayWhateverWasPlayedBefore) {
-    const DayReport first = play(3, 1, BotStrength::Good, 2);
-    play(1, 0, BotStrength::Strong, 5);
-    const DayReport again = play(3, 1, BotStrength::Good, 2);
+    const DayReport first = play(16, 1, BotStrength::Good, 1);
+    play(1, 0, BotStrength::Strong, 3);
+    play(12, 1, BotStrength::Strong, 2);
+    play(3, 0, BotStrength::Good, 2);
+    const DayReport again = play(16, 1, BotStrength::Good, 1);
     EXPECT_EQ(again.toJson(), first.toJson());
 }
 
@@ -75,6 +81,19 @@ TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayInTheInLevelScreen) {
     EXPECT_GT(first.served, 0);
     inScreen(4, 1);
     EXPECT_EQ(inScreen(2, 3).toJson(), first.toJson());
+}
+
+// Two clients of level 27 waited for the end of a dance that the client before them never
+// asked for (a sandwich dance, a fitness session), so they came only once it had left, and the
+// rest of the queue after them: on this day three clients never came before the club closed.
+TEST_F(LevelBotTest, EveryClientOfTheQueueComes) {
+    const DayReport day = play(27, 0, BotStrength::Strong, 1);
+    int32_t clients = 0;
+    for (const GGameLevelScene::SpawnRecord& record : harness->level().getSpawnRecords()) {
+        EXPECT_TRUE(record.spawned);
+        clients += int32_t(record.createdClients.size());
+    }
+    EXPECT_EQ(day.served + day.lost, clients);
 }
 
 TEST_F(LevelBotTest, TheStrongBotEarnsAtLeastWhatTheGoodOneDoes) {
@@ -100,12 +119,15 @@ TEST(DayReportTest, PrintsOneJsonObjectWithTheLevelsMoneyComponents) {
     report.passed = true;
     report.awards = {DayReport::awardName(8), DayReport::awardName(13)};
     report.levelSeconds = 61.04;
+    report.miniGamesByKind[2][1] = 1;
     EXPECT_EQ(report.toJson(),
               "{\"level\":7,\"difficulty\":1,\"strength\":\"strong\",\"seed\":2,\"money\":{"
               "\"checkOut\":120,\"colorMatch\":30,\"chainBonus\":0,\"swapBonus\":0,"
               "\"recycling\":-2,\"other\":0},\"moneyTotal\":148,\"hearts\":12.5,\"served\":3,"
               "\"lost\":0,\"passed\":true,\"maxChain\":0,\"superPadWins\":0,\"miniGamesWon\":0,"
-              "\"miniGamesLost\":0,\"fiveHeartServices\":0,\"awards\":[\"Award9\",\"Award14\"],"
+              "\"miniGamesLost\":0,\"miniGames\":{\"balls\":[0,0],\"dance\":[0,0],"
+              "\"roulette\":[0,1],\"drink\":[0,0]},\"fiveHeartServices\":0,\"awards\":[\"Award9\","
+              "\"Award14\"],"
               "\"levelSeconds\":61.04}");
 }
 

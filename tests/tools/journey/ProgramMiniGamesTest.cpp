@@ -13,7 +13,7 @@
 #include "game/level/IMiniGameOpener.h"
 #include "game/minigames/MiniGameScene.h"
 #include "game/screens/GamePlayScene.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/level/LevelHarness.h"
 #include "tools/bot/LevelBot.h"
 #include "tools/journey/ProgramScreens.h"
 

@@ -11,10 +11,10 @@
 #include "engine/video/d3d/D3D9Driver.h"
 #include "engine/video/d3d/D3DFixedFunctionRenderer.h"
 #include "engine/video/d3d/host/D3DModuleRegistry.h"
-#include "support/FakeHostWindowSystem.h"
+#include "headless/platform/host/FakeHostWindowSystem.h"
+#include "headless/video/d3d/FakeD3D9Runtime.h"
+#include "headless/video/d3d/FakeDirect3DDevice9.h"
 #include "tests/support/TestImage.h"
-#include "tests/support/d3d/FakeD3D9Runtime.h"
-#include "tests/support/d3d/FakeDirect3DDevice9.h"
 
 // A Direct3D driver on the fake runtime, sleeping on the fake window layer's clock.
 template <class Driver>

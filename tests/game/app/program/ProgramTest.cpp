@@ -14,8 +14,8 @@
 #include "engine/io/PosixFileLock.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/io/VirtualFileSystem.h"
-#include "io/TempFolder.h"
-#include "tests/game/app/GameHarness.h"
+#include "headless/game/app/GameHarness.h"
+#include "headless/io/TempFolder.h"
 #include "tests/game/app/program/ProgramProcess.h"
 // Last: Xlib's macros would rename words in the headers above.
 #include "tests/game/app/program/XvfbServer.h"

@@ -4,8 +4,8 @@
 
 #include "engine/io/ProfileManager.h"
 #include "engine/video/image/SoftwareImage.h"
-#include "tests/game/app/GameOnSdl.h"
-#include "tests/game/level/LevelHarness.h"
+#include "headless/game/app/GameOnSdl.h"
+#include "headless/game/level/LevelHarness.h"
 
 // The harness's game started on SDL's offscreen windows, for a player who plays in a window of
 // the game's size, without rendering the sound mix; false when a step fails. Files of the extra

@@ -14,11 +14,11 @@
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
 #include "game/level/machines/SuperPadNode.h"
+#include "headless/game/app/GameOnSdl.h"
+#include "headless/game/level/LevelHarness.h"
 #include "support/GoldenImage.h"
-#include "tests/game/app/GameOnSdl.h"
-#include "tests/game/level/FixtureClients.h"
-#include "tests/game/level/FixtureLevels.h"
-#include "tests/game/level/LevelHarness.h"
+#include "tests/game/level/FixtureClientTest.h"
+#include "tests/game/level/FixtureLevelTest.h"
 #include "tests/game/level/gl/LevelOnSdl.h"
 
 // Level 1 as a player sees it when the day starts and a few seconds into it, and level 11 with

@@ -4,7 +4,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/scene/NodeFactory.h"
-#include "tests/game/level/FixtureMachines.h"
+#include "tests/game/level/FixtureMachineTest.h"
 
 // The converter, the trash can and the drinks machine, used by the hero in the level.
 namespace {
@@ -26,7 +26,7 @@ protected:
     static std::vector<float> penalties() {
         std::vector<float> found;
         for (const GMoneyEarnedEvent* earned : harness->trace().eventsOf<GMoneyEarnedEvent>()) {
-            if (earned->getComponent() == 4)
+            if (earned->getComponent() == MoneyComponent::Recycling)
                 found.push_back(earned->getAmount());
         }
         return found;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/game/level/FixtureMachines.h"
+#include "tests/game/level/FixtureMachineTest.h"
 
 // The machines' level played from the start to the day's end by a scripted player who sends
 // the hero to fetch, convert, throw away and serve.
@@ -73,8 +73,8 @@ TEST_F(MachinesPlaythroughTest, TheHeroFetchesConvertsThrowsAwayAndServes) {
     EXPECT_EQ(run.servedClients, 1);
     EXPECT_EQ(run.lostClients, 0);
     EXPECT_EQ(run.heartsTotal, 5);
-    const float expected[GGameLevelScene::kMoneyComponents] = {24, 0, 0, 0, -1, 0};
-    for (int32_t i = 0; i < GGameLevelScene::kMoneyComponents; ++i)
+    const float expected[kMoneyComponentCount] = {24, 0, 0, 0, -1, 0};
+    for (int32_t i = 0; i < kMoneyComponentCount; ++i)
         EXPECT_EQ(run.money[i], expected[i]) << "component " << i;
     EXPECT_EQ(findLocation("Converter")->getState(), GLocationNode::kStateNeedsRecharge);
     EXPECT_EQ(machineNamed<GRecycleNode>("Trash").getRecycledCount(), 1);

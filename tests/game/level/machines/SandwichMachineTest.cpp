@@ -3,7 +3,7 @@
 #include "engine/core/Matrix4.h"
 #include "engine/core/PropertyDataScalars.h"
 #include "engine/scene/KeyFrame.h"
-#include "tests/game/level/FixtureMachines.h"
+#include "tests/game/level/FixtureMachineTest.h"
 
 // The sandwich machines of the fixture level: picks on the panel, the production and the
 // cursor. "SandwichMachine" has a background, so it is the main partner of

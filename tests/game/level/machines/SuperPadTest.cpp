@@ -6,7 +6,7 @@
 
 #include "game/app/GameApplication.h"
 #include "game/config/AwardTracker.h"
-#include "tests/game/level/FixtureSuperPad.h"
+#include "tests/game/level/FixtureSuperPadTest.h"
 
 // The super pad's arrow challenge on the fixture's field: clicks and time-outs, the outcome for
 // the clients on the pad, the money factor, the award and the arrow counts.

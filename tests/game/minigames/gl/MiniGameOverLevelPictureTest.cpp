@@ -8,8 +8,8 @@
 #include "engine/video/image/SoftwareImage.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
+#include "headless/game/level/LevelHarness.h"
 #include "support/GoldenImage.h"
-#include "tests/game/level/LevelHarness.h"
 #include "tests/game/level/gl/LevelOnSdl.h"
 
 // The game's own mini-games as a player meets them: each opened by its resource over level 12

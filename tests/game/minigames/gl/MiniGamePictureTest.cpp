@@ -12,10 +12,10 @@
 #include "engine/video/image/SoftwareImage.h"
 #include "game/minigames/MiniGameDanceScene.h"
 #include "game/minigames/MiniGameRoulScene.h"
+#include "headless/game/app/GameOnSdl.h"
+#include "headless/game/level/LevelHarness.h"
 #include "support/GoldenImage.h"
-#include "tests/game/app/GameOnSdl.h"
 #include "tests/game/level/FixtureDanceAndRoulette.h"
-#include "tests/game/level/LevelHarness.h"
 #include "tests/game/level/gl/LevelOnSdl.h"
 
 // The dance track and the roulette wheel of the tests' scene files as a player would see them

@@ -7,8 +7,8 @@
 #include "game/config/ResourceConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/level/LocationNode.h"
+#include "headless/game/app/GameOnSdl.h"
 #include "support/GoldenImage.h"
-#include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
 #include "tests/game/screens/gl/HalfSizePicture.h"
 
@@ -43,9 +43,9 @@ TEST_F(GamePlayScenePictureTest, InLevelScreenAtAFixedMomentOfPlay) {
     config.targetMoney = 100;
     show();
     harness.advance(20);
-    level->addMoney(150, 5, CVector3d(), CStringW());
+    level->addMoney(150, MoneyComponent::Other, CVector3d(), CStringW());
     harness.advance(120);
-    level->addMoney(42, 0, CVector3d(520, 420, 0), u"Thanks!");
+    level->addMoney(42, MoneyComponent::CheckOut, CVector3d(520, 420, 0), u"Thanks!");
     harness.advance(10);
     const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
     ASSERT_TRUE(picture);
@@ -65,7 +65,7 @@ TEST_F(GamePlayScenePictureTest, ClosedDayWithFourDigitsOfMoneyAndAColourMatch) 
     pad.setColor(client.getColor());
     client.placeAtClientPoint(pad);
     client.moveToLocation(&pad);
-    level->addMoney(1120, 5, CVector3d(), CStringW());
+    level->addMoney(1120, MoneyComponent::Other, CVector3d(), CStringW());
     harness.advance(200);
     const CRefPointer<CEvent> closed(new GLevelClosedEvent);
     screen->OnEvent(*closed);

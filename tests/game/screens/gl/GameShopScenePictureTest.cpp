@@ -3,8 +3,8 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "game/config/GameEvents.h"
+#include "headless/game/app/GameOnSdl.h"
 #include "support/GoldenImage.h"
-#include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/GameShopScenePurchaseFixture.h"
 #include "tests/game/screens/gl/HalfSizePicture.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/io/ProfileManager.h"
 #include "game/screens/MapScene.h"
+#include "headless/game/app/GameOnSdl.h"
 #include "support/GoldenImage.h"
-#include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/game/screens/gl/HalfSizePicture.h"
 

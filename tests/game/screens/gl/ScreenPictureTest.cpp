@@ -16,8 +16,8 @@
 #include "game/screens/AwardUnlockedScene.h"
 #include "game/screens/GameNewClientScene.h"
 #include "game/screens/LoadingLevelScene.h"
+#include "headless/game/app/GameOnSdl.h"
 #include "support/GoldenImage.h"
-#include "tests/game/app/GameOnSdl.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/game/screens/gl/HalfSizePicture.h"
 

@@ -16,8 +16,8 @@
 #include "engine/platform/VantorDeviceWin32.h"
 #include "engine/platform/host/SdlPlatform.h"
 #include "engine/video/image/ImageLoaderManager.h"
-#include "io/ScopedEnvironment.h"
-#include "io/TempFolder.h"
+#include "headless/io/ScopedEnvironment.h"
+#include "headless/io/TempFolder.h"
 #include "platform/DeviceFixture.h"
 
 // The program's own start on the process's SDL window system, under SDL's offscreen driver.
