@@ -114,13 +114,14 @@ std::optional<DayReport> LevelBot::playDayInScreen(int32_t levelIndex, int32_t d
 void LevelBot::tick() {
     GGameLevelScene& level = m_harness.level();
     Day& day = *m_day;
+    ++day.frame;
     if (SceneNode* game = level.getMiniGame(); game != nullptr && level.isMiniGameOpen()) {
         day.miniGames.tick(*game);
         return;
     }
     // The eye goes on looking while the hand is busy.
     BotAction action = day.planner.next();
-    const bool noticed = !action.empty() && day.eye.hasNoticed(action.cause(), m_harness.tick());
+    const bool noticed = !action.empty() && day.eye.hasNoticed(action.cause(), day.frame);
     if (day.actor.isBusy()) {
         day.actor.tick();
         return;
@@ -130,7 +131,7 @@ void LevelBot::tick() {
     day.eye.actedOn(action.cause());
     day.planner.commit(action);
     if (m_settings.log)
-        std::fprintf(stderr, "%6u %s\n", m_harness.tick(), action.what.c_str());
+        std::fprintf(stderr, "%6u %s\n", day.frame, action.what.c_str());
     day.actor.start(std::move(action));
     day.actor.tick();
 }

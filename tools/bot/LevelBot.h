@@ -49,6 +49,9 @@ private:
         BotPlanner planner;
         BotActor actor;
         MiniGamePlayer miniGames;
+        // Frames played: the eye's clock, whichever clock drives the day (the harness's or the
+        // program's screens).
+        uint32_t frame = 0;
     };
 
     std::optional<DayReport> playDayInScreen(int32_t levelIndex, int32_t difficulty);

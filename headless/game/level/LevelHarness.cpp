@@ -102,6 +102,9 @@ void LevelHarness::stop() {
 GGameLevelScene* LevelHarness::loadLevel(int32_t levelIndex, int32_t difficulty) {
     if (m_level)
         closeLevel();
+    // The screens of a day played as the program plays it go with their stand-in.
+    if (game.application().getSceneManager()->getCurrentScene() != m_screen.get())
+        openScreen();
     resetReceiverOrder();
     m_levelIndex = levelIndex;
     m_difficulty = difficulty;

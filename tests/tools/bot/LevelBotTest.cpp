@@ -40,6 +40,10 @@ struct LevelCase {
 
 class LevelBotDaysTest : public LevelBotTest, public testing::WithParamInterface<LevelCase> {};
 
+// Days through the in-level screen load what the program's intro loads, which the harness's own
+// days do without: they run in a game of their own.
+class LevelBotInScreenTest : public LevelBotTest {};
+
 // Level 1 and level 3, whose clients ask for drinks the hero fetches from the machine.
 TEST_P(LevelBotDaysTest, FinishesTheDayWithoutLosingClients) {
     const LevelCase day = GetParam();
@@ -69,7 +73,7 @@ TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayWhateverWasPlayedBefore) {
 
 // From the loading screen through the in-level screen's pop-ups, as the program plays it: the
 // day passes and is the same after another one.
-TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayInTheInLevelScreen) {
+TEST_F(LevelBotInScreenTest, TheSameSeedGivesTheSameDayInTheInLevelScreen) {
     const auto inScreen = [](int32_t level, uint32_t seed) {
         LevelBot bot(*harness, BotSettings{BotStrength::Good, seed, false, true});
         const std::optional<DayReport> day = bot.playDay(level, 1);

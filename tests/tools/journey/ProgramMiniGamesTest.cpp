@@ -23,14 +23,14 @@
 // client gets the game's hearts and the day goes on.
 namespace {
 
-constexpr int32_t kLevel = 14;
+constexpr int32_t kLevel = 20;
 constexpr uint32_t kSwitchMs = 5000;
 constexpr uint32_t kDayMs = 150000;
 constexpr float kFullHearts = 5;
 
 class ProgramMiniGamesTest : public ::testing::Test {
 protected:
-    // A player at level 2.3 on Easy without tutorials, on whose profile the game starts again.
+    // A player at level 2.9 on Easy without tutorials, on whose profile the game starts again.
     void startAtLevel() {
         ASSERT_TRUE(game().start());
         CProfileParameters& player = game().player();
