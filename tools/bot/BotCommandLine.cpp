@@ -20,7 +20,7 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
 
 const char* BotCommandLine::usage() {
     return "usage: velmora-bot [--level N | --all] [--difficulty 0|1|both] "
-           "[--strength good|strong|both] [--seeds K] [--log]";
+           "[--strength good|strong|both] [--seeds K] [--screen] [--log]";
 }
 
 std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::string>& arguments,
@@ -37,8 +37,9 @@ std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::strin
                 line.levels.push_back(level);
             continue;
         }
-        if (option == "--log") {
-            line.log = true;
+        if (option == "--log" || option == "--screen") {
+            line.log = line.log || option == "--log";
+            line.inLevelScreen = line.inLevelScreen || option == "--screen";
             continue;
         }
         if (i + 1 >= arguments.size()) {

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         for (const int32_t difficulty : line->difficulties) {
             for (const BotStrength strength : line->strengths) {
                 for (uint32_t seed = 1; seed <= line->seeds; ++seed) {
-                    LevelBot bot(harness, BotSettings{strength, seed, line->log});
+                    LevelBot bot(harness,
+                                 BotSettings{strength, seed, line->log, line->inLevelScreen});
                     const std::optional<DayReport> day = bot.playDay(level, difficulty);
                     if (!day) {
                         std::fprintf(stderr, "velmora-bot: level %d (difficulty %d) did not load\n",

@@ -20,6 +20,9 @@ struct BotSettings {
     uint32_t seed = 1;
     // Each action on the error stream, with its frame.
     bool log = false;
+    // The day played in the in-level screen, as the program plays it (its pop-ups, its display
+    // and the awards it shows), rather than under the harness's stand-in.
+    bool inLevelScreen = false;
 
     bool isStrong() const { return strength == BotStrength::Strong; }
     // Milliseconds from what the screen shows to the player's decision, drawn in [min, max]

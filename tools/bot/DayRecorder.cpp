@@ -81,6 +81,15 @@ void DayRecorder::watchSuperPads() {
 }
 
 DayReport DayRecorder::finish(const LevelRun& run) {
+    DayReport report = figures(run);
+    int32_t swaps = 0;
+    for (const GMoneyEarnedEvent* earned : run.trace.eventsOf<GMoneyEarnedEvent>())
+        swaps += earned->getComponent() == MoneyComponent::SwapBonus ? 1 : 0;
+    reportAwards(report, swaps);
+    return report;
+}
+
+DayReport DayRecorder::figures(const LevelRun& run) {
     tick();
     GGameLevelScene& level = m_harness.level();
     level.settleMoney();
@@ -102,10 +111,6 @@ DayReport DayRecorder::finish(const LevelRun& run) {
     }
     report.fiveHeartServices = m_fiveHeartServices;
     report.levelSeconds = double(run.ticks) * GGameLevelScene::kTickMs / 1000.0;
-    int32_t swaps = 0;
-    for (const GMoneyEarnedEvent* earned : run.trace.eventsOf<GMoneyEarnedEvent>())
-        swaps += earned->getComponent() == MoneyComponent::SwapBonus ? 1 : 0;
-    reportAwards(report, swaps);
     return report;
 }
 

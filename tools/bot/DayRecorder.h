@@ -27,6 +27,8 @@ public:
     void tick();
     // The report of the finished day; the level's money settled first, as the screen does.
     DayReport finish(const LevelRun& run);
+    // The same without the awards, which the game's own screens report where they run.
+    DayReport figures(const LevelRun& run);
 
 private:
     // Sees the clients' events as they reach the level.

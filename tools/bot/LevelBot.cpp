@@ -4,16 +4,21 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Random.h"
+#include "game/config/Award.h"
+#include "game/config/AwardTracker.h"
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
 #include "headless/game/level/LevelHarness.h"
 #include "tools/bot/DayRecorder.h"
+#include "tools/bot/ScreenDay.h"
 
 namespace {
 
 // Past the day's own length: mini-games stop its clock, and the last clients finish.
 constexpr uint32_t kExtraSeconds = 600;
 constexpr uint32_t kTicksPerSecond = 1000 / GGameLevelScene::kTickMs;
+// The longest day, with the loading, the shop and the pop-ups before it.
+constexpr uint32_t kScreenDayTicks = (300 + kExtraSeconds) * kTicksPerSecond;
 
 uint32_t mix(uint32_t seed, int32_t levelIndex, int32_t difficulty, uint32_t salt) {
     uint32_t value = seed * 0x9E3779B1u ^ uint32_t(levelIndex) * 0x85EBCA77u ^
@@ -41,7 +46,19 @@ void LevelBot::seedDay(int32_t levelIndex, int32_t difficulty) {
                                   mix(m_settings.seed, levelIndex, difficulty, 2));
 }
 
+void LevelBot::seedLoading(int32_t levelIndex, int32_t difficulty) {
+    CEngineServices::instance()->getRandom()->seed(mix(m_settings.seed, levelIndex, difficulty, 0));
+}
+
+void LevelBot::startDay(GGameLevelScene& level, int32_t difficulty) {
+    const int32_t levelIndex = level.getLevelConfig()->levelIndex;
+    seedDay(levelIndex, difficulty);
+    level.getRandom().seed(mix(m_settings.seed, levelIndex, difficulty, 3));
+}
+
 std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficulty) {
+    if (m_settings.inLevelScreen)
+        return playDayInScreen(levelIndex, difficulty);
     seedDay(levelIndex, difficulty);
     m_harness.renderSound = false;
     m_harness.setDragViaClick(true);
@@ -66,16 +83,45 @@ std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficult
     return report;
 }
 
+// From the loading screen on, as the program plays a level: the game's generator seeded as the
+// loading starts and again, with the bot's, as the day starts; the screen books the awards.
+std::optional<DayReport> LevelBot::playDayInScreen(int32_t levelIndex, int32_t difficulty) {
+    m_harness.renderSound = false;
+    m_harness.setDragViaClick(true);
+    if (!m_harness.openLoadingScreen(levelIndex, difficulty))
+        return std::nullopt;
+    seedLoading(levelIndex, difficulty);
+    std::optional<DayReport> report;
+    {
+        ScreenDay day(m_harness, *this, difficulty);
+        day.skipsTutorials = true;
+        for (uint32_t frame = 0; frame < kScreenDayTicks && day.step(); ++frame)
+            m_harness.advance(1);
+        report = day.report(levelIndex);
+    }
+    if (!report)
+        return std::nullopt;
+    report->strength = strengthName(m_settings.strength);
+    report->seed = m_settings.seed;
+    const GAwardTracker& awards = *m_harness.game.application().getAwardTracker();
+    for (int32_t award = 0; award < kAwardCount; ++award) {
+        if (awards.isAchieved(award) != 0)
+            report->awards.push_back(DayReport::awardName(award));
+    }
+    return report;
+}
+
 void LevelBot::tick() {
     GGameLevelScene& level = m_harness.level();
     Day& day = *m_day;
+    ++day.frame;
     if (SceneNode* game = level.getMiniGame(); game != nullptr && level.isMiniGameOpen()) {
         day.miniGames.tick(*game);
         return;
     }
     // The eye goes on looking while the hand is busy.
     BotAction action = day.planner.next();
-    const bool noticed = !action.empty() && day.eye.hasNoticed(action.cause(), m_harness.tick());
+    const bool noticed = !action.empty() && day.eye.hasNoticed(action.cause(), day.frame);
     if (day.actor.isBusy()) {
         day.actor.tick();
         return;
@@ -85,7 +131,7 @@ void LevelBot::tick() {
     day.eye.actedOn(action.cause());
     day.planner.commit(action);
     if (m_settings.log)
-        std::fprintf(stderr, "%6u %s\n", m_harness.tick(), action.what.c_str());
+        std::fprintf(stderr, "%6u %s\n", day.frame, action.what.c_str());
     day.actor.start(std::move(action));
     day.actor.tick();
 }

@@ -12,6 +12,7 @@
 #include "tools/bot/DayReport.h"
 #include "tools/bot/MiniGamePlayer.h"
 
+class GGameLevelScene;
 class LevelHarness;
 
 // A player of the game's levels through the level harness's mouse. playDay loads the level,
@@ -24,6 +25,14 @@ public:
 
     // None when the level does not load.
     std::optional<DayReport> playDay(int32_t levelIndex, int32_t difficulty);
+
+    // A day that the game's own screens opened and are about to start, played from now on by
+    // tick(): the generators seeded as playDay seeds them.
+    void startDay(GGameLevelScene& level, int32_t difficulty);
+
+    // The game's generator as the level starts to load, so that what the loading draws (the
+    // clients' first looks and idle times) comes from the day's seed too.
+    void seedLoading(int32_t levelIndex, int32_t difficulty);
 
     // One frame of play: the mini-game on show, else what the player sees, the next click or
     // decision.
@@ -40,8 +49,12 @@ private:
         BotPlanner planner;
         BotActor actor;
         MiniGamePlayer miniGames;
+        // Frames played: the eye's clock, whichever clock drives the day (the harness's or the
+        // program's screens).
+        uint32_t frame = 0;
     };
 
+    std::optional<DayReport> playDayInScreen(int32_t levelIndex, int32_t difficulty);
     // The game's generator from the seed and the day played, and the bot's own.
     void seedDay(int32_t levelIndex, int32_t difficulty);
 

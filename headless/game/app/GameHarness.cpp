@@ -111,6 +111,12 @@ void GameHarness::advance(uint32_t milliseconds) {
     }
 }
 
+void GameHarness::advanceFrame(uint32_t milliseconds) {
+    clock.advanceMs(milliseconds);
+    runMessages();
+    m_startup->runOnce();
+}
+
 void GameHarness::runMessages() {
     while (host.queuedMessages() > 0 && m_startup->runOnce()) {
     }

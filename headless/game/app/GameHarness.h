@@ -43,6 +43,9 @@ public:
 
     // Runs the main loop for that many milliseconds of game time, one frame every 20 ms.
     void advance(uint32_t milliseconds);
+    // One pass of the main loop after that much game time, as a slow machine runs it: the
+    // game's updates catch up in their own steps and one frame is drawn.
+    void advanceFrame(uint32_t milliseconds);
     // Delivers the messages queued on the window layer.
     void runMessages();
     // Queues a key's press and release, with the character it gives (0 for none).

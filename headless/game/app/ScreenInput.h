@@ -46,4 +46,21 @@ inline void clickNode(GameHarness& game, const BaseNode& node) {
     click(game, centreOf(node));
 }
 
+// The pointer rests there: the window layer's cursor goes along, as the screens that ask it
+// where the pointer is (the shop, the buttons that check the release) see it.
+inline void pointTo(GameHarness& game, const CVector3d& at) {
+    HostRect window;
+    game.host.getWindowRect(game.window(), window);
+    game.host.cursorPosition = {window.left + int32_t(at.x), window.top + int32_t(at.y)};
+    moveTo(game, at);
+}
+
+// A click with the cursor there, as a player's hand makes it.
+inline void press(GameHarness& game, const BaseNode& node) {
+    const CVector3d at = centreOf(node);
+    pointTo(game, at);
+    post(game, WM_LBUTTONDOWN, at);
+    post(game, WM_LBUTTONUP, at);
+}
+
 } // namespace screen_input

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/SoundPack.h"
 #include "engine/audio/SoundPlayer.h"
@@ -90,6 +91,7 @@ bool LevelHarness::start() {
 }
 
 void LevelHarness::stop() {
+    m_introContent.clear();
     m_level = nullptr;
     m_screen = nullptr;
     m_config = nullptr;
@@ -100,6 +102,9 @@ void LevelHarness::stop() {
 GGameLevelScene* LevelHarness::loadLevel(int32_t levelIndex, int32_t difficulty) {
     if (m_level)
         closeLevel();
+    // The screens of a day played as the program plays it go with their stand-in.
+    if (game.application().getSceneManager()->getCurrentScene() != m_screen.get())
+        openScreen();
     resetReceiverOrder();
     m_levelIndex = levelIndex;
     m_difficulty = difficulty;
@@ -108,12 +113,65 @@ GGameLevelScene* LevelHarness::loadLevel(int32_t levelIndex, int32_t difficulty)
     m_tick = 0;
     m_screen->tick = 0;
     GAwardTracker& awards = *game.application().getAwardTracker();
-    awards.loadProgress(CStringW());
-    awards.loadViewState(CStringW());
+    awards.loadProgress(startAwardProgress);
+    awards.loadViewState(startAwardViewState);
     if (!loadConfiguration(levelIndex, difficulty) || !loadScene())
         return nullptr;
     playLevel();
     return m_level.get();
+}
+
+bool LevelHarness::openLoadingScreen(int32_t levelIndex, int32_t difficulty) {
+    // The screens of a day before, with its results, go with their stand-in.
+    if (game.application().getSceneManager()->getCurrentScene() != m_screen.get())
+        openScreen();
+    if (m_introContent.empty() && !loadIntroContent())
+        return false;
+    m_levelIndex = levelIndex;
+    m_difficulty = difficulty;
+    CProfileParameters& player = game.player();
+    player.setInt("PlayerDifficulty", difficulty);
+    player.setInt("LevelIndex", levelIndex);
+    player.setBool("ShowTutorialOn", false);
+    GAwardTracker& awards = *game.application().getAwardTracker();
+    awards.loadProgress(startAwardProgress);
+    awards.loadViewState(startAwardViewState);
+    return m_screen->openSceneFile(u"scenes/LoadingLevelScene.qscn", false,
+                                   CNameId(CString("NavFrom")),
+                                   CNameId(CString("NavTo"))) != nullptr;
+}
+
+// The pictures, particles and the menus' templates that the program's intro loads before any
+// level, held for the harness's run: the screen's controls take their looks from them, and the
+// effects of the screen and the level draw their particles.
+bool LevelHarness::loadIntroContent() {
+    const uint32_t atlases = contentType("atxc");
+    const uint32_t particles = contentType("prtc");
+    const struct {
+        uint32_t type;
+        const char16_t* file;
+    } kLoaded[] = {
+        {atlases, u"atlases/Characters.xml"},
+        {atlases, u"atlases/CharactersS.xml"},
+        {atlases, u"atlases/Locations.xml"},
+        {atlases, u"atlases/Map.xml"},
+        {atlases, u"atlases/MainMenu.xml"},
+        {particles, u"levels/common/ParticleCollection.xml"},
+        {particles, u"scenes/ParticleCollection.xml"},
+        {contentType("snod"), u"scenes/TemplateCollection.qscn"},
+    };
+    for (const auto& loaded : kLoaded) {
+        CRefPointer<CContent> held = content().load(loaded.type, loaded.file, true);
+        if (!held)
+            return false;
+        m_introContent.push_back(std::move(held));
+    }
+    auto* looks = static_cast<BaseNode*>(m_introContent.back().get());
+    if (!looks->isKindOf(TemplateCollectionNode::kTypeId))
+        return false;
+    game.application().getSceneManager()->setTemplateCollection(
+        static_cast<TemplateCollectionNode*>(looks));
+    return true;
 }
 
 // What the previous level posted reaches it, not the next one, which shares its manager; then

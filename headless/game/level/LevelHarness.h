@@ -78,10 +78,18 @@ public:
     // The level of that number for a player of that difficulty (0 hard, 1 easy): the
     // configuration read again, the level's upgrades applied, its templates, scene and walk
     // grid loaded, then the level opened in the stand-in screen, reset, played, upgraded and
-    // laid out. None when a step fails. The award progress starts from nothing, and each level
-    // opens in a new stand-in screen, as the game opens a new gameplay screen for each, so that
-    // what was played before leaves nothing behind that the level runs on.
+    // laid out. None when a step fails. The award progress starts from the one below, and each
+    // level opens in a new stand-in screen, as the game opens a new gameplay screen for each, so
+    // that what was played before leaves nothing behind that the level runs on.
     GGameLevelScene* loadLevel(int32_t levelIndex = 1, int32_t difficulty = 1);
+    // The level of that number for a player of that difficulty, loaded by the game's own
+    // loading screen, opened over the stand-in as the map opens it: from there the game's
+    // screens take the day on (the shop, then the in-level screen with its pop-ups), without
+    // tutorials, while time moves by advance(). False when the screen does not open.
+    bool openLoadingScreen(int32_t levelIndex, int32_t difficulty);
+    // A level that the game's own screens opened, played from now on through this harness's
+    // mouse as a level loaded here is; its day runs on the game's clock, not by advance().
+    void follow(GGameLevelScene& level) { m_level = CRefPointer<GGameLevelScene>::share(&level); }
 
     // Runs that many 20 ms frames.
     void advance(uint32_t frames);
@@ -124,6 +132,10 @@ public:
     GameHarness game;
     // Render the loopback mix after each frame; off for a game on real OpenAL output.
     bool renderSound = true;
+    // The award progress and view state every level starts from, as a profile stores them;
+    // nothing while empty.
+    CStringW startAwardProgress;
+    CStringW startAwardViewState;
     // The screen arms the client queue only for a level without a tutorial, whose actions let
     // the clients come.
     bool armClientQueue = true;
@@ -132,6 +144,7 @@ private:
     void closeLevel();
     void openScreen();
     void resetReceiverOrder();
+    bool loadIntroContent();
     bool loadConfiguration(int32_t levelIndex, int32_t difficulty);
     bool loadScene();
     void playLevel();
@@ -140,6 +153,7 @@ private:
     void post(uint32_t message, const CVector3d& at);
 
     CRefPointer<LevelStandInScreen> m_screen;
+    std::vector<CRefPointer<CContent>> m_introContent;
     CRefPointer<GGameLevelScene> m_level;
     CRefPointer<GLevelConfig> m_config;
     UpgradeCatalog* m_catalog = nullptr;

@@ -7,8 +7,9 @@
 #include "tools/bot/LevelBot.h"
 
 // The playing bot on the shipped levels: it finishes the first level and the first with the
-// drinks machine, the same seed gives the same day whatever was played before, every client of
-// the queue comes, and the strong bot earns at least what the good one does.
+// drinks machine, the same seed gives the same day whatever was played before (under the
+// stand-in and in the in-level screen), every client of the queue comes, and the strong bot earns
+// at least what the good one does.
 namespace {
 
 class LevelBotTest : public testing::Test {
@@ -39,6 +40,10 @@ struct LevelCase {
 
 class LevelBotDaysTest : public LevelBotTest, public testing::WithParamInterface<LevelCase> {};
 
+// Days through the in-level screen load what the program's intro loads, which the harness's own
+// days do without: they run in a game of their own.
+class LevelBotInScreenTest : public LevelBotTest {};
+
 // Level 1 and level 3, whose clients ask for drinks the hero fetches from the machine.
 TEST_P(LevelBotDaysTest, FinishesTheDayWithoutLosingClients) {
     const LevelCase day = GetParam();
@@ -64,6 +69,22 @@ TEST_F(LevelBotTest, TheSameSeedGivesTheSameDayWhateverWasPlayedBefore) {
     play(3, 0, BotStrength::Good, 2);
     const DayReport again = play(16, 1, BotStrength::Good, 1);
     EXPECT_EQ(again.toJson(), first.toJson());
+}
+
+// From the loading screen through the in-level screen's pop-ups, as the program plays it: the
+// day passes and is the same after another one.
+TEST_F(LevelBotInScreenTest, TheSameSeedGivesTheSameDayInTheInLevelScreen) {
+    const auto inScreen = [](int32_t level, uint32_t seed) {
+        LevelBot bot(*harness, BotSettings{BotStrength::Good, seed, false, true});
+        const std::optional<DayReport> day = bot.playDay(level, 1);
+        EXPECT_TRUE(day.has_value()) << "level " << level;
+        return day.value_or(DayReport());
+    };
+    const DayReport first = inScreen(2, 3);
+    EXPECT_TRUE(first.passed);
+    EXPECT_GT(first.served, 0);
+    inScreen(4, 1);
+    EXPECT_EQ(inScreen(2, 3).toJson(), first.toJson());
 }
 
 // Two clients of level 27 waited for the end of a dance that the client before them never

@@ -1,0 +1,77 @@
+#include "tools/journey/JourneyCommandLine.h"
+
+#include <cstdlib>
+
+#include "game/config/LevelNumbering.h"
+
+namespace {
+
+std::optional<int64_t> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+// "3,13,43": levels of the plan, none twice.
+std::optional<std::set<int32_t>> levelList(const std::string& text) {
+    std::set<int32_t> levels;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        const std::optional<int64_t> level = wholeNumber(text.substr(start, end - start));
+        if (!level || *level < 1 || *level > GLevelNumbering::kLastLevel ||
+            !levels.insert(int32_t(*level)).second)
+            return std::nullopt;
+        start = end + 1;
+    }
+    return levels;
+}
+
+} // namespace
+
+const char* journeyUsage() {
+    return "usage: velmora-journey [--difficulty 0|1|both] [--strength good|strong] [--seed N] "
+           "[--short | --bot-levels N,N,...] [--no-compare] [--log]";
+}
+
+std::optional<JourneySettings> parseJourneyCommandLine(const std::vector<std::string>& arguments,
+                                                       std::string& error) {
+    JourneySettings settings;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "--short" || option == "--no-compare" || option == "--log") {
+            if (option == "--short") {
+                const JourneySettings shortened = JourneySettings::shortJourney();
+                settings.difficulties = shortened.difficulties;
+                settings.botLevels = shortened.botLevels;
+                settings.probedMaps = shortened.probedMaps;
+            }
+            settings.compareDays = settings.compareDays && option != "--no-compare";
+            settings.log = settings.log || option == "--log";
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = "unknown option or missing value: " + option;
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        const std::optional<int64_t> number = wholeNumber(value);
+        if (option == "--difficulty" && (value == "0" || value == "1" || value == "both")) {
+            settings.difficulties =
+                value == "both" ? std::vector<int32_t>{1, 0} : std::vector<int32_t>{value == "1"};
+        } else if (option == "--strength" && strengthNamed(value)) {
+            settings.strength = *strengthNamed(value);
+        } else if (option == "--seed" && number && *number >= 1) {
+            settings.seed = uint32_t(*number);
+        } else if (option == "--bot-levels" && levelList(value)) {
+            settings.botLevels = *levelList(value);
+        } else {
+            error = "bad option: " + option + " " + value;
+            return std::nullopt;
+        }
+    }
+    return settings;
+}
