@@ -4,9 +4,10 @@
 The description (content/media/levels.json) gives level 1 as it is played, and the rules that
 grow the other levels of the four acts of eleven from it: each act's setting, hero and colours
 (the second number from the place "morePlacesFrom" of the act on), the day's length and the
-number of clients by place and act (and the act's "extraClients"), the client types as they
-are introduced, and from which place of an act friends come in pairs, and the locations and
-staff that come in at their levels. The clients of a level are drawn from the types known by
+number of clients by place and act (and the act's "extraClients", and a level's own in
+"levelExtraClients"; never fewer than the level before in the act), who come within the first "lastArrival" of the day (or the act's own),
+the client types as they are introduced, and from which place of an act friends come in pairs,
+and the locations and staff that come in at their levels. The clients of a level are drawn from the types known by
 then, each with one of its type's wish lists ("clientWishLists", else "wishLists") whose
 places the level builds ("wishListNeeds") and whose first level it has reached
 ("wishListFrom"); friends who come as two take wish lists that start on the dance pads
@@ -40,17 +41,18 @@ Written into the content folder:
 
 The targets follow the playing bot's figures of the level and difficulty ("level-figures.json"
 beside the description, written by tools/level-figures.py): pass is 0.70 of the good player's
-lowest money, expert 0.97 of it but at most 0.95 of master, master 0.99 of the strong player's
-lowest but above all of the good player's days but 20% (Easy: 50%); the hearts targets 0.70
-and 0.97 of the good player's lowest hearts. Then, act by act, each run of levels where a
-target falls is set to its average, so that targets never fall within an act; master is cut
-back to the strong player's best wherever it is higher, and a level is lowered to the next
-one's target where that left them falling. Easy asks at most 0.85 of Hard, and for master at
-most what Hard asks; its targets are made to rise alike. Last, each is rounded down for
-display (hearts whole, money in tens), and a grade the figures leave no higher than the one
-below it is put a step (10, one heart) above it (expert lowered under master where it can be). A level the bot has not measured keeps the
-flat rule: the difficulty's "moneyPerClient" and "heartsPerClient" times its clients, level 1
-its "first".
+lowest money, expert 0.97 of it but at most 0.95 of the strong player's lowest; the hearts
+targets 0.70 and 0.97 of the good player's lowest hearts. Then, act by act, each run of levels
+where a target falls is set to its average, so that targets never fall within an act; a level
+is lowered to the next one's target where that left them falling. Easy asks at most 0.85 of
+Hard; its targets are made to rise alike. Master is set act by act: of the rising runs of
+amounts as shown, each at most the strong player's best day of its level (and for Easy what
+Hard asks there), the one the most strong days reach while at most 33% of the act's good days
+do (Easy: 60%); the highest of equals. Last, each is rounded down for display (hearts whole,
+money in tens), and a grade the figures leave no higher than the one below it is put a step
+(10, one heart) above it (expert lowered under master where it can be). A level the bot has
+not measured keeps the flat rule: the difficulty's "moneyPerClient" and "heartsPerClient"
+times its clients, level 1 its "first".
 
 Places 10 and 11 end an act: from either, the next level is the next act's first, so a place
 11 is met only by a player who goes back to the map for it. It may only repeat what its act
@@ -84,9 +86,9 @@ DIFFICULTY_NAMES = {HARD: "hard", "LevelConfigsEasy.xml": "easy"}
 PASS_OF_GOOD_LOWEST = 0.70
 EXPERT_OF_GOOD_LOWEST = 0.97
 EXPERT_CAP_OF_MASTER = 0.95
-MASTER_OF_STRONG_LOWEST = 0.99
-# The share of the good player's days of a level that may reach master, by difficulty.
-GOOD_MASTER_SHARE = {"hard": 0.20, "easy": 0.50}
+# The share of the good player's days of an act that may reach master, by difficulty: on Hard a
+# little under the goal of 35%, so that a good player's run still holds 30 levels at expert.
+GOOD_MASTER_SHARE = {"hard": 0.33, "easy": 0.60}
 MONEY_STEP = 10
 EASY_SHARE_OF_HARD = 0.85
 # Master asks of Easy what it asks of Hard at most: a lower share would hand it to every player.
@@ -115,10 +117,13 @@ def day_seconds(plan, level):
 
 
 def clients_count(plan, level):
+    """The level's clients by the rule, and never fewer than the level before it in its act."""
     act, place = act_and_place(level)
     rule = plan["clientsCount"]
-    return (rule["base"] + rule["perPlace"] * place + rule["perAct"] * act +
-            rule["everyThirdPlace"] * (place // 3) + plan["acts"][act]["extraClients"])
+    count = (rule["base"] + rule["perPlace"] * place + rule["perAct"] * act +
+             rule["everyThirdPlace"] * (place // 3) + plan["acts"][act]["extraClients"] +
+             plan.get("levelExtraClients", {}).get(str(level), 0))
+    return max(count, clients_count(plan, level - 1)) if place > 1 else count
 
 
 def client_pool(plan, level):
@@ -209,7 +214,7 @@ def queue(plan, level):
                         "Colors": ";".join(picked)})
         left -= size
     # Spread over the first part of the day, each delay counted from the entry before.
-    last = plan["lastArrival"] * day_seconds(plan, level) * 1000
+    last = plan["acts"][act].get("lastArrival", plan["lastArrival"]) * day_seconds(plan, level) * 1000
     spacing = (last - 2000) / max(1, len(entries) - 1)
     for index, entry in enumerate(entries):
         delay = 2000 if index == 0 else spacing * random_source.uniform(0.7, 1.3)
@@ -277,13 +282,8 @@ def flat_targets(plan, difficulty, level):
 def measured_targets(days, difficulty_name):
     """A level's targets from the bot's figures of one difficulty (see the module's text)."""
     good, strong = days["good"], days["strong"]
-    # Master follows the strong player's worst day, yet stays above all but a few of the good
-    # player's days, though never above the strong player's best; expert follows the good
-    # player's worst day.
-    good_days = sorted(good["moneyBySeed"])
-    above = len(good_days) - 1 - int(len(good_days) * GOOD_MASTER_SHARE[difficulty_name])
-    master = min(max(MASTER_OF_STRONG_LOWEST * min(strong["moneyBySeed"]),
-                     good_days[max(0, above)] + MONEY_STEP), strong["moneyBest"])
+    # Master is set act by act (rising_masters); until then, the strong player's worst day.
+    master = min(strong["moneyBySeed"])
     expert = min(EXPERT_OF_GOOD_LOWEST * good["moneyMin"], EXPERT_CAP_OF_MASTER * master)
     return {"TargetMoney": PASS_OF_GOOD_LOWEST * good["moneyMin"],
             "TargetExpertMoney": expert,
@@ -353,14 +353,78 @@ def plan_targets(plan, figures):
         best[file_name] = {level: days[str(level)]["strong"]["moneyBest"]
                            for level in range(1, LEVELS + 1) if str(level) in days}
     hard = within_acts(reachable(pool_within_acts(raw[HARD]), best[HARD]))
+    rising_masters(hard, measured.get("hard", {}), "hard")
     for file_name, by_level in raw.items():
         if file_name == HARD:
             continue
         pool_within_acts(capped(by_level, hard))
         within_acts(reachable(capped(by_level, hard), best[file_name]))
+        rising_masters(by_level, measured.get(DIFFICULTY_NAMES[file_name], {}),
+                       DIFFICULTY_NAMES[file_name], hard)
     return {file_name: {level: apart({name: shown(name, value) for name, value in values.items()})
                         for level, values in by_level.items()}
             for file_name, by_level in raw.items()}
+
+
+def rising_masters(by_level, days, difficulty_name, hard=None):
+    """Master through each act the bot measured whole: of the rising runs of amounts, each at
+    most the strong player's best day of its level (and what Hard asks there), the one the most
+    strong days reach while at most the act's share of good days do (else the fewest good days
+    a run can have); the highest of equals."""
+    for levels in act_levels():
+        if not all(str(level) in days for level in levels):
+            continue
+        figures = [days[str(level)] for level in levels]
+        limits = [min(days[str(level)]["strong"]["moneyBest"],
+                      hard[level]["TargetMasterMoney"] if hard else math.inf)
+                  for level in levels]
+        # As shown: rounded down to the step, so the shares counted are those of the game.
+        amounts = sorted({shown("TargetMasterMoney", money)
+                          for one in figures for money in one["strong"]["moneyBySeed"]} |
+                         {shown("TargetMasterMoney", limit) for limit in limits})
+        good_days = sum(len(one["good"]["moneyBySeed"]) for one in figures)
+        most = int(GOOD_MASTER_SHARE[difficulty_name] * good_days + 1e-9)
+        for level, amount in zip(levels, best_rising_run(figures, limits, amounts, most)):
+            by_level[level]["TargetMasterMoney"] = amount
+    return by_level
+
+
+def best_rising_run(levels, limits, amounts, most_good):
+    """The rising run of amounts, one a level within its limit, that the most strong days
+    reach while at most most_good good days do, else the fewest good days; the highest of
+    equals."""
+    width = len(amounts)
+    worst = -1
+    top = sum(len(one["good"]["moneyBySeed"]) for one in levels)
+    # best[good][i]: the most strong days reaching the levels so far, the last asking
+    # amounts[i] or less, with that many good days reaching them; picks to trace it back.
+    best = [[0] * width] + [[worst] * width for _ in range(top)]
+    picks = []
+    for figures, limit in zip(levels, limits):
+        reach = [(sum(day >= money for day in figures["strong"]["moneyBySeed"]),
+                  sum(day >= money for day in figures["good"]["moneyBySeed"]))
+                 for money in amounts]
+        after = [[worst] * width for _ in range(top + 1)]
+        pick = [[None] * width for _ in range(top + 1)]
+        for good in range(top + 1):
+            value, at = worst, None
+            for i, money in enumerate(amounts):
+                strong, good_here = reach[i]
+                before = good - good_here
+                if money <= limit and before >= 0 and best[before][i] > worst:
+                    if best[before][i] + strong >= value:
+                        value, at = best[before][i] + strong, (i, before)
+                after[good][i], pick[good][i] = value, at
+        best = after
+        picks.append(pick)
+    counts = [good for good in range(top + 1) if best[good][-1] > worst]
+    allowed = [good for good in counts if good <= most_good] or counts[:1]
+    good = max(allowed, key=lambda count: (best[count][-1], -count))
+    chosen, index = [], width - 1
+    for pick in reversed(picks):
+        index, good = pick[good][index]
+        chosen.append(amounts[index])
+    return list(reversed(chosen))
 
 
 def capped(by_level, hard):

@@ -2,7 +2,7 @@
 """The staged level plan's targets against the playing bot's figures of each level
 (content/media/level-figures.json): the table is fresh and holds enough days, the targets are
 what the plan's rule makes of it, the good player passes every day and reaches master on few
-days of each act (the strong one on nearly every day is the goal, not yet met), targets never
+days of each act while the strong one reaches it on nearly every day, targets never
 fall within an act and Easy never asks more than Hard, every award falls to a player somewhere
 in the plan but those named as out of reach, and the timed mini-games are won about two times
 in three by the good player, more by the strong one, and open about twice a day at most. It
@@ -28,10 +28,8 @@ REFRESH = ("cmake --build build/release --target level-figures (a Release build,
            "commit content/media/level-figures.json")
 
 # Awards no day of the plan can earn, with why; each is checked to stay out of reach, so the
-# list shrinks when the plan changes. With every bonus at its best (each client checked out at
-# five hearts for 1.2 times its services' money, each on its colour's pad in one unbroken run,
-# all check-outs of the day in one chain) the richest level, 42, pays about $8,400; the bots'
-# richest day is about $2,800.
+# list shrinks when the plan changes. The bots' richest day is about $3,400: the money awards
+# ask for three times that and more.
 KNOWN_UNREACHABLE = {
     "Money10000": "no level pays $10,000",
     "Money12500": "no level pays $12,500",
@@ -39,16 +37,6 @@ KNOWN_UNREACHABLE = {
     # Playing at a person's pace and by what the screen shows:
     "Colour9": "no day keeps a place's colour run going to 9",
 }
-
-# Acts where the good player reaches master on more days than the goal allows, with why; each
-# is checked to stay above it, so the list shrinks when the plan changes.
-GOOD_MASTERS_ABOVE_GOAL = {
-    ("hard", 1): "levels 1 to 3 pay both players the same on every day, and level 8 pays less "
-                 "than 6 and 7, whose master may not be higher",
-    ("easy", 1): "levels 1 to 3 pay both players the same on every day, and level 8 pays less "
-                 "than 6 and 7, whose master may not be higher",
-}
-
 
 # The shares of days, by act and difficulty, each player reaches a grade on.
 SEEDS_AT_LEAST = 8
@@ -142,17 +130,9 @@ class LevelCalibrationTest(unittest.TestCase):
         for difficulty in LISTS:
             for act in range(LEVELS // ACT_LENGTH + 1):
                 with self.subTest(difficulty=difficulty, act=act + 1):
-                    share = self.master_share(difficulty, "good", act)
-                    if (difficulty, act + 1) in GOOD_MASTERS_ABOVE_GOAL:
-                        self.assertGreater(share, GOOD_MASTERS_AT_MOST[difficulty])
-                    else:
-                        self.assertLessEqual(share, GOOD_MASTERS_AT_MOST[difficulty])
+                    self.assertLessEqual(self.master_share(difficulty, "good", act),
+                                         GOOD_MASTERS_AT_MOST[difficulty])
 
-    # The good and the strong player's days overlap: playing at a person's pace, the strong one
-    # earns 3 to 7% more on average, while one player's days of a level spread by about as
-    # much. Master above most of the good player's days is so reached by the strong one on 48
-    # to 89% of an act's days; this check holds the goal.
-    @unittest.expectedFailure
     def test_master_is_reached_by_the_strong_player_on_nearly_every_day(self):
         for difficulty in LISTS:
             for act in range(LEVELS // ACT_LENGTH + 1):
