@@ -4,9 +4,7 @@
 
 #include "game/config/LevelNumbering.h"
 
-namespace {
-
-std::optional<int64_t> wholeNumber(const std::string& text) {
+std::optional<int64_t> BotCommandLine::wholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 9)
         return std::nullopt;
     for (const char c : text) {
@@ -15,8 +13,6 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
     }
     return std::strtoll(text.c_str(), nullptr, 10);
 }
-
-} // namespace
 
 const char* BotCommandLine::usage() {
     return "usage: velmora-bot [--level N | --all] [--difficulty 0|1|both] "

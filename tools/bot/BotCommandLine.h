@@ -24,4 +24,6 @@ struct BotCommandLine {
     static std::optional<BotCommandLine> parse(const std::vector<std::string>& arguments,
                                                std::string& error);
     static const char* usage();
+    // The number written in decimal digits, at most nine of them; none for anything else.
+    static std::optional<int64_t> wholeNumber(const std::string& text);
 };

@@ -1,27 +1,19 @@
 #include "tools/journey/JourneyCommandLine.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "game/config/LevelNumbering.h"
+#include "tools/bot/BotCommandLine.h"
 
 namespace {
-
-std::optional<int64_t> wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    }
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
 
 // "3,13,43": levels of the plan, none twice.
 std::optional<std::set<int32_t>> levelList(const std::string& text) {
     std::set<int32_t> levels;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find(',', start), text.size());
-        const std::optional<int64_t> level = wholeNumber(text.substr(start, end - start));
+        const std::optional<int64_t> level =
+            BotCommandLine::wholeNumber(text.substr(start, end - start));
         if (!level || *level < 1 || *level > GLevelNumbering::kLastLevel ||
             !levels.insert(int32_t(*level)).second)
             return std::nullopt;
@@ -58,7 +50,7 @@ std::optional<JourneySettings> parseJourneyCommandLine(const std::vector<std::st
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
-        const std::optional<int64_t> number = wholeNumber(value);
+        const std::optional<int64_t> number = BotCommandLine::wholeNumber(value);
         if (option == "--difficulty" && (value == "0" || value == "1" || value == "both")) {
             settings.difficulties =
                 value == "both" ? std::vector<int32_t>{1, 0} : std::vector<int32_t>{value == "1"};
