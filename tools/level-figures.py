@@ -95,6 +95,34 @@ def without_targets(plan):
     return plan
 
 
+def content_files():
+    """The level content the bot's days depend on, besides the description."""
+    names = list(CONTENT_FILES)
+    for folder in CONTENT_FOLDERS:
+        names += files_under(folder, CONTENT_EXTENSIONS)
+    return names + [name for name in files_under(MINI_GAME_SCENES, CONTENT_EXTENSIONS)
+                    if os.path.basename(name).startswith("MiniGame")]
+
+
+def source_files():
+    """The code the bot's days depend on."""
+    return [name for folder in SOURCE_FOLDERS for name in files_under(folder)]
+
+
+def built_before_sources(bot):
+    """The bot program and its content archive (<build>/game/app/assets.qca), where one was
+    built before a source of it changed: days played with it are not the plan's."""
+    build = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(bot))))
+    archive = os.path.join(build, "game", "app", "assets.qca")
+    content = content_files() + [os.path.relpath(DESCRIPTION, ROOT), "tools/make-levels.py"]
+    stale = []
+    for built, sources in ((bot, source_files()), (archive, content)):
+        newest = max(os.path.getmtime(os.path.join(ROOT, name)) for name in sources)
+        if not os.path.exists(built) or os.path.getmtime(built) < newest:
+            stale.append(built)
+    return stale
+
+
 def key():
     """The hash of what the bot's days depend on, targets left out."""
     levels = load_tool("make-levels.py")
@@ -107,14 +135,7 @@ def key():
         lines = levels.level_list(plan, difficulty, targets[file_name]).splitlines()
         kept = "\n".join(line for line in lines if not line.lstrip().startswith("<Target"))
         parts.append((file_name, kept.encode()))
-    names = list(CONTENT_FILES)
-    for folder in CONTENT_FOLDERS:
-        names += files_under(folder, CONTENT_EXTENSIONS)
-    names += [name for name in files_under(MINI_GAME_SCENES, CONTENT_EXTENSIONS)
-              if os.path.basename(name).startswith("MiniGame")]
-    for folder in SOURCE_FOLDERS:
-        names += files_under(folder)
-    for name in sorted(set(names)):
+    for name in sorted(set(content_files() + source_files())):
         with open(os.path.join(ROOT, name), "rb") as source:
             parts.append((name.replace(os.sep, "/"), source.read()))
     digest = hashlib.sha256()
@@ -276,6 +297,10 @@ def main():
         with open(options.source, encoding="utf-8") as source:
             days = read_days(source)
     else:
+        stale = built_before_sources(options.bot)
+        if stale:
+            sys.exit("level-figures: built before their sources changed, build them first: " +
+                     ", ".join(stale))
         lines = play(options.bot, options.seeds, options.jobs)
         if options.save:
             with open(options.save, "w", encoding="utf-8") as out:
