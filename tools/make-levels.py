@@ -5,10 +5,10 @@ The description (content/media/levels.json) gives level 1 as it is played, and t
 grow the other levels of the four acts of eleven from it: each act's setting, hero and colours
 (the second number from the place "morePlacesFrom" of the act on), the day's length and the
 number of clients by place and act (and the act's "extraClients", and a level's own in
-"levelExtraClients"; never fewer than the level before in the act), who come within the first "lastArrival" of the day (or the act's own),
-the client types as they are introduced, and from which place of an act friends come in pairs,
-and the locations and staff that come in at their levels. The clients of a level are drawn from the types known by
-then, each with one of its type's wish lists ("clientWishLists", else "wishLists") whose
+"levelExtraClients"; never fewer than the level before in the act), who come within the first
+"lastArrival" of the day (or the act's own), the client types as they are introduced, and from
+which place of an act friends come in pairs, and the locations and staff that come in at their
+levels. The clients of a level are drawn from the types known by then, each with one of its type's wish lists ("clientWishLists", else "wishLists") whose
 places the level builds ("wishListNeeds") and whose first level it has reached
 ("wishListFrom"); friends who come as two take wish lists that start on the dance pads
 ("friendsWishLists"), the one kind of place every level builds side by side, so that a
@@ -85,7 +85,7 @@ DIFFICULTY_NAMES = {HARD: "hard", "LevelConfigsEasy.xml": "easy"}
 # The target rule (see the module's text).
 PASS_OF_GOOD_LOWEST = 0.70
 EXPERT_OF_GOOD_LOWEST = 0.97
-EXPERT_CAP_OF_MASTER = 0.95
+EXPERT_CAP_OF_STRONG_LOWEST = 0.95
 # The share of the good player's days of an act that may reach master, by difficulty: on Hard a
 # little under the goal of 35%, so that a good player's run still holds 30 levels at expert.
 GOOD_MASTER_SHARE = {"hard": 0.32, "easy": 0.60}
@@ -214,7 +214,8 @@ def queue(plan, level):
                         "Colors": ";".join(picked)})
         left -= size
     # Spread over the first part of the day, each delay counted from the entry before.
-    last = plan["acts"][act].get("lastArrival", plan["lastArrival"]) * day_seconds(plan, level) * 1000
+    share = plan["acts"][act].get("lastArrival", plan["lastArrival"])
+    last = share * day_seconds(plan, level) * 1000
     spacing = (last - 2000) / max(1, len(entries) - 1)
     for index, entry in enumerate(entries):
         delay = 2000 if index == 0 else spacing * random_source.uniform(0.7, 1.3)
@@ -284,7 +285,8 @@ def measured_targets(days, difficulty_name):
     good, strong = days["good"], days["strong"]
     # Master is set act by act (rising_masters); until then, the strong player's worst day.
     master = min(strong["moneyBySeed"])
-    expert = min(EXPERT_OF_GOOD_LOWEST * good["moneyMin"], EXPERT_CAP_OF_MASTER * master)
+    expert = min(EXPERT_OF_GOOD_LOWEST * good["moneyMin"],
+                 EXPERT_CAP_OF_STRONG_LOWEST * master)
     return {"TargetMoney": PASS_OF_GOOD_LOWEST * good["moneyMin"],
             "TargetExpertMoney": expert,
             "TargetMasterMoney": master,
