@@ -63,24 +63,24 @@ bool GGamePlayScene::finishLevel(bool passed) {
 
 void GGamePlayScene::bookLevelEnd() {
     CProfileParameters* active = currentPlayer();
-    if (active == nullptr)
+    const GLevelConfig* config = levelConfig();
+    if (active == nullptr || config == nullptr || !GLevelNumbering::isInPlay(config->levelIndex))
         return;
-    // The profile is a file the player may edit: the level booked is the one the loading
-    // screen read from it, and only a level in play is unlocked.
-    const int32_t played = GLevelNumbering::levelIndexOf(*active);
+    // The level booked is the one the loading screen loaded, however the player came to it:
+    // a restart after a first pass replays it while "LevelIndex" already names the next one.
+    // Only a level in play is unlocked.
+    const int32_t played = config->levelIndex;
     active->setInt("LastCompletedLevelIndex", played);
     const int32_t next = GLevelNumbering::nextAfter(played);
     if (active->getInt("MaxUnlockedLevelIndex") < played && GLevelNumbering::isInPlay(next)) {
         active->setInt("LevelIndex", next);
         active->setInt("MaxUnlockedLevelIndex", next - 1);
     }
-    const GLevelConfig* config = levelConfig();
-    const int32_t configIndex = config != nullptr ? config->levelIndex : played;
     CString key("Level");
-    key.append(configIndex).append("Stats");
+    key.append(played).append("Stats");
     // The first completion of the last level, whose line is not there yet, earns the final
     // credits; the results' Next shows them once.
-    if (configIndex == GLevelNumbering::kLastLevel && active->indexOf(key) < 0)
+    if (played == GLevelNumbering::kLastLevel && active->indexOf(key) < 0)
         active->setBool("ShowFinalCredits", true);
     CString stats;
     stats.append(truncateToInt(m_level->getTotalMoney()))
@@ -96,7 +96,7 @@ void GGamePlayScene::bookLevelEnd() {
         reportAward(GAward::Master30, 1);
     else if (m_level->getRank() == 2)
         reportAward(GAward::Expert30, 1);
-    if (configIndex == GLevelNumbering::kLastLevel)
+    if (played == GLevelNumbering::kLastLevel)
         reportAward(GAward::LastLevel, 1);
     reportAward(GAward::NoLostMoney5, m_level->getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
     if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)

@@ -298,6 +298,8 @@ void GMapScene::startTutorialIfDue() {
         findChildOf(this, "Scene"), menus != nullptr ? menus->getTemplateCollection() : nullptr,
         theGame != nullptr ? theGame->getContentManager() : nullptr));
     m_tutorial->loadScript(*reader, nullptr);
+    // Its hints point at the levels and Play; the map stays usable beside them.
+    m_tutorial->setGuideOnly(true);
     m_tutorial->attachTo(*this);
     m_tutorialShownKey = shownKey;
 }

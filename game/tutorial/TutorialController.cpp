@@ -147,7 +147,7 @@ bool GTutorialController::OnEvent(CEvent& event) {
         if (action->OnEvent(event))
             consumed = true;
     }
-    return consumed;
+    return consumed && !m_guideOnly;
 }
 
 void GTutorialController::skip() {

@@ -45,6 +45,10 @@ public:
     bool OnEvent(CEvent& event) override;
     // Ends the tutorial at the next update.
     void skip();
+    // A tutorial that only points the way (the map's) lets every event go on to its screen,
+    // which stays usable while a hint shows; by default a hint keeps from the screen what it
+    // does not wait for.
+    void setGuideOnly(bool guideOnly) { m_guideOnly = guideOnly; }
     void showCurrentHint();
 
     // Offers the receiver's events to the controller before its own handlers, until detach.
@@ -76,6 +80,7 @@ private:
     CRefPointer<CContentManager> m_contentManager;
     CRefPointer<GTutorialScript> m_script;
     int32_t m_currentHint = 0;
+    bool m_guideOnly = false;
     // Not owned: the screen's node that holds the windows and arrows.
     BaseNode* m_parent;
     // Not owned: the level outlives its tutorial.

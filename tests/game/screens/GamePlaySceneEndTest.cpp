@@ -118,48 +118,55 @@ TEST_F(GamePlaySceneEndTest, LosingTheWindowFocusOpensTheMenu) {
     EXPECT_EQ(level->getElapsedMs(), elapsed);
 }
 
-// The progress a passed level books, from the player's level L and furthest level M; -1: the
-// key is not written.
-TEST_F(GamePlaySceneEndTest, LevelEndBooksTheProgressOnce) {
+// The progress a passed level L books, the player's furthest level being M and the profile's
+// "LevelIndex" held as the loading screen found it (a restart after a first pass finds the
+// next level there); -1: the key is not written.
+TEST_F(GamePlaySceneEndTest, LevelEndBooksTheLevelPlayedOnce) {
     struct Case {
         int32_t level;
+        int32_t held;
         int32_t furthest;
         bool passed;
         int32_t next;
         int32_t unlocked;
     };
     const Case cases[] = {
-        {5, 4, true, 6, 5},     {10, 9, true, 12, 11},  {21, 20, true, 23, 22},
-        {32, 31, true, 34, 33}, {42, 41, true, 43, 42}, {43, 42, true, -1, -1},
-        {3, 7, true, -1, -1},  // replay
-        {5, 4, false, -1, -1}, // failed
+        {5, 5, 4, true, 6, 5},      {10, 10, 9, true, 12, 11},  {21, 21, 20, true, 23, 22},
+        {32, 32, 31, true, 34, 33}, {42, 42, 41, true, 43, 42}, {43, 43, 42, true, -1, -1},
+        {3, 3, 7, true, -1, -1},    // replay
+        {1, 2, 1, true, -1, -1},    // replay restarted after the first pass
+        {10, 12, 11, true, -1, -1}, // the same at an act's end
+        {5, 5, 4, false, -1, -1},   // failed
     };
     CProfileParameters& player = harness.game.player();
     for (const Case& c : cases) {
         load().reset(false);
         show();
         harness.advance(5);
-        player.setInt("LevelIndex", c.level);
+        level->getLevelConfig()->levelIndex = c.level;
+        player.setInt("LevelIndex", c.held);
         player.setInt("MaxUnlockedLevelIndex", c.furthest);
         player.setInt("LastCompletedLevelIndex", -1);
-        player.setString("Level1Stats", "");
+        const CString key = CString("Level").append(c.level).append("Stats");
+        player.setString(key, "");
         earn(goal());
         screen->finishLevel(c.passed);
         EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), c.passed ? c.level : -1) << c.level;
-        EXPECT_EQ(player.getInt("LevelIndex"), c.next < 0 ? c.level : c.next) << c.level;
+        EXPECT_EQ(player.getInt("LevelIndex"), c.next < 0 ? c.held : c.next) << c.level;
         EXPECT_EQ(player.getInt("MaxUnlockedLevelIndex"), c.next < 0 ? c.furthest : c.unlocked)
             << c.level;
         CString stats;
         stats.append(int32_t(goal())).append(";").append(level->getElapsedMs()).append(";0");
-        EXPECT_EQ(player.getString("Level1Stats"), c.passed ? stats : CString()) << c.level;
+        EXPECT_EQ(player.getString(key), c.passed ? stats : CString()) << c.level;
         if (!c.passed) {
             EXPECT_EQ(currentName(), "LevelCompletedScene") << "no award waits";
         }
     }
 }
 
-// A profile edited past the plan (an earlier game left "LevelIndex" 44 after 4.10) books the
-// last level in play, as the loading screen loaded it, and unlocks nothing the plan lacks.
+// A profile edited past the plan (an earlier game left "LevelIndex" 44 after 4.10) plays and
+// books the last level in play, as the loading screen loads it, and unlocks nothing the plan
+// lacks.
 TEST_F(GamePlaySceneEndTest, ProgressPastThePlanBooksTheLastLevel) {
     CProfileParameters& player = harness.game.player();
     const std::pair<int32_t, int32_t> cases[] = {{44, 42}, {INT32_MAX, 41}, {44, -5}};
@@ -167,6 +174,7 @@ TEST_F(GamePlaySceneEndTest, ProgressPastThePlanBooksTheLastLevel) {
         load().reset(false);
         show();
         harness.advance(5);
+        level->getLevelConfig()->levelIndex = 43;
         player.setInt("LevelIndex", levelIndex);
         player.setInt("MaxUnlockedLevelIndex", furthest);
         earn(goal());
@@ -181,6 +189,7 @@ TEST_F(GamePlaySceneEndTest, ProgressPastThePlanBooksTheLastLevel) {
 // finished event later books nothing more and opens no second results screen.
 TEST_F(GamePlaySceneEndTest, EndKeyEndsTheLevelOnce) {
     CProfileParameters& player = harness.game.player();
+    level->getLevelConfig()->levelIndex = 5;
     player.setInt("LevelIndex", 5);
     player.setInt("MaxUnlockedLevelIndex", 4);
     earn(goal());

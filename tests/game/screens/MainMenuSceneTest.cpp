@@ -209,6 +209,38 @@ TEST_F(MainMenuSceneTest, AfterTheResultsTheCreditsScrollUntilAClick) {
     EXPECT_EQ(clip->getPreReceivers().size(), 0u);
 }
 
+// The credits that roll after the last level are those of the menu's Credits page, and every
+// line of them stays a line's height clear of the tip under them, wherever the scroll is.
+TEST_F(MainMenuSceneTest, TheFinalCreditsAreTheCreditsPageClearOfTheTip) {
+    addCurrentPlayer(u"Anna", 0);
+    openMenuUnsettled();
+    settle();
+    const CRefPointer<CContent> page =
+        content().load(contentType("snod"), u"scenes/CreditsScene.qscn", true);
+    const auto* pageText =
+        static_cast<TextNode*>(findIn(static_cast<BaseNode*>(page.get()), "Scene/CreditsText"));
+    ASSERT_NE(pageText, nullptr);
+    const auto* scroll = static_cast<TextNode*>(inMenu("Scene/Bg/ClipNode/CreditsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(std::string(CString(scroll->getShownText().c_str()).c_str()),
+              std::string(CString(pageText->getShownText().c_str()).c_str()));
+
+    inMenu("Scene")->updateAbsoluteTransform();
+    const BaseNode* clip = inMenu("Scene/Bg/ClipNode");
+    CVector3d clipBottom(0, clip->getBounds().y, 0);
+    clip->getAbsoluteMatrix().transformPoint(clipBottom);
+    const auto* tip = static_cast<TextNode*>(inMenu("Scene/CreditsTipText"));
+    ASSERT_GT(tip->getGlyphQuads().size(), 0u);
+    float tipTop = tip->getBounds().y;
+    for (uint32_t quad = 0; quad < tip->getGlyphQuads().size(); ++quad)
+        tipTop = std::min(tipTop, tip->getCharRect(quad).top);
+    CVector3d tipTopAt(0, tipTop, 0);
+    tip->getAbsoluteMatrix().transformPoint(tipTopAt);
+    // In the menu's own units, whatever the window's size.
+    const float gap = (tipTopAt.y - clipBottom.y) / menu->getAbsoluteMatrix()[5];
+    EXPECT_GE(gap, scroll->getLineTop(1) - scroll->getLineTop(0));
+}
+
 TEST_F(MainMenuSceneTest, QuitEndsTheGame) {
     addCurrentPlayer(u"Anna", 0);
     openMenuUnsettled();

@@ -255,6 +255,42 @@ TEST_F(MapSceneTest, TheFirstMapTutorialRunsOnce) {
     EXPECT_EQ(map.getTutorial(), nullptr) << "shown once";
 }
 
+// While the map's tutorial shows, for the first time or again in the developer mode, the map
+// stays usable: a level pressed becomes the current one (the first hint goes on by that
+// click), an act tab turns the page, and Play starts the level chosen.
+TEST_F(MapSceneTest, TheMapStaysUsableWhileItsTutorialShows) {
+    for (const bool developer : {false, true}) {
+        setProgress({2, 1, 1, {-1, -1, -1, -1}});
+        player().setBool("ShowTutorialOn", true);
+        player().setBool("ShownTutorialMapLevel1", developer);
+        developerMode = developer;
+        GMapScene& map = openMap();
+        ASSERT_NE(map.getTutorial(), nullptr) << developer;
+        for (const int32_t hint : {0, 1}) {
+            EXPECT_EQ(map.getTutorial()->getCurrentHint(), hint) << developer;
+            click(map.getLevelButtons()[uint32_t(hint)]);
+            EXPECT_EQ(currentSlot(map), hint) << developer;
+        }
+        click(map.getLevelButtons()[0]);
+        click(map.getActButtons()[1]);
+        EXPECT_EQ(map.getSelectedAct(), 1) << developer;
+        click(map.getActButtons()[0]);
+        EXPECT_EQ(map.getSelectedAct(), 0) << developer;
+        ASSERT_NE(map.getTutorial(), nullptr) << developer;
+        EXPECT_EQ(map.getTutorial()->getCurrentHint(), 1) << developer;
+        screen_input::clickNode(game, *find("Scene/PlayButton"));
+        game.advance(200);
+        EXPECT_EQ(currentName(), "LoadingLevelScene") << developer;
+        EXPECT_EQ(player().getInt("LevelIndex"), 1) << developer;
+        developerMode = false;
+        for (int back = 0; back < 5 && current() != &map; ++back) {
+            current()->navigateBack(0, CNameId(), CNameId());
+            settle();
+        }
+        closeMap();
+    }
+}
+
 // A screen opened over the map at once, as the first comic is for a new player, hides its
 // tutorial: it is not shown then, and runs when the map comes to the front.
 TEST_F(MapSceneTest, AMapTutorialCoveredAtOnceCountsAsShownOnlyOnceInFront) {
