@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "engine/core/Matrix4.h"
 #include "engine/scene/SpriteNode.h"
+#include "engine/scene/TextNode.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/machines/DrinksMachineNode.h"
 #include "game/level/machines/RecycleNode.h"
@@ -58,6 +61,13 @@ protected:
         client.requestService(level().getHero());
         level().getHero()->enqueueTask(client.getLocation(), client.getName(),
                                        GStaffNode::kTaskServe);
+    }
+
+    // Where the node's own origin is drawn, in window pixels.
+    static CVector3d originOf(const BaseNode& node) {
+        CVector3d at;
+        node.getAbsoluteMatrix().transformPoint(at);
+        return at;
     }
 
     static bool handsEmpty() {
@@ -332,6 +342,66 @@ TEST_F(ShippedMachinesTest, ACarriedClientLightsThePlacesThatTakeHer) {
         EXPECT_EQ(client->getLocation(), &queued) << c.wish;
         EXPECT_FALSE(superPad.hasClients()) << c.wish;
         EXPECT_TRUE(litPlaces().empty()) << c.wish;
+    }
+}
+
+// An ordinary dancer or a pair dropped on the super pad goes back to the queue, and a note over
+// the pad, where the player looks, says why for long enough to be read; the pad's own client
+// and a cancelled carry bring none.
+TEST_F(ShippedMachinesTest, ASuperPadThatRefusesADropSaysWhyOverItself) {
+    struct Case {
+        const char* wish;
+        bool pair;
+        bool cancel;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Dance", false, false, true},
+        {"Dance", true, false, true},
+        {"SuperDance", false, false, false},
+        {"Dance", false, true, false},
+    };
+    harness->setDragViaClick(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.wish << (c.pair ? " pair" : "") << (c.cancel ? " cancelled" : ""));
+        load(kLastOfActOne);
+        GLocationNode& pad = *findLocation("SuperPad");
+        const BaseNode* note = pad.getTemplateRoot()->findChild(named("Refused"), 1);
+        ASSERT_NE(note, nullptr);
+        GLocationNode& queued = *level().getQueueSlots()[0];
+        GClientNode* client = spawn("Dancer", wishes({{{c.wish}}}), "C1", "Dancer");
+        client->placeAtClientPoint(queued);
+        client->moveToLocation(&queued);
+        if (c.pair) {
+            client->setFollower(spawn("Dancer", wishes({{{c.wish}}}), "C2", "Dancer"));
+            client->arrangeGroup();
+        }
+        harness->advance(1);
+        harness->click(*client);
+        ASSERT_EQ(level().getHeldClient(), client);
+        harness->moveTo(pad);
+        if (c.cancel)
+            harness->rightClick();
+        else
+            harness->click(pad);
+        harness->advance(1);
+        EXPECT_EQ(note->isVisible(), c.refused);
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(client->getLocation(), &queued);
+        const auto* text = static_cast<const TextNode*>(note->findChild(named("Text"), 1));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->getShownText().length(), 0u);
+        EXPECT_NE(text->getShownText()[0], u'%') << "a text of the dictionary";
+        const CVector3d at = originOf(*note);
+        const CVector3d middle = harness->pointOf(pad);
+        EXPECT_LT(std::abs(at.x - middle.x), 40.0f);
+        EXPECT_LT(std::abs(at.y - middle.y), 40.0f);
+        harness->advance(150);
+        EXPECT_TRUE(note->isVisible()) << "still there after three seconds";
+        harness->advance(50);
+        EXPECT_FALSE(note->isVisible()) << "gone after four";
     }
 }
 
