@@ -125,6 +125,42 @@ TEST_F(ShippedMachinesTest, TheDrinksMachinesDrinkIsHandedOver) {
     deliverAndPay(client);
 }
 
+// The drinks machine's buttons are those on its face: a click on each sends the hero for its
+// drink. A click on the machine beside them sends nobody while it is ready; the empty machine,
+// whose arrow asks for it, is refilled by one.
+TEST_F(ShippedMachinesTest, TheDrinksMachinesButtonsAreOnItsFace) {
+    const auto machine = [] {
+        return static_cast<GDrinksMachineNode*>(findLocation("DrinksMachine"));
+    };
+    const auto face = [&] { return machine()->getTemplateRoot()->findChild(named("Base"), 1); };
+    EXPECT_FALSE(machine()->getMachineSelector()->isVisible()) << "no arrow while it is ready";
+    level().updateAbsoluteTransform();
+    harness->click(*face());
+    harness->advance(1);
+    EXPECT_EQ(level().getHero()->getTasks().size(), 0u) << "no drink named, nobody sent";
+    machine()->setState(GLocationNode::kStateNeedsRecharge);
+    EXPECT_TRUE(machine()->getMachineSelector()->isVisible());
+    harness->click(*face());
+    harness->advance(1);
+    ASSERT_EQ(level().getHero()->getTasks().size(), 1u);
+    EXPECT_EQ(level().getHero()->getTasks()[0].kind, GStaffNode::kTaskRecharge);
+
+    for (const char* drink : {"Drink1", "Drink2", "Drink3"}) {
+        SCOPED_TRACE(drink);
+        load(kLastOfActOne);
+        level().updateAbsoluteTransform();
+        const CVector3d low = originOf(*face());
+        CVector3d high = face()->getBounds();
+        face()->getAbsoluteMatrix().transformPoint(high);
+        BaseNode* button = buttonOf(machine()->getButtonsPanel(), drink);
+        const CVector3d at = harness->pointOf(*button);
+        EXPECT_TRUE(at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
+            << "on the machine's face";
+        harness->click(*button);
+        EXPECT_TRUE(advanceUntil(1500, [&] { return carries(drink); }));
+    }
+}
+
 TEST_F(ShippedMachinesTest, ASandwichIsComposedAndHandedOver) {
     GClientNode* client =
         seat("Dancer", {"DanceSandwich", {variant("Sandwich", {2, 3})}}, "DancePad1");
