@@ -62,6 +62,15 @@ bool fits(const GClientNode& client, const GLocationNode& location) {
     return location.canTakeClient() && client.canBeServedAt(location);
 }
 
+// Some member of the group led by the client wishes nothing the location offers.
+bool unwantedAt(const GClientNode& head, const GLocationNode& location) {
+    for (const GClientNode* member = &head; member != nullptr; member = member->getFollower()) {
+        if (!member->canBeServedAt(location))
+            return true;
+    }
+    return false;
+}
+
 // The location's own "ClickArea", else its template's, which lives under the template root.
 const BaseNode* clickArea(const GLocationNode& location) {
     const CNameId name = nameOf("ClickArea");
@@ -479,8 +488,11 @@ bool GGameLevelScene::onDropTarget(GDropTargetEvent& event) {
         placeSingle(*location, *held);
     else if (!event.isCancel() && held->getFollower() != nullptr && held->getPairLocation())
         placePair();
-    else if (!location || !location->hasClients() || !swapWith(*location))
+    else if (!location || !location->hasClients() || !swapWith(*location)) {
+        if (location && location.get() != held->getLocation() && unwantedAt(*held, *location))
+            location->showRefusal();
         returnHeldClient();
+    }
     return true;
 }
 

@@ -163,6 +163,8 @@ public:
     void layoutIndicators();
     void setDraggingHighlight(bool on);
     void setPlacedHighlight(bool on);
+    // A client dropped here went back: the template's note "Refused", where it has one, says why.
+    void showRefusal();
 
     BaseNode* getColorNode() const { return m_colorNode.get(); }
     BaseNode* getIndicators() const { return m_indicators.get(); }

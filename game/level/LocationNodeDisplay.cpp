@@ -230,6 +230,12 @@ void GLocationNode::setPlacedHighlight(bool on) {
     setChildrenState(nameOf(on ? "HLPlacedOn" : "HLOff"), nullptr);
 }
 
+void GLocationNode::showRefusal() {
+    ControlNode* root = getTemplateRoot();
+    if (BaseNode* note = root != nullptr ? root->findChild(nameOf("Refused"), 1) : nullptr)
+        note->setState(nameOf("Show"), nullptr, CNameId());
+}
+
 void GLocationNode::showColor(int32_t old) {
     if (!m_colorNode)
         return;

@@ -82,6 +82,13 @@ void GDrinksMachineNode::setState(State state) {
         m_selector->setVisible(waiting);
 }
 
+void GDrinksMachineNode::setShopMode(bool on, int32_t shopGroup, const GUpgradeItem* current,
+                                     const GUpgradeItem* next) {
+    GLocationNode::setShopMode(on, shopGroup, current, next);
+    if (m_selector && !on)
+        m_selector->setVisible(getState() == kStateNeedsRecharge);
+}
+
 CNameId GDrinksMachineNode::variantOf(const BaseNode& button) const {
     const ObjectConfigurations* configs = getConfigs();
     const GResourceConfig* drink =
@@ -103,13 +110,17 @@ CNameId GDrinksMachineNode::variantOf(const BaseNode& button) const {
 bool GDrinksMachineNode::OnButtonPressed(CEventControlClicked& event) {
     const CRefPointer<GDrinksMachineNode> self = CRefPointer<GDrinksMachineNode>::share(this);
     GGameLevelScene* level = getLevel();
+    BaseNode* node = event.getNode();
+    // The machine itself names no drink: taken, so that the hero is not sent for nothing.
+    if (node == this && !isShopMode() && getState() == kStateReady && level != nullptr &&
+        level->getHeldClient() == nullptr)
+        return true;
     if (level != nullptr && level->OnEvent(event))
         return true;
     if (getConfig() == nullptr || getConfig()->providedResources.size() == 0 ||
         getResources().size() == 0)
         return false;
     CNameId chosen = nameOf("Drink");
-    BaseNode* node = event.getNode();
     if (node != nullptr && m_buttonsPanel && node->getParent() == m_buttonsPanel.get()) {
         chosen = variantOf(*node);
         if (chosen == CNameId())

@@ -10,9 +10,9 @@
 
 // A machine whose drink the player chooses with its buttons "Drink1" to "Drink3" (children of
 // "Buttons") before the hero fetches it: the button picks the variant "<drink><n>", at most the
-// drink's first ModificationsCount. Only a chosen variant can be taken; a plain click on the
-// machine leaves nothing to take. The buttons show while it is ready, its "Selector" while it
-// waits for a recharge.
+// drink's first ModificationsCount. Only a chosen variant can be taken, so a plain click on the
+// ready machine sends nobody; on the empty one it sends the hero to refill it. The buttons show
+// while it is ready, its "Selector" while it waits for a recharge.
 class GDrinksMachineNode : public NodeClass<GDrinksMachineNode, GDeviceNode> {
 public:
     static constexpr uint32_t kTypeId = 1153;
@@ -35,6 +35,9 @@ public:
     void endChoice(GCharacterNode* user, bool succeeded, CNameId name) override;
     void setState(State state) override;
     using GLocationNode::setState;
+    // In play the selector keeps to the state, whatever the object's display shows.
+    void setShopMode(bool on, int32_t shopGroup, const GUpgradeItem* current,
+                     const GUpgradeItem* next) override;
 
     // A drink button chooses its variant and then counts as a click on the machine.
     bool OnButtonPressed(CEventControlClicked& event);

@@ -170,15 +170,20 @@ void GSandwichMachineNode::setState(State state) {
     GLocationNode::setState(state);
     if (state == kStateNeedsRecharge) {
         showPart(m_productIcon, false);
-        showPart(m_buttonsPanel, true);
+        showPanel(true);
         showPart(m_machineSelector, false);
         refreshChoices();
     } else if (state == kStateReady) {
         if (!m_extraPartner)
-            showPart(m_buttonsPanel, false);
+            showPanel(false);
         showProductIcon();
         showPart(m_machineSelector, true);
     }
+}
+
+void GSandwichMachineNode::showPanel(bool visible) {
+    showPart(m_buttonsPanel, visible);
+    showPart(m_background, visible && !isShopMode());
 }
 
 void GSandwichMachineNode::showProductIcon() {
@@ -217,7 +222,7 @@ bool GSandwichMachineNode::make(const GResourceConfig& recipe) {
     resources.append(entry);
     startRecharge(nullptr);
     if (!m_extraPartner)
-        showPart(m_buttonsPanel, false);
+        showPanel(false);
     showPart(m_productIcon, false);
     showPart(m_machineSelector, true);
     return true;

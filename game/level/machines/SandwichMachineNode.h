@@ -61,6 +61,8 @@ private:
     void bindParts(ControlNode& root);
     void hidePartsFor(CNameId templateName);
     void linkToPartner();
+    // The panel's background goes with its buttons, so that no empty panel is left.
+    void showPanel(bool visible);
     void clearChoices();
     void refreshChoices();
     // "Select" on the side's button of that name, "UnSelect" on the others.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "engine/core/Matrix4.h"
 #include "engine/scene/SpriteNode.h"
+#include "engine/scene/TextNode.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/machines/DrinksMachineNode.h"
 #include "game/level/machines/RecycleNode.h"
@@ -58,6 +61,13 @@ protected:
         client.requestService(level().getHero());
         level().getHero()->enqueueTask(client.getLocation(), client.getName(),
                                        GStaffNode::kTaskServe);
+    }
+
+    // Where the node's own origin is drawn, in window pixels.
+    static CVector3d originOf(const BaseNode& node) {
+        CVector3d at;
+        node.getAbsoluteMatrix().transformPoint(at);
+        return at;
     }
 
     static bool handsEmpty() {
@@ -115,6 +125,42 @@ TEST_F(ShippedMachinesTest, TheDrinksMachinesDrinkIsHandedOver) {
     deliverAndPay(client);
 }
 
+// The drinks machine's buttons are those on its face: a click on each sends the hero for its
+// drink. A click on the machine beside them sends nobody while it is ready; the empty machine,
+// whose arrow asks for it, is refilled by one.
+TEST_F(ShippedMachinesTest, TheDrinksMachinesButtonsAreOnItsFace) {
+    const auto machine = [] {
+        return static_cast<GDrinksMachineNode*>(findLocation("DrinksMachine"));
+    };
+    const auto face = [&] { return machine()->getTemplateRoot()->findChild(named("Base"), 1); };
+    EXPECT_FALSE(machine()->getMachineSelector()->isVisible()) << "no arrow while it is ready";
+    level().updateAbsoluteTransform();
+    harness->click(*face());
+    harness->advance(1);
+    EXPECT_EQ(level().getHero()->getTasks().size(), 0u) << "no drink named, nobody sent";
+    machine()->setState(GLocationNode::kStateNeedsRecharge);
+    EXPECT_TRUE(machine()->getMachineSelector()->isVisible());
+    harness->click(*face());
+    harness->advance(1);
+    ASSERT_EQ(level().getHero()->getTasks().size(), 1u);
+    EXPECT_EQ(level().getHero()->getTasks()[0].kind, GStaffNode::kTaskRecharge);
+
+    for (const char* drink : {"Drink1", "Drink2", "Drink3"}) {
+        SCOPED_TRACE(drink);
+        load(kLastOfActOne);
+        level().updateAbsoluteTransform();
+        const CVector3d low = originOf(*face());
+        CVector3d high = face()->getBounds();
+        face()->getAbsoluteMatrix().transformPoint(high);
+        BaseNode* button = buttonOf(machine()->getButtonsPanel(), drink);
+        const CVector3d at = harness->pointOf(*button);
+        EXPECT_TRUE(at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
+            << "on the machine's face";
+        harness->click(*button);
+        EXPECT_TRUE(advanceUntil(1500, [&] { return carries(drink); }));
+    }
+}
+
 TEST_F(ShippedMachinesTest, ASandwichIsComposedAndHandedOver) {
     GClientNode* client =
         seat("Dancer", {"DanceSandwich", {variant("Sandwich", {2, 3})}}, "DancePad1");
@@ -128,6 +174,60 @@ TEST_F(ShippedMachinesTest, ASandwichIsComposedAndHandedOver) {
     level().sendHeroToLocation(machine);
     ASSERT_TRUE(advanceUntil(1500, [] { return carries("Sandwich23"); }));
     deliverAndPay(client);
+}
+
+// The sandwich counter's panel says what to pick and how many and shows its tick, dim till both
+// picks are made; once the tick is pressed, nothing of the panel stays over the counter, even
+// with the pointer there.
+TEST_F(ShippedMachinesTest, TheSandwichPanelSaysWhatToPickAndLeavesNothingBehind) {
+    auto& machine = *static_cast<GSandwichMachineNode*>(findLocation("SandwichMachine"));
+    BaseNode& panel = *machine.getButtonsPanel();
+    level().updateAbsoluteTransform();
+    const TextNode* words = nullptr;
+    const BaseNode* dimTick = nullptr;
+    const BaseNode& make = *machine.getMakeButton();
+    const CVector3d tick = make.getPosition() + make.findChild(named("Look"), 1)->getPosition();
+    for (uint32_t i = 0; i < panel.getChildCount(); ++i) {
+        const BaseNode* part = panel.getChild(i);
+        if (!part->isVisible())
+            continue;
+        if (part->isKindOf(TextNode::kTypeId))
+            words = static_cast<const TextNode*>(part);
+        else if (part->isKindOf(SpriteNode::kTypeId) && part->getPosition().x == tick.x &&
+                 part->getPosition().y == tick.y)
+            dimTick = part;
+    }
+    ASSERT_NE(words, nullptr) << "the panel's words";
+    for (const char* named : {"1 filling", "1 fruit"})
+        EXPECT_GE(words->getShownText().find(named), 0) << named;
+    EXPECT_FALSE(machine.getMakeButton()->isVisible());
+    EXPECT_NE(dimTick, nullptr) << "the tick is seen before the picks";
+
+    for (const char* pick : {"Sandwich1L", "Sandwich2R", "SandwichMake"}) {
+        level().updateAbsoluteTransform();
+        harness->click(*buttonOf(&panel, pick));
+        harness->advance(1);
+    }
+    ASSERT_EQ(machine.getState(), GLocationNode::kStateStaffRecharge);
+    const BaseNode& area = *machine.getTemplateRoot()->findChild(named("CursorArea"), 1);
+    harness->moveTo(area);
+    harness->advance(1);
+    level().updateAbsoluteTransform();
+    const CVector3d low = originOf(area);
+    CVector3d high = area.getBounds();
+    area.getAbsoluteMatrix().transformPoint(high);
+    std::function<void(const BaseNode&)> check = [&](const BaseNode& node) {
+        if (!node.isVisible())
+            return;
+        if (node.isKindOf(SpriteNode::kTypeId) || node.isKindOf(TextNode::kTypeId)) {
+            const CVector3d at = originOf(node);
+            EXPECT_FALSE(at.x >= low.x && at.x < high.x && at.y >= low.y && at.y < high.y)
+                << node.getName().toString().c_str() << " left over the panel";
+        }
+        for (uint32_t i = 0; i < node.getChildCount(); ++i)
+            check(*node.getChild(i));
+    };
+    check(*machine.getTemplateRoot());
 }
 
 // Water from the cooler handed in at the energy-drink machine comes out as an energy drink.
@@ -332,6 +432,66 @@ TEST_F(ShippedMachinesTest, ACarriedClientLightsThePlacesThatTakeHer) {
         EXPECT_EQ(client->getLocation(), &queued) << c.wish;
         EXPECT_FALSE(superPad.hasClients()) << c.wish;
         EXPECT_TRUE(litPlaces().empty()) << c.wish;
+    }
+}
+
+// An ordinary dancer or a pair dropped on the super pad goes back to the queue, and a note over
+// the pad, where the player looks, says why for long enough to be read; the pad's own client
+// and a cancelled carry bring none.
+TEST_F(ShippedMachinesTest, ASuperPadThatRefusesADropSaysWhyOverItself) {
+    struct Case {
+        const char* wish;
+        bool pair;
+        bool cancel;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Dance", false, false, true},
+        {"Dance", true, false, true},
+        {"SuperDance", false, false, false},
+        {"Dance", false, true, false},
+    };
+    harness->setDragViaClick(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.wish << (c.pair ? " pair" : "") << (c.cancel ? " cancelled" : ""));
+        load(kLastOfActOne);
+        GLocationNode& pad = *findLocation("SuperPad");
+        const BaseNode* note = pad.getTemplateRoot()->findChild(named("Refused"), 1);
+        ASSERT_NE(note, nullptr);
+        GLocationNode& queued = *level().getQueueSlots()[0];
+        GClientNode* client = spawn("Dancer", wishes({{{c.wish}}}), "C1", "Dancer");
+        client->placeAtClientPoint(queued);
+        client->moveToLocation(&queued);
+        if (c.pair) {
+            client->setFollower(spawn("Dancer", wishes({{{c.wish}}}), "C2", "Dancer"));
+            client->arrangeGroup();
+        }
+        harness->advance(1);
+        harness->click(*client);
+        ASSERT_EQ(level().getHeldClient(), client);
+        harness->moveTo(pad);
+        if (c.cancel)
+            harness->rightClick();
+        else
+            harness->click(pad);
+        harness->advance(1);
+        EXPECT_EQ(note->isVisible(), c.refused);
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(client->getLocation(), &queued);
+        const auto* text = static_cast<const TextNode*>(note->findChild(named("Text"), 1));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->getShownText().length(), 0u);
+        EXPECT_NE(text->getShownText()[0], u'%') << "a text of the dictionary";
+        const CVector3d at = originOf(*note);
+        const CVector3d middle = harness->pointOf(pad);
+        EXPECT_LT(std::abs(at.x - middle.x), 40.0f);
+        EXPECT_LT(std::abs(at.y - middle.y), 40.0f);
+        harness->advance(150);
+        EXPECT_TRUE(note->isVisible()) << "still there after three seconds";
+        harness->advance(50);
+        EXPECT_FALSE(note->isVisible()) << "gone after four";
     }
 }
 
