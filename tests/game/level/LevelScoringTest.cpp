@@ -51,7 +51,7 @@ TEST_F(LevelScoringTest, MoneyWithoutATextIsEarnedAtOnceAndWithOneThroughTheScre
 }
 
 TEST_F(LevelScoringTest, AComponentOutsideTheSixIsRefused) {
-    level().addMoney(5, MoneyComponent(6), CVector3d(), CStringW());
+    level().addMoney(5, MoneyComponent(kMoneyComponentCount), CVector3d(), CStringW());
     level().addMoneyDelayed(MoneyComponent(-1), 5, 0);
     harness->advance(3);
     EXPECT_EQ(level().getTotalMoney(), 0);
