@@ -116,6 +116,20 @@ TEST_F(LevelScoringTest, AChainPaysFromItsSecondServiceAndCountsForTheChainAward
     EXPECT_EQ(harness->trace().eventsOf<GAwardEarnedEvent>()[2]->getAward(), 3);
 }
 
+TEST_F(LevelScoringTest, AResetLeavesNoChain) {
+    for (int i = 0; i < 3; ++i)
+        level().addChainBonus(named("Dance"), CVector3d());
+    level().reset(true);
+    EXPECT_EQ(level().getChainType(), CNameId());
+    EXPECT_EQ(level().getChainSize(), 0);
+    harness->advance(2);
+    const size_t paid = harness->trace().eventsOf<GMoneyEarnedEvent>().size();
+    level().addChainBonus(named("Dance"), CVector3d());
+    harness->advance(2);
+    EXPECT_EQ(harness->trace().eventsOf<GMoneyEarnedEvent>().size(), paid)
+        << "the first service after it starts a chain";
+}
+
 TEST_F(LevelScoringTest, ACreditWaitingAtAResetIsPaidAfterIt) {
     level().addMoneyDelayed(MoneyComponent::ColorMatch, 50, 100);
     level().addMoney(7, MoneyComponent::ColorMatch, CVector3d(), CStringW());
