@@ -39,6 +39,24 @@ enum EMaterialType : uint32_t {
     MATERIAL_BUILT_IN_COUNT = 26,
 };
 
+// The built-in types every driver draws with a fixed-function pass, in the order it places them;
+// the others have none.
+inline constexpr uint32_t kFixedFunctionMaterialTypes[] = {
+    MATERIAL_SOLID,
+    MATERIAL_SOLID_2LAYER,
+    MATERIAL_DETAIL_MAP,
+    MATERIAL_SPHERE_MAP,
+    MATERIAL_REFLECTION_2LAYER,
+    MATERIAL_TRANS_ADD,
+    MATERIAL_TRANS_ALPHACH,
+    MATERIAL_TRANS_ALPHACH_REF,
+    MATERIAL_TRANS_VERTEX_ALPHA,
+    MATERIAL_TRANS_REFLECTION_2LAYER,
+    MATERIAL_ONETEXTURE_BLEND,
+    MATERIAL_TRANS_ALPHACH_VERTEXALPHA,
+    MATERIAL_TRANS_ALPHACH_VERTEXALPHA_ADD,
+};
+
 // The built-in name of a material type ("solid", "detail_map", ...); none from 26 on.
 const char* builtInMaterialName(uint32_t type);
 // Whether a material type writes depth. The transparent types do not, nor do the sprites'

@@ -20,7 +20,8 @@ enum class MoneyComponent : int32_t {
     Other = 5,
 };
 
-constexpr int32_t kMoneyComponentCount = 6;
+// The components' numbers run from 0 without gaps, so the last one gives the count.
+constexpr int32_t kMoneyComponentCount = int32_t(MoneyComponent::Other) + 1;
 
 // Every component, in the order of their numbers.
 constexpr MoneyComponent kAllMoneyComponents[kMoneyComponentCount] = {

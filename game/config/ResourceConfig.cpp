@@ -30,7 +30,7 @@ void GResourceConfig::load(CXmlTextReader& reader) {
         {u"ActionAnimationTime", [](auto& c, auto& r) { c.actionAnimationTime = readIntValue(r); }},
         {u"WaitAnimationName", [](auto& c, auto& r) { c.waitAnimationName = readNameValue(r); }},
         {u"ActionCue", [](auto& c, auto& r) { c.actionCue = readNameValue(r); }},
-        {u"ItemType", [](auto& c, auto& r) { c.itemType = readIntValue(r); }},
+        {u"ItemType", [](auto& c, auto& r) { c.itemType = GResourceItemType(readIntValue(r)); }},
         {u"ClientBoostType",
          [](auto& c, auto& r) { c.clientBoostType = GClientBoostType(readIntValue(r)); }},
         {u"MiniGameProbability",
@@ -77,8 +77,4 @@ void GResourceConfig::loadAdditionalItems(CXmlTextReader& reader) {
         item.probability = readFloatAttribute(reader, u"Probability", 1.0f);
         additionalItems.append(item);
     });
-}
-
-bool isSpecialItemType(int32_t itemType) {
-    return itemType == 1 || itemType == 3 || itemType == 4 || itemType == 5;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "game/config/AdditionalItem.h"
 #include "game/config/ClientBoostType.h"
+#include "game/config/ResourceItemType.h"
 
 class CXmlTextReader;
 
@@ -31,7 +32,7 @@ public:
     // The action animation when the record names none.
     CNameId waitAnimationName;
     CNameId actionCue;
-    int32_t itemType = 0;
+    GResourceItemType itemType = GResourceItemType::Service;
     GClientBoostType clientBoostType = GClientBoostType::None;
     float miniGameProbability = 0;
     float miniGameHeartsBoost = 0;
@@ -57,6 +58,3 @@ protected:
 private:
     void loadAdditionalItems(CXmlTextReader& reader);
 };
-
-// The item types for which the hero does more at a location than serve the resource.
-bool isSpecialItemType(int32_t itemType);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
-#include "engine/core/Array.h"
 #include "engine/core/NameId.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/Vector2d.h"
@@ -12,8 +10,7 @@
 class TemplateCollectionNode;
 
 // What the orbiting hearts share: the template their objects are cloned from, found by name in
-// a template collection, and the size of a swarm. Each object record holds its node by
-// reference (a member "node").
+// a template collection, and the size of a swarm.
 class GSwarmTemplate {
 public:
     // A range in a scene file could ask for millions of clones.
@@ -41,29 +38,3 @@ private:
     CRefPointer<BaseNode> m_node;
     bool m_warned = false;
 };
-
-// Takes every object out of the owner and forgets them.
-template <typename Object>
-void releaseSwarm(CArray<Object>& objects, const BaseNode& owner) {
-    const CArray<Object> gone = std::move(objects);
-    objects.clear();
-    for (const Object& object : gone) {
-        if (object.node->getParent() == &owner)
-            object.node->setParent(nullptr);
-    }
-}
-
-// The index of the object whose x lies nearest to x, the lower one on a tie; -1 for none.
-template <typename Object>
-int32_t nearestObjectIndex(const CArray<Object>& objects, float x) {
-    int32_t nearest = -1;
-    float nearestDistance = 0;
-    for (uint32_t i = 0; i < objects.size(); ++i) {
-        const float distance = std::fabs(objects[i].node->getPosition().x - x);
-        if (nearest < 0 || distance < nearestDistance) {
-            nearest = int32_t(i);
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
-}

@@ -398,7 +398,7 @@ void GClientNode::nextWish() {
         if (m_currentWish->getChildren().size() == 1)
             m_currentOrderIndex = 0;
         const GResourceConfig* requested = getRequestedResource();
-        if (requested != nullptr && requested->itemType == 6) {
+        if (requested != nullptr && requested->itemType == GResourceItemType::CheckOut) {
             state = kStateAtCheckOut;
             break;
         }

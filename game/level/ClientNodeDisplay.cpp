@@ -527,7 +527,7 @@ void GClientNode::updateBodyTint(const CArray<CNameId>& carried) {
     for (CNameId name : carried) {
         const GResourceConfig* item = findResource(name);
         highlight =
-            highlight || (item != nullptr && item->itemType == 1 &&
+            highlight || (item != nullptr && item->itemType == GResourceItemType::Item &&
                           item->clientBoostType == GClientBoostType::Refreshment && m_hearts <= 2);
     }
     body->setTintColor(CColor(highlight ? kBodyHighlight : kBodyTint));

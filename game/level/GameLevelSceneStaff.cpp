@@ -198,8 +198,8 @@ bool GGameLevelScene::serveClient(GClientNode& client, bool allowHero) {
     GHeroNode* hero = getHero();
     if (hero == nullptr || !allowHero)
         return false;
-    if (requested != nullptr && requested->itemType == 2 && state == GClientNode::kStateWantsItem &&
-        hero->hasEmptyHand()) {
+    if (requested != nullptr && requested->itemType == GResourceItemType::ClientItem &&
+        state == GClientNode::kStateWantsItem && hero->hasEmptyHand()) {
         GLocationNode* source = findLocationOffering(*requested);
         if (source == nullptr)
             return false;

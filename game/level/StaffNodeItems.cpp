@@ -118,17 +118,17 @@ bool GStaffNode::takeResource(GLocationNode& location, const GResourceConfig& re
     GGameLevelScene* level = getLevel();
     bool taken = false;
     switch (resource.itemType) {
-    case 1:
-    case 2:
+    case GResourceItemType::Item:
+    case GResourceItemType::ClientItem:
         taken = takeInHand(resource.name);
         break;
-    case 3:
+    case GResourceItemType::QueueBox:
         taken = level != nullptr && level->queueBoxAction(&location, resource.heartsBoost);
         break;
-    case 4:
+    case GResourceItemType::QueueBoost:
         taken = level != nullptr && level->boostQueuedClients(&location, resource.heartsBoost);
         break;
-    case 5:
+    case GResourceItemType::Boombox:
         taken = level != nullptr && level->giveBoomboxHeart(&location, resource.heartsBoost);
         break;
     default:

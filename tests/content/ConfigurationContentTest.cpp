@@ -149,7 +149,7 @@ TEST_F(ConfigurationContentTest, LevelOneNamesWhatItsSettingHolds) {
     }
     const GResourceConfig* checkOut = objects->getResourceConfig(CNameId(CString("CheckOut")));
     ASSERT_NE(checkOut, nullptr);
-    EXPECT_EQ(checkOut->itemType, 6);
+    EXPECT_EQ(checkOut->itemType, GResourceItemType::CheckOut);
 }
 
 // Level 1's clients: a type whose template is in setting 1's collection, served alone on the
@@ -175,7 +175,7 @@ TEST_F(ConfigurationContentTest, LevelOneClientsDanceAloneAndShowTheirWishes) {
         ASSERT_NE(resource, nullptr) << text;
         const std::string icon = "levels/common/Icons/" + std::string(resource->iconName.c_str());
         EXPECT_TRUE(archive.exists(icon + ".png")) << icon;
-        if (resource->itemType == 6) {
+        if (resource->itemType == GResourceItemType::CheckOut) {
             continue;
         }
         bool offered = false;
@@ -376,7 +376,7 @@ TEST_F(ConfigurationContentTest, TheMachinesMakeItemsThatExistWithTheirIcons) {
     for (const std::string& name : items) {
         const GResourceConfig* item = resource(name);
         ASSERT_NE(item, nullptr) << name;
-        EXPECT_EQ(item->itemType, 1) << name;
+        EXPECT_EQ(item->itemType, GResourceItemType::Item) << name;
         EXPECT_GT(item->recycleMoneyPenalty, 0) << name;
         EXPECT_TRUE(
             archive.exists("levels/common/Icons/" + std::string(item->iconName.c_str()) + ".png"))
@@ -396,13 +396,16 @@ TEST_F(ConfigurationContentTest, TheLaterLocationKindsOfferWhatTheirKindNeeds) {
     struct Kind {
         const char* location;
         const char* resource;
-        int32_t itemType;
+        GResourceItemType itemType;
     };
     const Kind kinds[] = {
-        {"MassageTable1", "Massage", 0}, {"FitnessPlace1", "Fitness", 0},
-        {"WaterCooler1", "Water", 1},    {"TowelShelf1", "Towel", 1},
-        {"ServeSpeedUp1", "SpeedUp", 1}, {"QueueBox1", "QueueMusic", 3},
-        {"Boombox1", "BoomboxMusic", 5},
+        {"MassageTable1", "Massage", GResourceItemType::Service},
+        {"FitnessPlace1", "Fitness", GResourceItemType::Service},
+        {"WaterCooler1", "Water", GResourceItemType::Item},
+        {"TowelShelf1", "Towel", GResourceItemType::Item},
+        {"ServeSpeedUp1", "SpeedUp", GResourceItemType::Item},
+        {"QueueBox1", "QueueMusic", GResourceItemType::QueueBox},
+        {"Boombox1", "BoomboxMusic", GResourceItemType::Boombox},
     };
     std::set<std::string> offered;
     for (const Kind& kind : kinds) {

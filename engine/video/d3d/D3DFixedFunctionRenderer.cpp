@@ -35,22 +35,6 @@ bool isAlphaFactor(uint32_t code) {
 
 } // namespace
 
-const uint32_t CD3DFixedFunctionRenderer::kTypes[kTypeCount] = {
-    MATERIAL_SOLID,
-    MATERIAL_SOLID_2LAYER,
-    MATERIAL_DETAIL_MAP,
-    MATERIAL_SPHERE_MAP,
-    MATERIAL_REFLECTION_2LAYER,
-    MATERIAL_TRANS_ADD,
-    MATERIAL_TRANS_ALPHACH,
-    MATERIAL_TRANS_ALPHACH_REF,
-    MATERIAL_TRANS_VERTEX_ALPHA,
-    MATERIAL_TRANS_REFLECTION_2LAYER,
-    MATERIAL_ONETEXTURE_BLEND,
-    MATERIAL_TRANS_ALPHACH_VERTEXALPHA,
-    MATERIAL_TRANS_ALPHACH_VERTEXALPHA_ADD,
-};
-
 void CD3DFixedFunctionRenderer::applyStates(const RenderMaterial& material,
                                             const RenderMaterial& last, bool resetAllStates,
                                             IRendererServices* services) {
@@ -266,7 +250,7 @@ void CD3DFixedFunctionRenderer::setAlphaTest(uint32_t reference) {
 }
 
 void placeFixedFunctionRenderers(CD3DDriverBase& driver) {
-    for (const uint32_t type : CD3DFixedFunctionRenderer::kTypes) {
+    for (const uint32_t type : kFixedFunctionMaterialTypes) {
         const CRefPointer<IMaterialPass> renderer(
             new CD3DFixedFunctionRenderer(driver.getCommonDevice(), &driver, type));
         driver.setMaterialPass(int32_t(type), renderer.get(), nullptr);

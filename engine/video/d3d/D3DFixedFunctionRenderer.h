@@ -9,13 +9,10 @@ class CD3DDriverBase;
 
 // The fixed-function renderer of one material type: the texture stages and blending of that
 // kind of surface, then the states every type shares. Each Direct3D driver places one at each
-// of kTypes; the types in between have none. They refuse shader variables; on Direct3D 8,
-// trans_vertex_alpha leaves stage 1's alpha operation as it was.
+// of kFixedFunctionMaterialTypes; the types in between have none. They refuse shader
+// variables; on Direct3D 8, trans_vertex_alpha leaves stage 1's alpha operation as it was.
 class CD3DFixedFunctionRenderer : public CD3D9MaterialPass {
 public:
-    static constexpr uint32_t kTypeCount = 13;
-    static const uint32_t kTypes[kTypeCount];
-
     // Both outlive the renderer.
     CD3DFixedFunctionRenderer(IDirect3DDeviceCommon* device, CD3DDriverBase* driver, uint32_t type)
         : m_device(device), m_driver(driver), m_type(type) {}
@@ -42,5 +39,5 @@ private:
     uint32_t m_type;
 };
 
-// Places a renderer of each of kTypes in the driver's list.
+// Places a renderer of each of kFixedFunctionMaterialTypes in the driver's list.
 void placeFixedFunctionRenderers(CD3DDriverBase& driver);

@@ -8,22 +8,6 @@
 #include "engine/video/opengl/OpenGLRenderDriver.h"
 #include "engine/video/textures/ImageTexture.h"
 
-const uint32_t COpenGLMaterialPass::kTypes[kTypeCount] = {
-    MATERIAL_SOLID,
-    MATERIAL_SOLID_2LAYER,
-    MATERIAL_DETAIL_MAP,
-    MATERIAL_SPHERE_MAP,
-    MATERIAL_REFLECTION_2LAYER,
-    MATERIAL_TRANS_ADD,
-    MATERIAL_TRANS_ALPHACH,
-    MATERIAL_TRANS_ALPHACH_REF,
-    MATERIAL_TRANS_VERTEX_ALPHA,
-    MATERIAL_TRANS_REFLECTION_2LAYER,
-    MATERIAL_ONETEXTURE_BLEND,
-    MATERIAL_TRANS_ALPHACH_VERTEXALPHA,
-    MATERIAL_TRANS_ALPHACH_VERTEXALPHA_ADD,
-};
-
 namespace {
 
 // One texture stage's combiner: RGB and alpha each as an operation on up to two sources.

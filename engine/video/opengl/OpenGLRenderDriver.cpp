@@ -6,6 +6,7 @@
 #include "engine/core/Logger.h"
 #include "engine/platform/host/GLFunctions.h"
 #include "engine/platform/host/IHostWindowSystem.h"
+#include "engine/video/RenderMaterial.h"
 #include "engine/video/image/SoftwareImage.h"
 #include "engine/video/opengl/OpenGLAsmShaderPass.h"
 #include "engine/video/opengl/OpenGLDriverTexture.h"
@@ -249,7 +250,7 @@ void COpenGLRenderDriver::initDriver(CPixelSize size, bool stencilBuffer) {
 }
 
 void COpenGLRenderDriver::createMaterialPasses() {
-    for (const uint32_t type : COpenGLMaterialPass::kTypes) {
+    for (const uint32_t type : kFixedFunctionMaterialTypes) {
         CRefPointer<IMaterialPass> pass(new COpenGLMaterialPass(this, type));
         setMaterialPass(int32_t(type), pass.get(), nullptr);
     }

@@ -59,7 +59,7 @@ TEST(ObjectConfigurationsTest, ReadsResourceRecords) {
     EXPECT_EQ(pad->actionAnimationTime, 1500);
     EXPECT_EQ(text(pad->waitAnimationName), "Wait");
     EXPECT_EQ(text(pad->actionCue), "PadCue");
-    EXPECT_EQ(pad->itemType, 2);
+    EXPECT_EQ(pad->itemType, GResourceItemType::ClientItem);
     EXPECT_EQ(pad->clientBoostType, GClientBoostType::SpeedUp);
     EXPECT_FLOAT_EQ(pad->miniGameProbability, 0.25f);
     EXPECT_FLOAT_EQ(pad->miniGameHeartsBoost, 1.5f);
@@ -312,7 +312,8 @@ TEST(ObjectConfigurationsTest, AnEmptyElementIsACompleteRecord) {
     ASSERT_EQ(gym->itemMountPoints.size(), 1u);
     EXPECT_EQ(gym->itemMountPoints[0], CVector2d(3, 4));
     ASSERT_NE(configurations->getResourceConfig(name("Water")), nullptr);
-    EXPECT_EQ(configurations->getResourceConfig(name("Water"))->itemType, 4);
+    EXPECT_EQ(configurations->getResourceConfig(name("Water"))->itemType,
+              GResourceItemType::QueueBoost);
     ASSERT_NE(configurations->getStaffConfig(name("Trainer")), nullptr);
     EXPECT_FLOAT_EQ(configurations->getStaffConfig(name("Trainer"))->velocity, 100.0f);
     ASSERT_NE(configurations->getClientConfig(name("Jogger")), nullptr);
@@ -377,8 +378,8 @@ TEST(ObjectConfigurationsTest, DerivationStopsWhenItsBudgetIsSpent) {
 TEST(ObjectConfigurationsTest, SpecialItemTypes) {
     const bool expected[] = {false, true, false, true, true, true, false};
     for (int32_t type = 0; type < 7; ++type)
-        EXPECT_EQ(isSpecialItemType(type), expected[type]) << type;
-    EXPECT_FALSE(isSpecialItemType(-1));
+        EXPECT_EQ(isSpecialItemType(GResourceItemType(type)), expected[type]) << type;
+    EXPECT_FALSE(isSpecialItemType(GResourceItemType(-1)));
 }
 
 } // namespace

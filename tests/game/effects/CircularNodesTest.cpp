@@ -133,7 +133,7 @@ TEST_F(CircularNodesTest, ABirdWaitsForItsTemplateAndKeepsItsBirdOutOfItsChildre
     ASSERT_NE(bird->getBird(), nullptr);
     EXPECT_EQ(bird->getChildCount(), 0u) << "the bird is internal";
     EXPECT_EQ(bird->getBird()->getParent(), bird.get());
-    BaseNode* first = bird->getBird();
+    const CRefPointer<BaseNode> first = CRefPointer<BaseNode>::share(bird->getBird());
     tick(30);
     EXPECT_NE(bird->getBird()->getPosition().x, 0);
 
@@ -141,7 +141,8 @@ TEST_F(CircularNodesTest, ABirdWaitsForItsTemplateAndKeepsItsBirdOutOfItsChildre
     set(*bird, "BirdTemplateID", makeStringProperty("Bird"));
     EXPECT_EQ(bird->getScheduler(), nullptr);
     draw();
-    EXPECT_NE(bird->getBird(), first);
+    EXPECT_NE(bird->getBird(), first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_NE(bird->getScheduler(), nullptr);
 
     const CRefPointer<BaseNode> copy = bird->clone(scene.get(), nullptr);

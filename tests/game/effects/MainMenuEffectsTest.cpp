@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 
 #include "game/effects/BaloonNode.h"
@@ -50,7 +50,8 @@ TEST_F(MainMenuEffectsTest, ForAMinuteEveryEffectRunsOnTheMenusClockAndBalloonsC
     ASSERT_NE(spawner, nullptr);
     const uint32_t start = countNodes(*bg);
     uint32_t most = start;
-    std::set<const BaseNode*> balloons;
+    // Held, so that no later balloon is made at the address of one gone.
+    std::map<const BaseNode*, CRefPointer<BaseNode>> balloons;
     int sparklesSeen = 0;
     int jumpsSeen = 0;
     const CVector3d noteStart = find("Scene/Bg/NoteOrbit/Note")->getPosition();
@@ -58,7 +59,8 @@ TEST_F(MainMenuEffectsTest, ForAMinuteEveryEffectRunsOnTheMenusClockAndBalloonsC
         for (int step = 0; step < 5; ++step) {
             game.advance(200);
             for (uint32_t i = 0; i < spawner->getChildCount(); ++i)
-                balloons.insert(spawner->getChild(i));
+                balloons.emplace(spawner->getChild(i),
+                                 CRefPointer<BaseNode>::share(spawner->getChild(i)));
             sparklesSeen += find("Scene/Bg/Sparkles/Sparkle1")->isVisible();
             for (uint32_t i = 0; i < find("Scene/Bg/Dancers")->getChildCount(); ++i)
                 jumpsSeen += find("Scene/Bg/Dancers")->getChild(i)->getPosition().y < 0;

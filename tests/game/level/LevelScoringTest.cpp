@@ -51,7 +51,7 @@ TEST_F(LevelScoringTest, MoneyWithoutATextIsEarnedAtOnceAndWithOneThroughTheScre
 }
 
 TEST_F(LevelScoringTest, AComponentOutsideTheSixIsRefused) {
-    level().addMoney(5, MoneyComponent(6), CVector3d(), CStringW());
+    level().addMoney(5, MoneyComponent(kMoneyComponentCount), CVector3d(), CStringW());
     level().addMoneyDelayed(MoneyComponent(-1), 5, 0);
     harness->advance(3);
     EXPECT_EQ(level().getTotalMoney(), 0);
@@ -114,6 +114,20 @@ TEST_F(LevelScoringTest, AChainPaysFromItsSecondServiceAndCountsForTheChainAward
     level().addChainBonus(named("Dance"), CVector3d());
     EXPECT_EQ(harness->trace().eventsOf<GAwardEarnedEvent>().size(), 3u);
     EXPECT_EQ(harness->trace().eventsOf<GAwardEarnedEvent>()[2]->getAward(), 3);
+}
+
+TEST_F(LevelScoringTest, AResetLeavesNoChain) {
+    for (int i = 0; i < 3; ++i)
+        level().addChainBonus(named("Dance"), CVector3d());
+    level().reset(true);
+    EXPECT_EQ(level().getChainType(), CNameId());
+    EXPECT_EQ(level().getChainSize(), 0);
+    harness->advance(2);
+    const size_t paid = harness->trace().eventsOf<GMoneyEarnedEvent>().size();
+    level().addChainBonus(named("Dance"), CVector3d());
+    harness->advance(2);
+    EXPECT_EQ(harness->trace().eventsOf<GMoneyEarnedEvent>().size(), paid)
+        << "the first service after it starts a chain";
 }
 
 TEST_F(LevelScoringTest, ACreditWaitingAtAResetIsPaidAfterIt) {

@@ -274,6 +274,53 @@ TEST_F(SavedLevelTest, TheCasesOfTheFormatAreRestored) {
     }
 }
 
+// Each value of the level's own, set apart from what the fixture state holds, is read back
+// into the level and written again as it was.
+TEST_F(SavedLevelTest, EveryValueOfTheLevelGoesThroughTheFileAndBack) {
+    struct Case {
+        const char* saved;
+        const char* edited;
+        std::function<bool()> restored;
+    };
+    const Case cases[] = {
+        {"<WasClosed Value=\"0\" />", "<WasClosed Value=\"1\" />",
+         [] { return level().isClosed(); }},
+        {"<ServedClients Value=\"0\" />", "<ServedClients Value=\"4\" />",
+         [] { return level().getServedClients() == 4; }},
+        {"<LostClients Value=\"0\" />", "<LostClients Value=\"3\" />",
+         [] { return level().getLostClients() == 3; }},
+        {"<Money Value=\"12;0;0;0;0;0\" />", "<Money Value=\"12;23;34;45;-5;67\" />",
+         [] {
+             return level().getMoney(MoneyComponent::ColorMatch) == 23 &&
+                    level().getMoney(MoneyComponent::Recycling) == -5 &&
+                    level().getMoney(MoneyComponent::Other) == 67;
+         }},
+        {"<Hearts Value=\"0.000000\" />", "<Hearts Value=\"9.000000\" />",
+         [] { return level().getHeartsTotal() == 9; }},
+        {"<ElapsedTime Value=\"1500\" />", "<ElapsedTime Value=\"2500\" />",
+         [] { return level().getElapsedMs() == 2500; }},
+        {"<C WasInGame=\"0\" TimeBeforeInGame=\"98500\"",
+         "<C WasInGame=\"1\" TimeBeforeInGame=\"7\"",
+         [] {
+             const GGameLevelScene::SpawnRecord& record = level().getSpawnRecords()[0];
+             return record.spawned && record.countdown == 7;
+         }},
+        {"<ChainType Value=\"\" />", "<ChainType Value=\"Dance\" />",
+         [] { return level().getChainType() == named("Dance"); }},
+        {"<ChainSize Value=\"0\" />", "<ChainSize Value=\"3\" />",
+         [] { return level().getChainSize() == 3; }},
+    };
+    buildFixtureState();
+    std::string text = saveText();
+    for (const Case& c : cases)
+        replace(text, c.saved, c.edited);
+    writeUtf16(savePath(), text);
+    harness->typeWithControl('L');
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.restored()) << c.edited;
+    EXPECT_EQ(saveText(), text);
+}
+
 TEST_F(SavedLevelTest, AClientOfAQueueRecordElsewhereIsWrittenAtMinusOne) {
     static GQueuedClient elsewhere;
     spawn("Dancer", wishes({{{"Dance"}}}), "C1", "Dancer", &elsewhere);

@@ -375,8 +375,9 @@ TEST_F(ShippedMachinesTest, TheHeroShowsEveryItemHeCarries) {
     uint32_t items = 0;
     for (const auto& entry : level().getObjectConfigurations()->getResources()) {
         const CNameId name = entry.key;
-        const int32_t type = entry.value->itemType;
-        if (type != 1 && type != 2 && name != named("Garbage"))
+        const GResourceItemType type = entry.value->itemType;
+        if (type != GResourceItemType::Item && type != GResourceItemType::ClientItem &&
+            name != named("Garbage"))
             continue;
         ++items;
         ASSERT_TRUE(hero.takeInHand(name) && hero.takeInHand(name)) << name.toString().c_str();

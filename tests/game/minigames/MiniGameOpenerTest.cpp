@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,20 +96,47 @@ TEST_F(MiniGameOpenerTest, AServiceOpensItsGameAsOftenAsItsProbabilityDrawsForTh
     EXPECT_NE(std::count(halves[0].begin(), halves[0].end(), false), 0);
 }
 
-TEST_F(MiniGameOpenerTest, NoGameInTheFirstActOrForAResourceWithoutOne) {
-    resource("Dance").miniGameProbability = 1;
-    level().getLevelConfig()->levelIndex = 11;
-    dancerOnPad();
-    EXPECT_EQ(level().getMiniGame(), nullptr);
-    SetUp();
-    resource("SuperDance").miniGameProbability = 1;
-    GClientNode* client = spawn("Low", wishes({{{"SuperDance"}}}), "C2");
-    GLocationNode* pad = findLocation("DancePad1");
-    client->moveToLocation(pad);
-    level().startClientAction(*pad, *client);
-    harness->advance(1);
-    EXPECT_EQ(level().getMiniGame(), nullptr);
-    EXPECT_EQ(current(), &level());
+// With the probability at 1, the client is offered no game in each of these cases, and none is
+// left due to open once the case has passed.
+TEST_F(MiniGameOpenerTest, NoGameIsOfferedWhereNoneMayBe) {
+    const CRefPointer<CRefCounted> script(new CRefCounted());
+    struct Case {
+        const char* name;
+        const char* resource;
+        std::function<void()> begin;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"in the first act", "Dance", [] { level().getLevelConfig()->levelIndex = 11; },
+         [] { level().getLevelConfig()->levelIndex = 12; }},
+        {"while a tutorial runs", "Dance", [&] { level().setTutorial(script.get()); },
+         [] { level().setTutorial(nullptr); }},
+        {"while the shop shows the level", "Dance", [] { level().setMode(LevelMode::Shown); },
+         [] { level().setMode(LevelMode::Played); }},
+        {"for a resource without a game", "SuperDance", [] {}, [] {}},
+        {"while another client's game is due", "Dance",
+         [] {
+             level().offerMiniGame(*spawn("Low", wishes({{{"Dance"}}}), "C2"), &resource("Dance"));
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        resource(c.resource).miniGameProbability = 1;
+        GClientNode* client = spawn("Low", wishes({{{c.resource}}}), "C1");
+        c.begin();
+        level().offerMiniGame(*client, &resource(c.resource));
+        harness->advance(1);
+        c.end();
+        harness->advance(1);
+        auto* game = static_cast<GMiniGameScene*>(level().getMiniGame());
+        EXPECT_TRUE(game == nullptr || game->getClient() != client);
+        if (game != nullptr) {
+            game->navigateBack(0, CNameId(), CNameId());
+            harness->advance(5);
+        }
+    }
 }
 
 // The fitness places' ball game, won without a wrong ball; the day stands still while it is on

@@ -80,14 +80,15 @@ TEST_F(DebugStatsSceneTest, WithoutAVideoDriverTheTextStaysZero) {
 // Coming back makes the text anew in place of the old one.
 TEST_F(DebugStatsSceneTest, EveryArrivalLeavesOneText) {
     openStats();
-    const TextNode* first = &text();
+    const CRefPointer<TextNode> first = CRefPointer<TextNode>::share(&text());
     const CRefPointer<SceneNode> plain = plainScene();
     stats->openScene(plain.get(), false, CNameId(), CNameId());
     settle();
     plain->navigateBack(0, CNameId(), CNameId());
     settle();
     ASSERT_EQ(current(), stats.get());
-    EXPECT_NE(&text(), first);
+    EXPECT_NE(&text(), first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(shown().substr(0, 5), "fps: ");
 }
 

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""scripts/check-layers against copies of the game's rules planted in a screen: each plant, added
+to a scratch copy of a screen's source beside the rules' homes, is refused, while the screen as
+it is and a copy with plants in its comments pass.
+
+Usage: check-layers-test.py
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCREEN = "game/screens/MapScene.cpp"
+COMMENTED = "game/screens/Commented.cpp"
+HOMES = tuple("game/config/" + name for name in (
+    "LevelNumbering.h", "Award.h", "ClientBoostType.h", "MoneyComponent.h", "ResourceItemType.h",
+    "SceneKinds.h"))
+
+PLANTS = (
+    ("the act length", "constexpr int32_t kActLength = 11;"),
+    ("the act length under another name", "constexpr int32_t kChapterSize = 11;"),
+    ("the act length as a macro", "#define LEVELS_PER_ACT 11"),
+    ("the last level", "static constexpr int32_t kLastLevel = 43;"),
+    ("the last level in an enumeration", "enum { kLevelCount = 43 };"),
+    ("an act by division", "int32_t actOf(int32_t level) { return (level - 1) / 11; }"),
+    ("a place by modulo", "int32_t placeOf(int32_t level) { return (level - 1) % 11 + 1; }"),
+    ("the last level worked out", "const int32_t last = 4 * 11 - 1;"),
+    ("a comparison with the last level", "bool inPlay(int32_t level) { return level <= 43; }"),
+    ("the last level compared the other way", "bool beyond(int32_t n) { return 43 < n; }"),
+    ("the award count", "constexpr int32_t kAwardCount = 17;"),
+    ("an award by number", "constexpr int32_t kChainAward = 3;"),
+    ("an award counted against 17", "bool all(int32_t awards) { return awards >= 17; }"),
+    ("a loop over 17", "void each() { for (int32_t i = 0; i < 17; ++i) {} }"),
+    ("an award from a number", "const GAward award = GAward(3);"),
+    ("an award cast from a number", "const GAward award = static_cast<GAward>(3);"),
+    ("a boost type", "constexpr int32_t kBoostTypeSpeedUp = 3;"),
+    ("a boost type from a number", "const auto boost = GClientBoostType(2);"),
+    ("a boost type cast from a number", "const auto boost = static_cast<GClientBoostType>(2);"),
+    ("a money component from a number", "const auto part = MoneyComponent(5);"),
+    ("a money component cast from a number", "const auto part = static_cast<MoneyComponent>(5);"),
+    ("the money component count", "constexpr int32_t kMoneyComponentCount = 6;"),
+    ("an item type", "constexpr int32_t kCheckOutItemType = 6;"),
+    ("an item type from a number", "const auto type = GResourceItemType(6);"),
+    ("a scene kind", "constexpr uint32_t kMapKind = 1108;"),
+    ("a scene told by number", "bool isMap(BaseNode& scene) { return scene.isKindOf(1108); }"),
+    ("a mini-game", '#include "game/minigames/MiniGameBallScene.h"'),
+    ("a higher room", '#include "game/app/GameApplication.h"'),
+    ("SDL", "#include <SDL2/SDL.h>"),
+    ("a test's file", '#include "tests/game/level/LevelFixtures.h"'),
+)
+
+
+def planted(index):
+    return f"game/screens/Planted{index}.cpp"
+
+
+class CheckLayersTest(unittest.TestCase):
+    """One run over the screen as it is and a copy of it for each plant, each plant at the end of
+    its own copy."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(os.path.join(ROOT, SCREEN), encoding="utf-8") as f:
+            screen = f.read()
+        files = {SCREEN: screen, COMMENTED: screen + "// 4 * 11 - 1 levels; GAward(3)\n"
+                 "/* level <= 43;\n   constexpr int32_t kLastLevel = 43; */\n"}
+        for index, (_, plant) in enumerate(PLANTS):
+            files[planted(index)] = screen + plant + "\n"
+        for home in HOMES:
+            with open(os.path.join(ROOT, home), encoding="utf-8") as f:
+                files[home] = f.read()
+        with tempfile.TemporaryDirectory(prefix="check-layers-") as folder:
+            for path, text in files.items():
+                os.makedirs(os.path.join(folder, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(folder, path), "w", encoding="utf-8") as f:
+                    f.write(text)
+            os.makedirs(os.path.join(folder, "scripts"))
+            shutil.copy2(os.path.join(ROOT, "scripts/check-layers"),
+                         os.path.join(folder, "scripts"))
+            subprocess.run(["git", "init", "-q"], cwd=folder, check=True)
+            subprocess.run(["git", "add", "."], cwd=folder, check=True)
+            cls.result = subprocess.run([sys.executable, "scripts/check-layers"], cwd=folder,
+                                        capture_output=True, text=True)
+        cls.refused = {line.split(":")[0] for line in cls.result.stdout.splitlines()}
+
+    def test_each_plant_is_refused(self):
+        self.assertEqual(self.result.returncode, 1)
+        for index, (name, plant) in enumerate(PLANTS):
+            with self.subTest(name):
+                self.assertIn(planted(index), self.refused, plant)
+
+    def test_the_screen_as_it_is_and_plants_in_comments_pass(self):
+        self.assertNotIn(SCREEN, self.refused)
+        self.assertNotIn(COMMENTED, self.refused)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
