@@ -1,7 +1,14 @@
 #include "game/screens/AwardUnlockedScene.h"
 
 #include "game/config/AwardTracker.h"
+#include "game/config/GameServices.h"
 #include "game/widgets/SceneChildren.h"
+
+namespace {
+
+constexpr uint32_t kEnd = 35;
+
+} // namespace
 
 GAwardUnlockedScene::GAwardUnlockedScene(const CContentKey& key, BaseNode* parent,
                                          SceneManager* sceneManager)
@@ -33,5 +40,17 @@ bool GAwardUnlockedScene::OnButtonPressed(CEventControlClicked& event) {
     if (control == nullptr || control->getName() != nameOf("BackButton"))
         return false;
     navigateBack(0, nameOf("NavBackFrom"), nameOf("NavBackTo"));
+    return true;
+}
+
+bool GAwardUnlockedScene::OnKeyUp(CEventInputKeyUp& event) {
+    if (GBaseSceneNode::OnKeyUp(event))
+        return true;
+    if (!developerMode || event.getVirtualKey() != kEnd)
+        return false;
+    const CRefPointer<SceneNode> beneath = CRefPointer<SceneNode>::share(getPreviousScene());
+    navigateBack(0, nameOf("NavBackFrom"), nameOf("NavBackTo"));
+    if (beneath)
+        beneath->OnEvent(event);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/platform/InputEvents.h"
 #include "engine/scene/SpriteNode.h"
 #include "engine/scene/TextNode.h"
 #include "game/screens/BaseSceneNode.h"
@@ -19,6 +20,9 @@ public:
     void OnLoaded() override;
     bool OnSceneSwitch(CEventSceneSwitchStarted& event) override;
     bool OnButtonPressed(CEventControlClicked& event) override;
+    // The developer's End ends the day under the pop-up: it closes, and the screen it was
+    // opened over takes the key.
+    bool OnKeyUp(CEventInputKeyUp& event) override;
 
     // Award index 0 to 16; any other index changes nothing.
     void setAward(int32_t award);

@@ -10,6 +10,7 @@
 #include "game/config/LevelsConfiguration.h"
 #include "game/config/MoneyText.h"
 #include "game/screens/PopUpBackButton.h"
+#include "game/widgets/FigureText.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
@@ -19,8 +20,7 @@ TextNode* goalMoney(BaseNode* scene, const char* goal) {
 }
 
 void showMoney(TextNode* text, float amount) {
-    if (text != nullptr)
-        text->setText(formatMoneyText(truncateToInt(amount)));
+    showFigure(text, formatMoneyText(truncateToInt(amount)));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/widgets/EllipseSectorNode.h"
+#include "game/widgets/FigureText.h"
 #include "game/widgets/SceneChildren.h"
 #include "game/widgets/TwoSpritesProgressBarNode.h"
 
@@ -80,8 +81,7 @@ SceneManager* levelManager() {
 }
 
 void setMoneyText(TextNode* text, float amount) {
-    if (text != nullptr)
-        text->setText(formatMoneyText(wholeDollars(amount)));
+    showFigure(text, formatMoneyText(wholeDollars(amount)));
 }
 
 // "+ " before a whole amount; its digits ungrouped.

@@ -21,6 +21,7 @@
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
 #include "game/screens/GameShopScene.h"
+#include "game/widgets/FigureText.h"
 #include "game/widgets/SceneChildren.h"
 #include "game/widgets/ShopListNode.h"
 
@@ -62,8 +63,7 @@ void GGameShopScene::computeMoney() {
 }
 
 void GGameShopScene::updateMoneyText() {
-    if (m_moneyText != nullptr)
-        m_moneyText->setText(formatMoneyText(m_money));
+    showFigure(m_moneyText, formatMoneyText(m_money));
     updateBoughtText();
 }
 

@@ -13,6 +13,7 @@
 #include "game/config/SceneKinds.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/MainMenuScene.h"
+#include "game/widgets/FigureText.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
@@ -37,13 +38,11 @@ void showCount(GCounterTextNode* counter, int32_t value) {
 }
 
 void showGrouped(TextNode* text, int32_t value) {
-    if (text != nullptr)
-        text->setText(formatGroupedInt(value, thousandsDelimiter));
+    showFigure(text, formatGroupedInt(value, thousandsDelimiter));
 }
 
 void showMoney(TextNode* text, int32_t value) {
-    if (text != nullptr)
-        text->setText(formatMoneyText(value));
+    showFigure(text, formatMoneyText(value));
 }
 
 // The comic that opens the next act, after the tenth place of an act that has a next; none

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/MathHelpers.h"
@@ -13,6 +15,7 @@
 #include "game/config/MoneyText.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
+#include "game/widgets/FigureText.h"
 #include "game/widgets/SceneChildren.h"
 
 namespace {
@@ -132,7 +135,8 @@ void GMapScene::showLevelInfo(int32_t levelIndex, int32_t slot) {
     fillLevelInfo(levelIndex, slot);
 }
 
-// A level without a record has no goals to show: its money text stays empty.
+// A level without a record has no goals to show: its money texts stay empty. Each goal has a
+// field of its own, on its label's line, however far its figure must shrink.
 void GMapScene::fillLevelInfo(int32_t levelIndex, int32_t slot) {
     setTextOf(m_infoWindow, "ActText",
               dictionaryText("Map_Act", GLevelNumbering::actOf(levelIndex + 1) + 1));
@@ -140,14 +144,15 @@ void GMapScene::fillLevelInfo(int32_t levelIndex, int32_t slot) {
     setTextOf(m_infoWindow, "MoneyLabelText", u"%Map_Goal%\n%Map_GoalEx%\n%Map_GoalMaster%");
     const LevelsConfiguration* levels = theGame != nullptr ? theGame->getLevelList() : nullptr;
     const GLevelConfig* record = levels != nullptr ? levels->getLevel(levelIndex) : nullptr;
-    CStringW goals;
-    if (record != nullptr)
-        goals.append(formatMoneyText(truncateToInt(record->targetMoney)))
-            .append(u"\n")
-            .append(formatMoneyText(truncateToInt(record->targetExpertMoney)))
-            .append(u"\n")
-            .append(formatMoneyText(truncateToInt(record->targetMasterMoney)));
-    setTextOf(m_infoWindow, "MoneyText", goals);
+    const std::pair<const char*, float GLevelConfig::*> goals[] = {
+        {"GoalMoney", &GLevelConfig::targetMoney},
+        {"ExpertMoney", &GLevelConfig::targetExpertMoney},
+        {"MasterMoney", &GLevelConfig::targetMasterMoney},
+    };
+    for (const auto& [field, target] : goals)
+        showFigure(findChildOf<TextNode>(m_infoWindow, field),
+                   record != nullptr ? formatMoneyText(truncateToInt(record->*target))
+                                     : CStringW());
 }
 
 void GMapScene::hideLevelInfo() {

@@ -4,6 +4,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/scene/PropertyBindings.h"
 #include "game/config/MoneyText.h"
+#include "game/widgets/FigureText.h"
 
 namespace {
 
@@ -78,13 +79,13 @@ bool GCounterTextNode::OnUpdate(uint32_t elapsedMs) {
 void GCounterTextNode::showValue(int32_t value) {
     switch (m_displayMode) {
     case DISPLAY_GROUPED:
-        setText(formatGroupedInt(value, thousandsDelimiter));
+        showFigure(this, formatGroupedInt(value, thousandsDelimiter));
         break;
     case DISPLAY_MONEY:
-        setText(formatMoneyText(value));
+        showFigure(this, formatMoneyText(value));
         break;
     case DISPLAY_MINUTES_SECONDS:
-        setText(formatMinutesSeconds(uint32_t(value)));
+        showFigure(this, formatMinutesSeconds(uint32_t(value)));
         break;
     default:
         break;

@@ -8,6 +8,9 @@
 #include "engine/core/PropertyDataStrings.h"
 #include "engine/core/Utf.h"
 #include "engine/scene/PropertyBindings.h"
+#include "engine/scene/TextNode.h"
+#include "game/widgets/FigureText.h"
+#include "game/widgets/SceneChildren.h"
 
 namespace {
 
@@ -159,6 +162,9 @@ void GShopListNode::fillElement(BaseNode& element, int32_t index) {
         return;
     const ShopListItem& entry = m_items[uint32_t(index)];
     m_elements.fillSlots(element, entry.texts, entry.images);
+    // The strip's text is the offer's price: a figure, kept to its field.
+    if (TextNode* price = findChildOf<TextNode>(&element, "Text"))
+        fitFigure(*price);
     // A new look shows no condition until it is told.
     if (control != nullptr && (restyled || control->isEnabled() != entry.enabled))
         control->setEnabled(entry.enabled);

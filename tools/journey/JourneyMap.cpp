@@ -71,7 +71,7 @@ bool Journey::visitMap(int32_t levelIndex) {
     }
     m_screens->pointTo(screen_input::centreOf(*wanted));
     m_screens->wait(GMapScene::kInfoDelayMs + 300);
-    const std::string goals = shownText(ProgramScreens::below(map, "Scene/Hint/MoneyText"));
+    const std::string goals = shownText(ProgramScreens::below(map, "Scene/Hint/GoalMoney"));
     if (goals.empty())
         m_log.fault("GMapScene",
                     "the goals window of level " + levelName(levelIndex) + " shows no goals");

@@ -49,6 +49,18 @@ CRect throughMatrix(const BaseNode& node, float left, float top, float right, fl
     return boundsOf(corners, 4);
 }
 
+// The window shows the space fitted to its size: a rectangle of the window goes back to the
+// space's own coordinates.
+CRect intoSpace(const CRect& rect, const BaseNode& space) {
+    CMatrix4 inverse;
+    if (!space.getAbsoluteMatrix().getInverse(inverse))
+        return rect;
+    CVector3d corners[2] = {{rect.left, rect.top, 0}, {rect.right, rect.bottom, 0}};
+    for (CVector3d& corner : corners)
+        inverse.transformPoint(corner);
+    return boundsOf(corners, 2);
+}
+
 // The box of the seen texels inside the box of the page, or one with left >= right when all
 // are faint. Pages are told apart by their serial, which no later page takes again.
 TexelBox seenTexels(const CImageTexture& page, const CSoftwareImage& pixels, const TexelBox& box) {
@@ -237,18 +249,13 @@ std::vector<DrawnRect> drawnRects(BaseNode& root, const BaseNode& space) {
     sortRenderList(list);
     std::vector<DrawnRect> found;
     collect(list, nullptr, found);
-    // The window shows the root fitted to its size; the rectangles go back to the root's space.
-    CMatrix4 inverse;
-    if (!space.getAbsoluteMatrix().getInverse(inverse))
-        return found;
-    for (DrawnRect& drawn : found) {
-        CVector3d corners[2] = {{drawn.rect.left, drawn.rect.top, 0},
-                                {drawn.rect.right, drawn.rect.bottom, 0}};
-        for (CVector3d& corner : corners)
-            inverse.transformPoint(corner);
-        drawn.rect = boundsOf(corners, 2);
-    }
+    for (DrawnRect& drawn : found)
+        drawn.rect = intoSpace(drawn.rect, space);
     return found;
+}
+
+CRect boundsRect(const BaseNode& node, const BaseNode& space) {
+    return intoSpace(throughMatrix(node, 0, 0, node.getBounds().x, node.getBounds().y), space);
 }
 
 float overlapWidth(const CRect& a, const CRect& b) {

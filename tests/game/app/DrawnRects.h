@@ -24,6 +24,9 @@ std::vector<DrawnRect> drawnRects(BaseNode& root);
 // The same in the space of another node drawn in the same window (a level shown in a screen).
 std::vector<DrawnRect> drawnRects(BaseNode& root, const BaseNode& space);
 
+// The node's bounds as the window shows them, in the space's coordinates: a text's field.
+CRect boundsRect(const BaseNode& node, const BaseNode& space);
+
 // The area two rectangles share in each direction; none (0) when they are apart.
 float overlapWidth(const CRect& a, const CRect& b);
 float overlapHeight(const CRect& a, const CRect& b);

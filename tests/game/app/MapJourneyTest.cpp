@@ -208,12 +208,12 @@ TEST_F(MapJourneyTest, ANewPlayerPlaysLevelOneFromTheMapAndComesBackToIt) {
     EXPECT_TRUE(map->getInfoWindow()->isVisible());
     const GLevelConfig* levelTwo = game.application().getLevelList()->getLevel(1);
     ASSERT_NE(levelTwo, nullptr);
-    const CStringW goals = formatMoneyText(int32_t(levelTwo->targetMoney))
-                               .append(u"\n")
-                               .append(formatMoneyText(int32_t(levelTwo->targetExpertMoney)))
-                               .append(u"\n")
-                               .append(formatMoneyText(int32_t(levelTwo->targetMasterMoney)));
-    EXPECT_EQ(textOf(find(map, "Scene/Hint/MoneyText")), goals) << "level 1.2's goals";
+    EXPECT_EQ(textOf(find(map, "Scene/Hint/GoalMoney")),
+              formatMoneyText(int32_t(levelTwo->targetMoney)));
+    EXPECT_EQ(textOf(find(map, "Scene/Hint/ExpertMoney")),
+              formatMoneyText(int32_t(levelTwo->targetExpertMoney)));
+    EXPECT_EQ(textOf(find(map, "Scene/Hint/MasterMoney")),
+              formatMoneyText(int32_t(levelTwo->targetMasterMoney)));
     EXPECT_EQ(textOf(find(map, "Scene/Hint/LevelText")), CStringW(u"Level 2"));
 
     // Level 2 loads and starts with its pop-ups; its pause menu leads back to the map.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,21 @@ inline void expectReadable(SceneNode& screen, const std::string& where,
             ADD_FAILURE() << where << ": " << pathOf(*b.node, &screen) << " at " << describe(b.rect)
                           << " covers " << pathOf(*a.node, &screen) << " at " << describe(a.rect);
         }
+    }
+}
+
+// Every visible text inside its field, the bounds of its node, but for the pixel of a glyph's
+// soft edge: a figure at its largest too.
+inline void expectTextsInFields(SceneNode& screen, const std::string& where) {
+    for (const DrawnRect& drawn : drawnRects(screen)) {
+        if (!drawn.text)
+            continue;
+        const CRect field = boundsRect(*drawn.node, screen);
+        const float past =
+            std::max({field.left - drawn.rect.left, field.top - drawn.rect.top,
+                      drawn.rect.right - field.right, drawn.rect.bottom - field.bottom});
+        EXPECT_LE(past, 1) << where << ": " << pathOf(*drawn.node, &screen) << " at "
+                           << describe(drawn.rect) << " leaves its field " << describe(field);
     }
 }
 

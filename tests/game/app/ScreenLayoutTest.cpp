@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Utf.h"
 #include "engine/io/ContentManager.h"
+#include "engine/io/IInputFile.h"
+#include "engine/io/IVirtualFileSystem.h"
+#include "engine/io/ProfileParameters.h"
 #include "engine/platform/host/HostMessages.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneNode.h"
@@ -13,6 +21,7 @@
 #include "engine/video/IRenderDriver.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/GameServices.h"
+#include "game/config/MoneyComponent.h"
 #include "game/screens/AwardUnlockedScene.h"
 #include "game/screens/MapLocationButton.h"
 #include "game/screens/MapScene.h"
@@ -23,10 +32,12 @@
 // The game's screens as a new player meets them, from the name entry through the menus, a
 // comic, the first level and its results to the map with its goals window, the shop and the
 // other comics: on each, every text stays on the screen and clear of every other text, and no
-// picture covers a text or a control (a button, an award) that it is not part of.
+// picture covers a text or a control (a button, an award) that it is not part of. The figures
+// (money, counts, times) at the largest values they hold stay in their fields besides.
 namespace screen_layout {
 
 using screen_checks::expectReadable;
+using screen_checks::expectTextsInFields;
 
 constexpr uint32_t kEndKey = 35;
 
@@ -73,8 +84,8 @@ protected:
     }
 
     // From the first start to the main menu, through the name entry and the player list.
-    void becomeNewPlayer() {
-        ASSERT_TRUE(game.start());
+    void becomeNewPlayer(const CStringW& extraContent = CStringW()) {
+        ASSERT_TRUE(game.start(extraContent));
         // Every picture keeps its pixels, so that its seen part can be told.
         game.engine().getVideoDriver()->setTextureOption(TEXTURE_RELEASE_SOURCE_IMAGE, false);
         bool introSeen = false;
@@ -116,6 +127,52 @@ protected:
                 break;
             screen_input::click(game, CVector3d(512, 700, 0));
         }
+    }
+
+    // The screen looked at, and its figures in their fields.
+    void lookAtFigures(const std::string& where, uint32_t settleMs = 1500) {
+        look(where, settleMs);
+        expectTextsInFields(*current(), where + " (" + currentType() + ")");
+    }
+    // The screen of that type, through the pop-ups on the way (the briefing, a new client,
+    // awards), each looked at and closed.
+    bool reachPastPopUps(const char* type, uint32_t ms) {
+        for (uint32_t waited = 0; waited < ms && currentType() != type; waited += 100) {
+            const std::string shown = currentType();
+            if (shown == "GGameBriefingScene" || shown == "GGameNewClientScene" ||
+                shown == "GAwardUnlockedScene") {
+                lookAtFigures(shown);
+                click("Scene/BackButton");
+            }
+            game.advance(100);
+        }
+        return currentType() == type;
+    }
+    // The game's file rewritten, every match of the pattern replaced, into the extra content
+    // folder, which the game reads before its own.
+    void rewriteGameFile(const std::string& name, const char* pattern, const char* replacement) {
+        const std::filesystem::path path = game.contentBase() / "extra" / name;
+        const CRefPointer<IInputFile> file =
+            game.engine().getFileSystem()->openInputFile(utf8ToUtf16(name.c_str()));
+        ASSERT_TRUE(file) << name;
+        std::string text(size_t(file->getLength()), '\0');
+        file->readBytes(text.data(), int32_t(text.size()));
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << std::regex_replace(text, std::regex(pattern), replacement);
+    }
+    // A saved day, for the restore the developer mode makes at the level's start: each money
+    // component holds the amount and every count and time more than a save may carry, which
+    // the reader brings down to the most it takes.
+    void writeSavedDay(int32_t money) {
+        std::string amounts = std::to_string(money);
+        for (int32_t component = 1; component < kMoneyComponentCount; ++component)
+            amounts += ";" + std::to_string(money);
+        const std::string most = " Value=\"2147483647\"/>\n";
+        std::ofstream(game.dataHome() / "QuorvaneTessmark" / "Velmora" / "save.dat")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SaveData>\n"
+            << "<Money Value=\"" << amounts << "\"/>\n<ServedClients" << most << "<LostClients"
+            << most << "<Hearts" << most << "<ElapsedTime" << most << "</SaveData>\n";
+        game.player().setBool("Cheat_LoadAfterRestart", true);
     }
 
     GameHarness game;
@@ -228,6 +285,56 @@ TEST_F(ScreenLayoutTest, TheLevelScreensAndTheMapKeepTheirTextsAndControlsInSigh
         ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
         game.advance(1000);
     }
+}
+
+// Days restored at the largest sums a save holds, earned and lost, with every goal and price
+// past what an int holds: the figures of the briefing, the in-level screen, the results, the
+// map's goals window and the shop stay in their fields, clear of their labels and neighbours.
+TEST_F(ScreenLayoutTest, TheLargestFiguresStayInTheirFields) {
+    std::filesystem::create_directories(game.contentBase() / "extra");
+    ASSERT_NO_FATAL_FAILURE(becomeNewPlayer(u"extra"));
+    const char* const levels = "levels/common/LevelConfigsEasy.xml";
+    rewriteGameFile(levels, "<(Target(Expert|Master)?Money) Value=\"[^\"]*\"",
+                    "<$1 Value=\"9999999999\"");
+    // Days long enough for any restored time, so that each runs until the End key.
+    rewriteGameFile(levels, "<LevelTime Value=\"[^\"]*\"", "<LevelTime Value=\"2000000\"");
+    rewriteGameFile("levels/setting1/UpgradesEasy.xml", "Price=\"[1-9][0-9]*\"",
+                    "Price=\"9999999999\"");
+    CProfileParameters& player = game.player();
+    player.setBool("ShowTutorialOn", false);
+    player.setInt("LevelIndex", 1);
+    player.setInt("MaxUnlockedLevelIndex", 2);
+    player.setString("Level1Stats", "2147483647;0;0");
+    player.setString("Level2Stats", "2147483647;0;0");
+    click("Scene/Menu/NewGameButton");
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    struct Day {
+        const char* start;
+        int32_t money;
+    };
+    const Day days[] = {{"Scene/PlayButton", INT32_MAX}, {"Scene/RestartButton", INT32_MIN}};
+    for (const Day& day : days) {
+        const std::string money = std::to_string(day.money);
+        writeSavedDay(day.money);
+        developerMode = true;
+        click(day.start);
+        ASSERT_TRUE(reachPastPopUps("GGamePlayScene", 20000)) << currentType();
+        developerMode = false;
+        lookAtFigures("in-level screen, money " + money, 300);
+        typeDeveloperKey(kEndKey);
+        ASSERT_TRUE(reachPastPopUps("GLevelCompletedScene", 20000)) << currentType();
+        lookAtFigures("results, money " + money, 4000);
+    }
+    click("Scene/MapButton");
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    game.advance(3000);
+    auto& map = *static_cast<GMapScene*>(current());
+    pointAt(*map.getLevelButtons()[0]);
+    lookAtFigures("map, goals of level 1", 100);
+    click(map.getLevelButtons()[2]);
+    click("Scene/PlayButton");
+    ASSERT_TRUE(reach("GGameShopScene", 20000)) << currentType();
+    lookAtFigures("shop", 3000);
 }
 
 } // namespace screen_layout

@@ -303,6 +303,29 @@ TEST_F(GamePlaySceneEndTest, AnAwardInPlayPausesTheLevelUnderItsPopUp) {
     EXPECT_EQ(resultsOpen(), 0u);
 }
 
+// The developer's End pressed while an award's pop-up is up, as the key comes from the window:
+// the pop-up closes and the day ends, booked, with its results.
+TEST_F(GamePlaySceneEndTest, EndKeyOverAnAwardPopUpClosesItAndEndsTheDay) {
+    CProfileParameters& player = harness.game.player();
+    player.setInt("LevelIndex", 1);
+    player.setInt("MaxUnlockedLevelIndex", 0);
+    // One swap short of the swap award (15).
+    awards().loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;14");
+    harness.advance(20);
+    earn(goal());
+    level->addMoney(5, kSwapEarning, CVector3d(10, 10, 0), u"Swap");
+    harness.advance(1);
+    ASSERT_EQ(awardShown(), "%AwardAfter_16%");
+    harness.advance(100);
+    developerMode = true;
+    harness.game.typeKey(kEnd, 0);
+    harness.advance(60);
+    developerMode = false;
+    EXPECT_EQ(currentName(), "LevelCompletedScene");
+    EXPECT_EQ(resultsOpen(), 1u);
+    EXPECT_EQ(player.getInt("LastCompletedLevelIndex"), 1);
+}
+
 // The stats line and the award reports of a passed day, the awards one short of their targets
 // before: the pop-ups come in the order of the reports (14, the rank's 1 or 2, 0, 16), and a
 // day with money lost starts "no money lost" (16) over.

@@ -358,7 +358,9 @@ TEST_F(MapSceneTest, TheInfoWindowOpensOverTheButtonThePointerRestsOn) {
     EXPECT_EQ(at.y, 672 + 10);
     EXPECT_EQ(textOf(find("Scene/Hint/ActText")), "Act 1");
     EXPECT_EQ(textOf(find("Scene/Hint/LevelText")), "Level 4");
-    EXPECT_EQ(textOf(find("Scene/Hint/MoneyText")), "$1,000\n$1,500\n$2,000");
+    EXPECT_EQ(textOf(find("Scene/Hint/GoalMoney")), "$1,000");
+    EXPECT_EQ(textOf(find("Scene/Hint/ExpertMoney")), "$1,500");
+    EXPECT_EQ(textOf(find("Scene/Hint/MasterMoney")), "$2,000");
 
     screen_input::moveTo(game, CVector3d(500, 400, 0));
     settle();
@@ -375,7 +377,8 @@ TEST_F(MapSceneTest, TheInfoWindowOpensOverTheButtonThePointerRestsOn) {
     settle();
     EXPECT_EQ(textOf(find("Scene/Hint/ActText")), "Act 2");
     EXPECT_EQ(textOf(find("Scene/Hint/LevelText")), "Level 2");
-    EXPECT_EQ(textOf(find("Scene/Hint/MoneyText")), "");
+    for (const char* goal : {"GoalMoney", "ExpertMoney", "MasterMoney"})
+        EXPECT_EQ(textOf(find((std::string("Scene/Hint/") + goal).c_str())), "") << goal;
 }
 
 // The developer keys open the comics and unlock every level, and only in the developer mode.
