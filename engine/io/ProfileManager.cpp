@@ -94,8 +94,8 @@ bool CProfileManager::loadUserProfiles() {
         line.append(kMaxProfilesRead).append(u" are left out: ").append(leftOut);
         CLogger::instance()->log(line, CLogger::LevelWarning);
     }
-    if (!whole)
-        keepDamagedFile(path);
+    if (!whole && keepDamagedFile(path))
+        writeProfileFile(path, true);
     return whole;
 }
 
@@ -135,13 +135,14 @@ bool CProfileManager::loadCommonProfile() {
         if (kind == CXmlTextReader::kElement && reader->nodeName() == u"GlobalProfile")
             m_globalProfile->readParameters(reader.get());
     }
-    keepDamagedFile(path);
+    if (keepDamagedFile(path))
+        writeProfileFile(path, false);
     return false;
 }
 
 // The next save would overwrite what the player may still want back: the damaged file moves
 // to the first free name of "profile.dat.damaged", "profile.dat.damaged.2" and so on.
-void CProfileManager::keepDamagedFile(const CStringW& path) {
+bool CProfileManager::keepDamagedFile(const CStringW& path) {
     CStringW kept = path + u".damaged";
     for (uint32_t number = 2;
          number <= kMaxKeptDamagedFiles && m_fileSystem->fileExists(kept, false); ++number) {
@@ -150,15 +151,17 @@ void CProfileManager::keepDamagedFile(const CStringW& path) {
     }
     CStringW line(u"Profile file ");
     line.append(path);
-    if (m_fileSystem->renameFile(path, kept))
+    const bool keptAside = m_fileSystem->renameFile(path, kept);
+    if (keptAside)
         line.append(u" is damaged: kept as ")
             .append(kept)
-            .append(u"; the next save writes a new one");
+            .append(u"; what could be read is written anew");
     else
         line.append(u" is damaged and cannot be kept as ")
             .append(kept)
             .append(u"; the next save replaces it");
     CLogger::instance()->log(line, CLogger::LevelWarning);
+    return keptAside;
 }
 
 bool CProfileManager::saveUserProfiles() {

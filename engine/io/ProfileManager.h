@@ -50,7 +50,8 @@ public:
     // False when the file is missing, or when it ends before its closing "Profiles" tag
     // (empty, cut short or garbled): what could be read before the damage is kept, and the
     // defaults fill in the rest; the damaged file is kept beside under a new name, with a
-    // warning naming both, so that the next save does not overwrite it.
+    // warning naming both, and what was read is written at once in its place, so that it is
+    // there at the next start. A damaged file that cannot be kept is left for the next save.
     bool loadUserProfiles();
     bool loadCommonProfile();
     // False, leaving the old file whole, when the file cannot be written.
@@ -80,7 +81,8 @@ private:
     bool writeProfileFile(const CStringW& path, bool userFile);
     void writeUserSets(CXmlTextWriter& writer) const;
     bool failSave(const CStringW& path, const char16_t* reason);
-    void keepDamagedFile(const CStringW& path);
+    // True when the file was moved aside.
+    bool keepDamagedFile(const CStringW& path);
 
     CRefPointer<IVirtualFileSystem> m_fileSystem;
     CRefPointer<CProfileParameters> m_systemDefaults;

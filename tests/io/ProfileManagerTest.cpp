@@ -258,8 +258,9 @@ TEST_F(ProfileManagerTest, DamagedUserFileLoadsWhatItCanAndTheNextSaveIsWhole) {
 }
 
 // A damaged file holds what the player may still want back: it moves aside before the next save
-// can overwrite it, under the first free name, with one warning naming both files.
-TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideUnderANewNameWithOneWarning) {
+// can overwrite it, under the first free name, with one warning naming both files. What could
+// be read from it is written in its place at once, or it would be gone at the next start.
+TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideAndWhatWasReadIsWrittenAnew) {
     const fs::path commonFile = folder.path() / "common" / "profile.dat";
     const fs::path user = folder.path() / "user";
     const std::string cut = utf16File(u"<Profiles><Profile Name=\"Anna\"><Parameters>");
@@ -267,10 +268,11 @@ TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideUnderANewNameWithOneWarning) 
         std::string userBytes;
         std::string commonBytes;
         const char* userKept;
+        int32_t profilesRead;
     };
     const Case cases[] = {
-        {cut, "\x13\x37 not XML", "profile.dat.damaged"},
-        {"", utf16File(u"<Profiles><GlobalProfile>"), "profile.dat.damaged.2"},
+        {cut, "\x13\x37 not XML", "profile.dat.damaged", 1},
+        {"", utf16File(u"<Profiles><GlobalProfile>"), "profile.dat.damaged.2", 0},
     };
     for (const Case& c : cases) {
         writeBytes(userFile(), c.userBytes);
@@ -280,10 +282,13 @@ TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideUnderANewNameWithOneWarning) 
         EXPECT_TRUE(manager->load());
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(readBytes(user / c.userKept), c.userBytes) << c.userKept;
-        EXPECT_FALSE(fs::exists(userFile()));
+        const CRefPointer<CProfileManager> reloaded = makeManager();
+        EXPECT_TRUE(reloaded->loadUserProfiles()) << c.userKept;
+        EXPECT_TRUE(reloaded->loadCommonProfile()) << c.userKept;
+        EXPECT_EQ(reloaded->getProfileCount(), c.profilesRead) << c.userKept;
         const std::string userLine = "WRN: Profile file " + userFile().string() +
                                      " is damaged: kept as " + (user / c.userKept).string() +
-                                     "; the next save writes a new one\r\n";
+                                     "; what could be read is written anew\r\n";
         EXPECT_NE(log.find(userLine), std::string::npos) << log;
         EXPECT_NE(log.find("WRN: Profile file " + commonFile.string() + " is damaged"),
                   std::string::npos)

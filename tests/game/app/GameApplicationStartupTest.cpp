@@ -186,22 +186,31 @@ TEST_F(GameApplicationStartupTest, VideoDriverComesFromTheCommonProfile) {
     }
 }
 
-// Random bytes gave the first-start screen, and the first save overwrote the file for good.
-TEST_F(GameApplicationStartupTest, ADamagedProfileIsKeptBesideAndTheFirstSaveWritesANewOne) {
+// A file cut short moved aside and its player greeted, but nothing was written until a setting
+// changed: the next start found only the damaged file and asked for a new player. What was
+// read is written back at once, the damaged file kept aside all the same.
+TEST_F(GameApplicationStartupTest, APlayerReadFromADamagedFileIsThereAtTheNextStart) {
     const std::filesystem::path folder = game.dataHome() / "QuorvaneTessmark" / "Velmora";
-    const std::string damaged = "\x9c\x01<Profiles><Profile Name=\"Ann\"> \xfe\x17";
+    ASSERT_TRUE(game.start());
+    game.player().setInt("LevelIndex", 5);
+    ASSERT_TRUE(game.player().notifyChanged());
+    const std::string whole = readFile(folder / "profile.dat");
+    // Cut inside the closing tags, after the player's values.
+    const std::string damaged = whole.substr(0, whole.size() - 30);
     writeFile(folder / "profile.dat", damaged);
+
     ASSERT_TRUE(game.start());
     EXPECT_EQ(readFile(folder / "profile.dat.damaged"), damaged);
     const std::string expected =
         "WRN: Profile file " + (folder / "profile.dat").string() + " is damaged: kept as " +
-        (folder / "profile.dat.damaged").string() + "; the next save writes a new one\n";
+        (folder / "profile.dat.damaged").string() + "; what could be read is written anew\n";
     EXPECT_EQ(game.logProblems(), expected);
 
-    game.player().setFloat("SoundVolume", 20);
-    ASSERT_TRUE(game.player().notifyChanged());
     ASSERT_TRUE(game.start());
-    EXPECT_EQ(game.profiles().getActiveProfile()->getFloat("SoundVolume"), 20.0f);
+    const CProfileParameters* player = game.profiles().getActiveProfile();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(std::string(utf16ToUtf8(player->getName().c_str()).c_str()), "Tester");
+    EXPECT_EQ(player->getInt("LevelIndex"), 5);
     EXPECT_EQ(readFile(folder / "profile.dat.damaged"), damaged);
     EXPECT_EQ(game.logProblems(), "");
 }
