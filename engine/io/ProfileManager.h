@@ -6,6 +6,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
+#include "engine/io/FileReplacer.h"
 #include "engine/io/IInputFile.h"
 #include "engine/io/IOutputFile.h"
 #include "engine/io/IVirtualFileSystem.h"
@@ -57,6 +58,12 @@ public:
     // False, leaving the old file whole, when the file cannot be written.
     bool saveUserProfiles();
     bool saveCommonProfile();
+    // Whether the user file could be saved now: a new file is made beside it and removed, as
+    // a save begins. False, as a failed save, when it cannot.
+    bool checkSaving();
+    // The cause of the last save that failed (or check that did), in the system's words when it
+    // gave some ("Permission denied"); empty while none has failed.
+    const CStringW& getSaveFailure() const { return m_saveFailure; }
     // Saves the file holding the set; false for the default sets and for sets of no file.
     bool onParametersChanged(CProfileParameters* set);
 
@@ -80,7 +87,10 @@ private:
     void readUserElement(CXmlTextReader& reader, uint32_t& leftOut);
     bool writeProfileFile(const CStringW& path, bool userFile);
     void writeUserSets(CXmlTextWriter& writer) const;
-    bool failSave(const CStringW& path, const char16_t* reason);
+    // Why the data folder just asked for came back empty.
+    CFileReplacer::Failure missingFolder() const;
+    // Logs the failure and keeps its cause; false.
+    bool failSave(const CStringW& path, const CFileReplacer::Failure& failure);
     // True when the file was moved aside.
     bool keepDamagedFile(const CStringW& path);
 
@@ -91,4 +101,5 @@ private:
     CRefPointer<CProfileParameters> m_commonProfile;
     CProfileParameters* m_activeProfile = nullptr;
     CArray<CRefPointer<CProfileParameters>> m_profiles;
+    CStringW m_saveFailure;
 };

@@ -215,21 +215,27 @@ TEST_F(GameApplicationStartupTest, APlayerReadFromADamagedFileIsThereAtTheNextSt
     EXPECT_EQ(game.logProblems(), "");
 }
 
-// With the data folder not writable (here a file stands where it should be) there is no log
-// file: the lines, and the failed saves of the player's changes, go to standard error.
-TEST_F(GameApplicationStartupTest, AnUnwritableDataFolderSpeaksOnStandardError) {
+// With a file where the data folder should be there is no log file: every line still reaches
+// standard output, and the failed saves name their cause from the start on.
+TEST_F(GameApplicationStartupTest, AFileInPlaceOfTheDataFolderIsNamedAsTheCause) {
     std::filesystem::remove_all(game.dataHome());
     writeFile(game.dataHome(), "a file where the folder should be");
-    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     ASSERT_TRUE(game.start());
     game.player().setFloat("SoundVolume", 20);
     EXPECT_FALSE(game.player().notifyChanged());
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("WRN: Could not open the log file " + game.dataHome().string()),
-              std::string::npos)
-        << error;
-    EXPECT_NE(error.find("INF: Vantor Game Engine version"), std::string::npos) << error;
-    EXPECT_NE(error.find("ERR: Could not save profiles to"), std::string::npos) << error;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string log = game.dataHome().string() + "/QuorvaneTessmark/Velmora/Velmora.log";
+    const std::string cause =
+        "ERR: Could not save profiles to profile.dat: the data folder cannot be made: Not a "
+        "directory\r\n";
+    for (const std::string& line :
+         {"WRN: Could not open the log file " + log + ": Not a directory\r\n",
+          std::string("INF: Vantor Game Engine version")})
+        EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+    const size_t atStart = printed.find(cause);
+    ASSERT_NE(atStart, std::string::npos) << "at the start\n" << printed;
+    EXPECT_NE(printed.find(cause, atStart + 1), std::string::npos) << "and at the save";
 
     std::filesystem::remove(game.dataHome());
     ASSERT_TRUE(game.start()) << "the next tests' log opens again";
