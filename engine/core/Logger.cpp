@@ -97,9 +97,7 @@ void CLogger::open(const CStringW& path) {
         m_file = std::fopen(utf8Path.c_str(), "wb");
         if (m_file == nullptr) {
             error = errno;
-            m_echo = stderr;
         } else {
-            m_echo = stdout;
             std::setvbuf(m_file, nullptr, _IONBF, 0);
             const char16_t byteOrderMark = 0xFEFF;
             writeUnits(&byteOrderMark, 1);
@@ -128,10 +126,10 @@ void CLogger::log(const CStringW& message, Level level) {
     CString echo = utf16ToUtf8(line.c_str());
     echo.append("\n");
     std::lock_guard<CMutex> guard(*m_mutex);
-    std::fwrite(echo.c_str(), 1, echo.length(), m_echo);
+    std::fwrite(echo.c_str(), 1, echo.length(), stdout);
     // Redirected, standard output is fully buffered: a followed log would show nothing until
     // the exit, and a killed process would lose it.
-    std::fflush(m_echo);
+    std::fflush(stdout);
     if (m_file != nullptr) {
         writeUnits(line.c_str(), line.length());
         std::fflush(m_file);

@@ -10,10 +10,9 @@
 #include "engine/core/String.h"
 
 // The process-wide log. A line is written when its level reaches the minimum (information at
-// first). Every line is echoed to standard output in UTF-8 and flushed (to standard error once a
-// log file could not be opened, so that the lines are not lost with it) and, once a file is open,
-// appended to it as UTF-16 little-endian: prefix, message and a single carriage return. Lines
-// from several threads never interleave.
+// first). Every line is echoed to standard output in UTF-8 and flushed, with a log file or
+// without, and, once a file is open, appended to it as UTF-16 little-endian: prefix, message and
+// a single carriage return. Lines from several threads never interleave.
 class CLogger : public CRefCounted {
 public:
     enum Level : int32_t {
@@ -32,8 +31,7 @@ public:
 
     // Closes the open file and creates the file at the path anew (missing parent folders too),
     // with the byte-order mark and the "Logging started, " header. When the file cannot be
-    // created the logger goes on without one, says so in a warning and echoes to standard
-    // error from then on.
+    // created the logger goes on without one and says so in a warning naming the cause.
     void open(const CStringW& path);
 
     // Values above LevelError are ignored; negative ones let every level through.
@@ -54,6 +52,5 @@ private:
 
     std::atomic<int32_t> m_minLevel{LevelInformation};
     std::FILE* m_file = nullptr;
-    std::FILE* m_echo = stdout;
     CRefPointer<CMutex> m_mutex;
 };

@@ -5,5 +5,6 @@
 bool folderExists(const char* utf8Path);
 
 // Creates the folder and each missing parent, like mkdir -p. True when the folder exists
-// afterwards, also when it existed before.
+// afterwards, also when it existed before; otherwise false with errno saying why (ENOTDIR when
+// a file stands where a folder should be).
 bool makeFolders(const char* utf8Path);

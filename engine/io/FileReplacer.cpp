@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "engine/core/Utf.h"
 #include "engine/io/Path.h"
 
 namespace {
@@ -51,25 +53,46 @@ bool isTemporaryName(const char* name, const CString& prefix) {
 
 } // namespace
 
-const char16_t* CFileReplacer::replace(IVirtualFileSystem& files, IInputFile& content,
-                                       const CStringW& temporary, const CStringW& path,
-                                       CopyFunction copy) {
+CStringW CFileReplacer::Failure::describe() const {
+    CStringW text(step != nullptr ? step : u"");
+    if (error != 0)
+        text.append(u": ").append(utf8ToUtf16(std::strerror(error)));
+    return text;
+}
+
+CFileReplacer::Failure CFileReplacer::replace(IVirtualFileSystem& files, IInputFile& content,
+                                              const CStringW& temporary, const CStringW& path,
+                                              CopyFunction copy) {
+    errno = 0;
     CRefPointer<IOutputFile> output = files.openOutputFile(temporary, false);
     if (!output)
-        return u"the new file cannot be created";
+        return {u"the new file cannot be created", errno};
     content.seekTo(0, false);
+    errno = 0;
     const bool copied = copy(content, *output);
     output.reset();
     if (!copied || !syncFile(temporary, content.getLength())) {
+        const int error = errno;
         files.removeFile(temporary);
-        return u"the new file cannot be written in full";
+        return {u"the new file cannot be written in full", error};
     }
+    errno = 0;
     if (!files.renameFile(temporary, path)) {
+        const int error = errno;
         files.removeFile(temporary);
-        return u"the new file cannot replace the old one";
+        return {u"the new file cannot replace the old one", error};
     }
     syncFolder(path);
-    return nullptr;
+    return {};
+}
+
+CFileReplacer::Failure CFileReplacer::tryCreating(IVirtualFileSystem& files,
+                                                  const CStringW& temporary) {
+    errno = 0;
+    if (!files.openOutputFile(temporary, false))
+        return {u"the new file cannot be created", errno};
+    files.removeFile(temporary);
+    return {};
 }
 
 bool CFileReplacer::copyBytes(IInputFile& input, IOutputFile& output) {

@@ -13,11 +13,22 @@ public:
     // Copies the whole input to the output; false when a write falls short.
     using CopyFunction = bool (*)(IInputFile& input, IOutputFile& output);
 
-    // Null when path holds what copy made of content from its start; otherwise why it does not:
-    // the old file is kept and the temporary removed.
-    static const char16_t* replace(IVirtualFileSystem& files, IInputFile& content,
-                                   const CStringW& temporary, const CStringW& path,
-                                   CopyFunction copy);
+    // Why a replacement failed: the step, and the system's error code (0 when it gave none).
+    struct Failure {
+        const char16_t* step = nullptr;
+        int error = 0;
+
+        bool happened() const { return step != nullptr; }
+        // The step, then the system's words for the error when there is one.
+        CStringW describe() const;
+    };
+
+    // Nothing happened when path holds what copy made of content from its start; otherwise the
+    // old file is kept and the temporary removed.
+    static Failure replace(IVirtualFileSystem& files, IInputFile& content,
+                           const CStringW& temporary, const CStringW& path, CopyFunction copy);
+    // Makes the temporary and removes it again: what replace would meet when it cannot begin.
+    static Failure tryCreating(IVirtualFileSystem& files, const CStringW& temporary);
     static bool copyBytes(IInputFile& input, IOutputFile& output);
     // Removes the files of the folder named prefix and six digits, as makeUniqueFileName names
     // them: the temporaries of replacements that were cut off.

@@ -59,6 +59,9 @@ public:
     virtual CStringW getUserDataFolder() = 0;
     virtual void setCommonDataFolder(const CStringW& folder) = 0;
     virtual CStringW getCommonDataFolder() = 0;
+    // Why the data folder last asked for is empty: the system's error code when it cannot be
+    // made (ENOTDIR for a file in its way), 0 when it was answered or no base folder is known.
+    virtual int getDataFolderError() const = 0;
     virtual void setCacheFolder(const CStringW& folder) = 0;
     virtual CStringW getCacheFolder() = 0;
 

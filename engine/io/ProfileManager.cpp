@@ -1,9 +1,10 @@
 #include "engine/io/ProfileManager.h"
 
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Logger.h"
-#include "engine/io/FileReplacer.h"
+#include "engine/core/Utf.h"
 #include "engine/io/VirtualFile.h"
 #include "engine/io/XmlTextReader.h"
 #include "engine/io/XmlTextWriter.h"
@@ -94,8 +95,8 @@ bool CProfileManager::loadUserProfiles() {
         line.append(kMaxProfilesRead).append(u" are left out: ").append(leftOut);
         CLogger::instance()->log(line, CLogger::LevelWarning);
     }
-    if (!whole)
-        keepDamagedFile(path);
+    if (!whole && keepDamagedFile(path))
+        writeProfileFile(path, true);
     return whole;
 }
 
@@ -135,13 +136,14 @@ bool CProfileManager::loadCommonProfile() {
         if (kind == CXmlTextReader::kElement && reader->nodeName() == u"GlobalProfile")
             m_globalProfile->readParameters(reader.get());
     }
-    keepDamagedFile(path);
+    if (keepDamagedFile(path))
+        writeProfileFile(path, false);
     return false;
 }
 
 // The next save would overwrite what the player may still want back: the damaged file moves
 // to the first free name of "profile.dat.damaged", "profile.dat.damaged.2" and so on.
-void CProfileManager::keepDamagedFile(const CStringW& path) {
+bool CProfileManager::keepDamagedFile(const CStringW& path) {
     CStringW kept = path + u".damaged";
     for (uint32_t number = 2;
          number <= kMaxKeptDamagedFiles && m_fileSystem->fileExists(kept, false); ++number) {
@@ -150,15 +152,17 @@ void CProfileManager::keepDamagedFile(const CStringW& path) {
     }
     CStringW line(u"Profile file ");
     line.append(path);
-    if (m_fileSystem->renameFile(path, kept))
+    const bool keptAside = m_fileSystem->renameFile(path, kept);
+    if (keptAside)
         line.append(u" is damaged: kept as ")
             .append(kept)
-            .append(u"; the next save writes a new one");
+            .append(u"; what could be read is written anew");
     else
         line.append(u" is damaged and cannot be kept as ")
             .append(kept)
             .append(u"; the next save replaces it");
     CLogger::instance()->log(line, CLogger::LevelWarning);
+    return keptAside;
 }
 
 bool CProfileManager::saveUserProfiles() {
@@ -167,6 +171,15 @@ bool CProfileManager::saveUserProfiles() {
 
 bool CProfileManager::saveCommonProfile() {
     return writeProfileFile(profilePath(m_fileSystem->getCommonDataFolder()), false);
+}
+
+bool CProfileManager::checkSaving() {
+    const CStringW path = profilePath(m_fileSystem->getUserDataFolder());
+    if (path.isEmpty())
+        return failSave(u"profile.dat", missingFolder());
+    const CFileReplacer::Failure failure =
+        CFileReplacer::tryCreating(*m_fileSystem, path + u".tmp");
+    return !failure.happened() || failSave(path, failure);
 }
 
 bool CProfileManager::onParametersChanged(CProfileParameters* set) {
@@ -199,13 +212,13 @@ CRefPointer<CXmlTextReader> CProfileManager::openProfileReader(const CStringW& p
 // The whole document is made in memory first, so that the file on disk is replaced at once.
 bool CProfileManager::writeProfileFile(const CStringW& path, bool userFile) {
     if (path.isEmpty())
-        return failSave(u"profile.dat", u"the data folder is unknown");
+        return failSave(u"profile.dat", missingFolder());
     const CRefPointer<CVirtualFile> memory(new CVirtualFile(u"profile.dat", kMemoryBlockSize));
     {
         const CRefPointer<CXmlTextWriter> writer =
             m_fileSystem->openXmlWriter(CRefPointer<IOutputFile>(memory));
         if (!writer)
-            return failSave(path, u"no XML writer");
+            return failSave(path, {u"no XML writer", 0});
         writer->writeHeader();
         writer->openElement(u"Profiles", false);
         writer->writeNewLine();
@@ -259,9 +272,9 @@ CRefPointer<IInputFile> CProfileManager::openScrambledFile(const CStringW& path)
 bool CProfileManager::writeScrambledFile(IInputFile* file, const CStringW& path) {
     if (!file)
         return false;
-    const char16_t* failure =
+    const CFileReplacer::Failure failure =
         CFileReplacer::replace(*m_fileSystem, *file, path + u".tmp", path, xorCopy);
-    return failure == nullptr || failSave(path, failure);
+    return !failure.happened() || failSave(path, failure);
 }
 
 bool CProfileManager::xorCopy(IInputFile& input, IOutputFile& output) {
@@ -275,9 +288,17 @@ bool CProfileManager::xorCopy(IInputFile& input, IOutputFile& output) {
     }
 }
 
-bool CProfileManager::failSave(const CStringW& path, const char16_t* reason) {
+// Read right after the folder was asked for and came back empty.
+CFileReplacer::Failure CProfileManager::missingFolder() const {
+    const int error = m_fileSystem->getDataFolderError();
+    return {error != 0 ? u"the data folder cannot be made" : u"the data folder is unknown", error};
+}
+
+bool CProfileManager::failSave(const CStringW& path, const CFileReplacer::Failure& failure) {
+    m_saveFailure =
+        failure.error != 0 ? utf8ToUtf16(std::strerror(failure.error)) : CStringW(failure.step);
     CStringW line(u"Could not save profiles to ");
-    line.append(path).append(u": ").append(reason);
+    line.append(path).append(u": ").append(failure.describe());
     CLogger::instance()->log(line, CLogger::LevelError);
     return false;
 }

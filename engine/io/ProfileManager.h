@@ -6,6 +6,7 @@
 #include "engine/core/RefCounted.h"
 #include "engine/core/RefPointer.h"
 #include "engine/core/String.h"
+#include "engine/io/FileReplacer.h"
 #include "engine/io/IInputFile.h"
 #include "engine/io/IOutputFile.h"
 #include "engine/io/IVirtualFileSystem.h"
@@ -50,12 +51,19 @@ public:
     // False when the file is missing, or when it ends before its closing "Profiles" tag
     // (empty, cut short or garbled): what could be read before the damage is kept, and the
     // defaults fill in the rest; the damaged file is kept beside under a new name, with a
-    // warning naming both, so that the next save does not overwrite it.
+    // warning naming both, and what was read is written at once in its place, so that it is
+    // there at the next start. A damaged file that cannot be kept is left for the next save.
     bool loadUserProfiles();
     bool loadCommonProfile();
     // False, leaving the old file whole, when the file cannot be written.
     bool saveUserProfiles();
     bool saveCommonProfile();
+    // Whether the user file could be saved now: a new file is made beside it and removed, as
+    // a save begins. False, as a failed save, when it cannot.
+    bool checkSaving();
+    // The cause of the last save that failed (or check that did), in the system's words when it
+    // gave some ("Permission denied"); empty while none has failed.
+    const CStringW& getSaveFailure() const { return m_saveFailure; }
     // Saves the file holding the set; false for the default sets and for sets of no file.
     bool onParametersChanged(CProfileParameters* set);
 
@@ -79,8 +87,12 @@ private:
     void readUserElement(CXmlTextReader& reader, uint32_t& leftOut);
     bool writeProfileFile(const CStringW& path, bool userFile);
     void writeUserSets(CXmlTextWriter& writer) const;
-    bool failSave(const CStringW& path, const char16_t* reason);
-    void keepDamagedFile(const CStringW& path);
+    // Why the data folder just asked for came back empty.
+    CFileReplacer::Failure missingFolder() const;
+    // Logs the failure and keeps its cause; false.
+    bool failSave(const CStringW& path, const CFileReplacer::Failure& failure);
+    // True when the file was moved aside.
+    bool keepDamagedFile(const CStringW& path);
 
     CRefPointer<IVirtualFileSystem> m_fileSystem;
     CRefPointer<CProfileParameters> m_systemDefaults;
@@ -89,4 +101,5 @@ private:
     CRefPointer<CProfileParameters> m_commonProfile;
     CProfileParameters* m_activeProfile = nullptr;
     CArray<CRefPointer<CProfileParameters>> m_profiles;
+    CStringW m_saveFailure;
 };

@@ -1,5 +1,6 @@
 #include "engine/io/VirtualFileSystem.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -205,21 +206,34 @@ void CVirtualFileSystem::setDataFolderNames(const CStringW& publisherName,
     m_titleName = titleName;
 }
 
-CStringW CVirtualFileSystem::makeDataFolder(const CStringW& base) const {
+CStringW CVirtualFileSystem::makeDataFolder(const CStringW& base) {
+    m_dataFolderError = 0;
     if (base.isEmpty() || m_publisherName.isEmpty() || m_titleName.isEmpty()) {
         return CStringW();
     }
     const CStringW folder = base + u"/" + m_publisherName + u"/" + m_titleName;
-    return makeFolders(toDiskPath(folder).c_str()) ? folder : CStringW();
+    if (makeFolders(toDiskPath(folder).c_str())) {
+        return folder;
+    }
+    m_dataFolderError = errno;
+    return CStringW();
 }
 
 CStringW CVirtualFileSystem::getUserDataFolder() {
-    return m_userDataFolder.isEmpty() ? makeDataFolder(xdgDataHome()) : m_userDataFolder;
+    if (!m_userDataFolder.isEmpty()) {
+        m_dataFolderError = 0;
+        return m_userDataFolder;
+    }
+    return makeDataFolder(xdgDataHome());
 }
 
 // No Linux folder is writable by every user without setup: shared data goes to XDG state.
 CStringW CVirtualFileSystem::getCommonDataFolder() {
-    return m_commonDataFolder.isEmpty() ? makeDataFolder(xdgStateHome()) : m_commonDataFolder;
+    if (!m_commonDataFolder.isEmpty()) {
+        m_dataFolderError = 0;
+        return m_commonDataFolder;
+    }
+    return makeDataFolder(xdgStateHome());
 }
 
 CStringW CVirtualFileSystem::getCacheFolder() {

@@ -42,6 +42,7 @@ public:
     CStringW getUserDataFolder() override;
     void setCommonDataFolder(const CStringW& folder) override { m_commonDataFolder = folder; }
     CStringW getCommonDataFolder() override;
+    int getDataFolderError() const override { return m_dataFolderError; }
     void setCacheFolder(const CStringW& folder) override { m_cacheFolder = folder; }
     CStringW getCacheFolder() override;
 
@@ -57,13 +58,14 @@ private:
     IVirtualFilesReader* mount(CRefPointer<IVirtualFilesReader> reader);
     // base/publisher/title, created when missing; empty when any part is missing or the folder
     // cannot be made.
-    CStringW makeDataFolder(const CStringW& base) const;
+    CStringW makeDataFolder(const CStringW& base);
 
     CArray<CRefPointer<IVirtualFilesReaderFactory>> m_factories;
     CArray<CRefPointer<IVirtualFilesReader>> m_archives;
     CStringW m_userDataFolder;
     CStringW m_commonDataFolder;
     CStringW m_cacheFolder;
+    int m_dataFolderError = 0;
     CStringW m_publisherName;
     CStringW m_titleName;
     CRefPointer<CRandom> m_random;

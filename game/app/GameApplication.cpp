@@ -152,10 +152,13 @@ bool GGameApplication::initialize(const CStringW& extraContentFolder, CEngineSta
     return openFirstScene();
 }
 
+// A data folder that takes no save is found now, so that the player hears of it before
+// playing rather than after.
 void GGameApplication::loadProfiles() {
     CProfileManager& profiles = *m_engine->getProfileManager();
     setProfileDefaults(profiles);
     profiles.load();
+    profiles.checkSaving();
 }
 
 // One video driver is tried, the one the common profile names.

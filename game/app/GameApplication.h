@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "engine/core/Vector3d.h"
 #include "game/app/MusicFade.h"
+#include "game/app/SaveFailureNotice.h"
 #include "game/app/ScreenFit.h"
 #include "game/config/GameServices.h"
 #include "game/minigames/MiniGameOpener.h"
@@ -31,8 +32,8 @@ class UpgradeCatalog;
 // first frame is on screen); it owns the game-wide models, the two schedulers and the two
 // scene managers (the first for every full-screen scene, the second for the level inside the
 // gameplay screen). As an engine receiver it draws every frame, fades the music, follows the
-// window's focus and answers the developer keys. Other game code reaches it through
-// theApplication, the rooms below through theGame.
+// window's focus, tells the player of saves that fail and answers the developer keys. Other game
+// code reaches it through theApplication, the rooms below through theGame.
 class GGameApplication : public CEventReceiver, public IGameServices {
 public:
     // Touches no engine service.
@@ -132,6 +133,7 @@ private:
     bool m_windowActive = true;
     GScreenFit m_screenFit;
     GMusicFade m_musicFade;
+    GSaveFailureNotice m_saveFailureNotice;
     // Registered as the level's mini-game opener for the application's lifetime.
     GMiniGameOpener m_miniGameOpener;
 };

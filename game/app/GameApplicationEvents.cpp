@@ -10,6 +10,7 @@
 #include "engine/core/Properties.h"
 #include "engine/io/ContentManager.h"
 #include "engine/io/IVirtualFileSystem.h"
+#include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/platform/SystemFlowEvents.h"
 #include "engine/scene/SceneManager.h"
@@ -68,6 +69,8 @@ bool GGameApplication::OnUpdate(CEvent& event) {
     CSoundPlayer* player = soundPlayer();
     if (m_musicFade.step(elapsedMs) && player != nullptr)
         player->setGroupVolume(m_musicFade.getVolume() * 0.01f, 1);
+    if (m_sceneManager)
+        m_saveFailureNotice.update(*m_engine->getProfileManager(), *m_sceneManager);
     return false;
 }
 

@@ -106,9 +106,9 @@ bool GGameLevelScene::writeThroughNewFile(const CStringW& folder, const char16_t
         return failSave(what, path, u"there is no file system or folder to write to");
     CFileReplacer::removeLeftTemporaries(folder, kNewFilePrefix);
     const CStringW temporary = folder + u"/" + files->makeUniqueFileName(folder, kNewFilePrefix);
-    const char16_t* failure =
+    const CFileReplacer::Failure failure =
         CFileReplacer::replace(*files, content, temporary, path, CFileReplacer::copyBytes);
-    return failure == nullptr || failSave(what, path, failure);
+    return !failure.happened() || failSave(what, path, failure.describe().c_str());
 }
 
 bool GGameLevelScene::failSave(const char16_t* what, const CStringW& path, const char16_t* reason) {

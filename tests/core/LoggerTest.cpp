@@ -168,8 +168,8 @@ TEST_F(LoggerTest, ReopeningStartsTheFileAnew) {
 }
 
 // A log that cannot be opened (a read-only data folder) must not take the lines with it: they
-// go to standard error, after a warning naming the file, until a log opens.
-TEST_F(LoggerTest, WithoutAFileLinesEchoAndAFailedOpenSendsThemToStandardError) {
+// go on reaching standard output, after a warning naming the file and the cause.
+TEST_F(LoggerTest, WithoutAFileEveryLineStillReachesStandardOutput) {
     CRefPointer<CLogger> logger(new CLogger);
     testing::internal::CaptureStdout();
     logger->logChars("before open", CLogger::LevelInformation);
@@ -181,10 +181,10 @@ TEST_F(LoggerTest, WithoutAFileLinesEchoAndAFailedOpenSendsThemToStandardError) 
     testing::internal::CaptureStderr();
     logger->open(CStringW(widenAscii(blocked).c_str()));
     logger->logChars("still fine", CLogger::LevelInformation);
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(error, "WRN: Could not open the log file " + blocked + ": Not a directory\r\n" +
-                         "INF: still fine\r\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WRN: Could not open the log file " +
+                                                          blocked + ": Not a directory\r\n" +
+                                                          "INF: still fine\r\n");
     EXPECT_FALSE(std::ifstream(blocked).good());
 
     testing::internal::CaptureStdout();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,12 +33,16 @@ TEST_F(PosixFoldersTest, MakesEveryMissingParent) {
     EXPECT_TRUE(folderExists((root + "/a/d/e").c_str()));
 }
 
+// A file in the way is the cause a caller reports, wherever it stands on the path.
 TEST_F(PosixFoldersTest, FilesAreNotFolders) {
     const std::string file = root + "/file";
     std::fclose(std::fopen(file.c_str(), "w"));
     EXPECT_FALSE(folderExists(file.c_str()));
-    EXPECT_FALSE(makeFolders(file.c_str()));
-    EXPECT_FALSE(makeFolders((file + "/below").c_str()));
+    for (const std::string& path : {file, file + "/below", file + "/below/deeper"}) {
+        errno = 0;
+        EXPECT_FALSE(makeFolders(path.c_str())) << path;
+        EXPECT_EQ(errno, ENOTDIR) << path;
+    }
     EXPECT_FALSE(folderExists(nullptr));
     EXPECT_FALSE(makeFolders(nullptr));
     EXPECT_FALSE(makeFolders(""));

@@ -16,6 +16,7 @@
 #include "engine/core/PropertyData.h"
 #include "engine/core/Utf.h"
 #include "engine/io/VirtualFileSystem.h"
+#include "headless/io/ScopedEnvironment.h"
 #include "headless/io/TempFolder.h"
 
 namespace {
@@ -258,8 +259,9 @@ TEST_F(ProfileManagerTest, DamagedUserFileLoadsWhatItCanAndTheNextSaveIsWhole) {
 }
 
 // A damaged file holds what the player may still want back: it moves aside before the next save
-// can overwrite it, under the first free name, with one warning naming both files.
-TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideUnderANewNameWithOneWarning) {
+// can overwrite it, under the first free name, with one warning naming both files. What could
+// be read from it is written in its place at once, or it would be gone at the next start.
+TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideAndWhatWasReadIsWrittenAnew) {
     const fs::path commonFile = folder.path() / "common" / "profile.dat";
     const fs::path user = folder.path() / "user";
     const std::string cut = utf16File(u"<Profiles><Profile Name=\"Anna\"><Parameters>");
@@ -267,10 +269,11 @@ TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideUnderANewNameWithOneWarning) 
         std::string userBytes;
         std::string commonBytes;
         const char* userKept;
+        int32_t profilesRead;
     };
     const Case cases[] = {
-        {cut, "\x13\x37 not XML", "profile.dat.damaged"},
-        {"", utf16File(u"<Profiles><GlobalProfile>"), "profile.dat.damaged.2"},
+        {cut, "\x13\x37 not XML", "profile.dat.damaged", 1},
+        {"", utf16File(u"<Profiles><GlobalProfile>"), "profile.dat.damaged.2", 0},
     };
     for (const Case& c : cases) {
         writeBytes(userFile(), c.userBytes);
@@ -280,10 +283,13 @@ TEST_F(ProfileManagerTest, ADamagedFileIsKeptBesideUnderANewNameWithOneWarning) 
         EXPECT_TRUE(manager->load());
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(readBytes(user / c.userKept), c.userBytes) << c.userKept;
-        EXPECT_FALSE(fs::exists(userFile()));
+        const CRefPointer<CProfileManager> reloaded = makeManager();
+        EXPECT_TRUE(reloaded->loadUserProfiles()) << c.userKept;
+        EXPECT_TRUE(reloaded->loadCommonProfile()) << c.userKept;
+        EXPECT_EQ(reloaded->getProfileCount(), c.profilesRead) << c.userKept;
         const std::string userLine = "WRN: Profile file " + userFile().string() +
                                      " is damaged: kept as " + (user / c.userKept).string() +
-                                     "; the next save writes a new one\r\n";
+                                     "; what could be read is written anew\r\n";
         EXPECT_NE(log.find(userLine), std::string::npos) << log;
         EXPECT_NE(log.find("WRN: Profile file " + commonFile.string() + " is damaged"),
                   std::string::npos)
@@ -441,6 +447,40 @@ TEST_F(ProfileManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(manager->saveUserProfiles());
 }
 
+// A file in the way of the data folder was reported as "the data folder is unknown". The cause
+// is the system's, named by the check at the start and by every save, and kept for the
+// player's warning.
+TEST_F(ProfileManagerTest, ASaveThatCannotBeMadeNamesItsCause) {
+    writeBytes(folder.path() / "plain-file", "x");
+    ScopedEnvironment data("XDG_DATA_HOME", (folder.path() / "plain-file").c_str());
+    files->setDataFolderNames(u"QuorvaneTessmark", u"Velmora");
+    struct Case {
+        CStringW setFolder;
+        std::string line;
+    };
+    const Case cases[] = {
+        {CStringW(), "profile.dat: the data folder cannot be made: Not a directory"},
+        {folder.wide("plain-file"), (folder.path() / "plain-file" / "profile.dat").string() +
+                                        ": the new file cannot be created: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        files->setUserDataFolder(c.setFolder);
+        const CRefPointer<CProfileManager> manager = makeManager();
+        EXPECT_TRUE(manager->getSaveFailure().isEmpty());
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(manager->checkSaving()) << c.line;
+        EXPECT_FALSE(manager->saveUserProfiles()) << c.line;
+        const std::string line = "ERR: Could not save profiles to " + c.line + "\r\n";
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), line + line);
+        EXPECT_EQ(utf8(manager->getSaveFailure()), "Not a directory") << c.line;
+    }
+    files->setUserDataFolder(folder.wide("user"));
+    const CRefPointer<CProfileManager> manager = makeManager();
+    EXPECT_TRUE(manager->checkSaving());
+    EXPECT_TRUE(manager->getSaveFailure().isEmpty());
+    EXPECT_TRUE(fs::is_empty(folder.path() / "user")) << "the check leaves nothing behind";
+}
+
 // The save runs in a child process, which drops root's privileges first: root writes into any
 // folder.
 TEST_F(ProfileManagerTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
@@ -461,7 +501,8 @@ TEST_F(ProfileManagerTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
         if (getuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
             _exit(2);
         manager->addProfile(u"Bob");
-        _exit(manager->saveUserProfiles() ? 1 : 0);
+        const bool saved = manager->saveUserProfiles();
+        _exit(saved || !(manager->getSaveFailure() == u"Permission denied") ? 1 : 0);
     }
     int status = -1;
     waitpid(child, &status, 0);

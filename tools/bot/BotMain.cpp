@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     LevelHarness harness;
     if (!harness.start()) {
-        std::fprintf(stderr, "velmora-bot: the game did not start\n");
+        const std::string& problem = harness.game.folderProblem();
+        std::fprintf(stderr, "velmora-bot: the game did not start%s%s\n",
+                     problem.empty() ? "" : ": ", problem.c_str());
         return 1;
     }
     int status = 0;

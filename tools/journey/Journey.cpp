@@ -75,6 +75,13 @@ void Journey::step(const std::string& what) {
 }
 
 void Journey::run(JourneyFigures& figures) {
+    const std::string& problem = m_screens->game().folderProblem();
+    if (!problem.empty()) {
+        step("the first start");
+        m_log.fault("", "the program cannot start: " + problem);
+        figures.faults += int32_t(m_log.faults().size());
+        return;
+    }
     const auto began = std::chrono::steady_clock::now();
     bool onTheWay = becomeNewPlayer();
     bool first = true;

@@ -46,7 +46,10 @@ void GameHarness::registerGame() {
 
 namespace {
 
+// Nothing is made without a folder of the harness's own.
 std::string pathOf(const std::filesystem::path& folder, const char* name) {
+    if (folder.empty())
+        return std::string();
     std::filesystem::create_directories(folder / name);
     return (folder / name).string();
 }
@@ -63,6 +66,8 @@ GameHarness::GameHarness()
     settings.instanceName = CString();
     settings.installCrashHandler = false;
     settings.closeOnTerminationSignal = false;
+    if (m_folder.path().empty())
+        return;
     std::filesystem::create_directories(m_contentBase);
     std::filesystem::create_symlink(VELMORA_CONTENT_ARCHIVE, m_contentBase / "assets.qca");
 }
@@ -73,6 +78,8 @@ GameHarness::~GameHarness() {
 
 bool GameHarness::start(const CStringW& extraContentFolder) {
     stop();
+    if (m_folder.path().empty())
+        return false;
     g_harness = this;
     developerMode = false;
     CEngineServices::destroyInstance();
@@ -162,7 +169,7 @@ HostWindow GameHarness::window() const {
 }
 
 std::string GameHarness::logText() const {
-    return readGameLog(m_dataHome);
+    return m_folder.path().empty() ? std::string() : readGameLog(m_dataHome);
 }
 
 std::string GameHarness::logProblems() const {

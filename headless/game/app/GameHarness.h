@@ -36,8 +36,11 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     // The start-up and the application's initialisation; its answer. The application stays
-    // until stop(), also when it answered false.
+    // until stop(), also when it answered false. False at once, with no application, when the
+    // harness has no folder of its own.
     bool start(const CStringW& extraContentFolder = CStringW());
+    // Why the harness has no folder of its own; empty when it has one.
+    const std::string& folderProblem() const { return m_folder.problem(); }
     // Releases the application and then the engine, as the program ends.
     void stop();
 

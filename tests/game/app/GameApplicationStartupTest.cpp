@@ -186,41 +186,56 @@ TEST_F(GameApplicationStartupTest, VideoDriverComesFromTheCommonProfile) {
     }
 }
 
-// Random bytes gave the first-start screen, and the first save overwrote the file for good.
-TEST_F(GameApplicationStartupTest, ADamagedProfileIsKeptBesideAndTheFirstSaveWritesANewOne) {
+// A file cut short moved aside and its player greeted, but nothing was written until a setting
+// changed: the next start found only the damaged file and asked for a new player. What was
+// read is written back at once, the damaged file kept aside all the same.
+TEST_F(GameApplicationStartupTest, APlayerReadFromADamagedFileIsThereAtTheNextStart) {
     const std::filesystem::path folder = game.dataHome() / "QuorvaneTessmark" / "Velmora";
-    const std::string damaged = "\x9c\x01<Profiles><Profile Name=\"Ann\"> \xfe\x17";
+    ASSERT_TRUE(game.start());
+    game.player().setInt("LevelIndex", 5);
+    ASSERT_TRUE(game.player().notifyChanged());
+    const std::string whole = readFile(folder / "profile.dat");
+    // Cut inside the closing tags, after the player's values.
+    const std::string damaged = whole.substr(0, whole.size() - 30);
     writeFile(folder / "profile.dat", damaged);
+
     ASSERT_TRUE(game.start());
     EXPECT_EQ(readFile(folder / "profile.dat.damaged"), damaged);
     const std::string expected =
         "WRN: Profile file " + (folder / "profile.dat").string() + " is damaged: kept as " +
-        (folder / "profile.dat.damaged").string() + "; the next save writes a new one\n";
+        (folder / "profile.dat.damaged").string() + "; what could be read is written anew\n";
     EXPECT_EQ(game.logProblems(), expected);
 
-    game.player().setFloat("SoundVolume", 20);
-    ASSERT_TRUE(game.player().notifyChanged());
     ASSERT_TRUE(game.start());
-    EXPECT_EQ(game.profiles().getActiveProfile()->getFloat("SoundVolume"), 20.0f);
+    const CProfileParameters* player = game.profiles().getActiveProfile();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(std::string(utf16ToUtf8(player->getName().c_str()).c_str()), "Tester");
+    EXPECT_EQ(player->getInt("LevelIndex"), 5);
     EXPECT_EQ(readFile(folder / "profile.dat.damaged"), damaged);
     EXPECT_EQ(game.logProblems(), "");
 }
 
-// With the data folder not writable (here a file stands where it should be) there is no log
-// file: the lines, and the failed saves of the player's changes, go to standard error.
-TEST_F(GameApplicationStartupTest, AnUnwritableDataFolderSpeaksOnStandardError) {
+// With a file where the data folder should be there is no log file: every line still reaches
+// standard output, and the failed saves name their cause from the start on.
+TEST_F(GameApplicationStartupTest, AFileInPlaceOfTheDataFolderIsNamedAsTheCause) {
     std::filesystem::remove_all(game.dataHome());
     writeFile(game.dataHome(), "a file where the folder should be");
-    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     ASSERT_TRUE(game.start());
     game.player().setFloat("SoundVolume", 20);
     EXPECT_FALSE(game.player().notifyChanged());
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("WRN: Could not open the log file " + game.dataHome().string()),
-              std::string::npos)
-        << error;
-    EXPECT_NE(error.find("INF: Vantor Game Engine version"), std::string::npos) << error;
-    EXPECT_NE(error.find("ERR: Could not save profiles to"), std::string::npos) << error;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string log = game.dataHome().string() + "/QuorvaneTessmark/Velmora/Velmora.log";
+    const std::string cause =
+        "ERR: Could not save profiles to profile.dat: the data folder cannot be made: Not a "
+        "directory\r\n";
+    for (const std::string& line :
+         {"WRN: Could not open the log file " + log + ": Not a directory\r\n",
+          std::string("INF: Vantor Game Engine version")})
+        EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+    const size_t atStart = printed.find(cause);
+    ASSERT_NE(atStart, std::string::npos) << "at the start\n" << printed;
+    EXPECT_NE(printed.find(cause, atStart + 1), std::string::npos) << "and at the save";
 
     std::filesystem::remove(game.dataHome());
     ASSERT_TRUE(game.start()) << "the next tests' log opens again";
