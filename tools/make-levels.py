@@ -47,7 +47,7 @@ where a target falls is set to its average, so that targets never fall within an
 is lowered to the next one's target where that left them falling. Easy asks at most 0.85 of
 Hard; its targets are made to rise alike. Master is set act by act: of the rising runs of
 amounts as shown, each at most the strong player's best day of its level (and for Easy what
-Hard asks there), the one the most strong days reach while at most 32% of the act's good days
+Hard asks there), the one the most strong days reach while at most 33% of the act's good days
 do (Easy: 60%); the highest of equals. Last, each is rounded down for display (hearts whole,
 money in tens), and a grade the figures leave no higher than the one below it is put a step
 (10, one heart) above it (expert lowered under master where it can be). A level the bot has
@@ -88,7 +88,7 @@ EXPERT_OF_GOOD_LOWEST = 0.97
 EXPERT_CAP_OF_STRONG_LOWEST = 0.95
 # The share of the good player's days of an act that may reach master, by difficulty: on Hard a
 # little under the goal of 35%, so that a good player's run still holds 30 levels at expert.
-GOOD_MASTER_SHARE = {"hard": 0.32, "easy": 0.60}
+GOOD_MASTER_SHARE = {"hard": 0.33, "easy": 0.60}
 MONEY_STEP = 10
 EASY_SHARE_OF_HARD = 0.85
 # Master asks of Easy what it asks of Hard at most: a lower share would hand it to every player.
