@@ -29,6 +29,9 @@ constexpr float kHeartsQueueWaits = 3.5f;
 // A client waits on its place for a swap only while this happy, and for a service about to end.
 constexpr float kHeartsToWaitForSwap = 3.0f;
 constexpr float kSwapWaitMs = 10000.0f;
+// The colour keeper lets a client wait for a place of her colour while she shows this many
+// hearts.
+constexpr float kHeartsToKeepColour = 2.0f;
 
 bool offers(const GLocationNode& location, CNameId name) {
     for (const LocationResource& resource : location.getResources()) {
@@ -137,6 +140,28 @@ float AwardHunter::colourRunScore(const GClientNode& client, const GLocationNode
     if (run >= 1 && canWait && roomy && canContinueRun(location))
         return kKeepsRun;
     return run >= 2 ? -2.0f * float(run) : 0.0f;
+}
+
+float AwardHunter::colourKeepingScore(const GClientNode& client,
+                                      const GLocationNode& location) const {
+    const int32_t colour = location.getColor();
+    const int32_t run = location.getColorMatchCount();
+    if (colour != 0 && colour == client.getColor())
+        return 10.0f + 3.0f * float(run);
+    if (colour == 0)
+        return 0.0f;
+    if (heartsShown(client) >= kHeartsToKeepColour && hasPlaceOfColour(client))
+        return kKeepsRun;
+    return -2.0f * float(run);
+}
+
+bool AwardHunter::hasPlaceOfColour(const GClientNode& client) const {
+    for (const CRefPointer<GLocationNode>& location : m_level.getLocations()) {
+        if (location->isVisible() && location->getConfig() != nullptr &&
+            location->getColor() == client.getColor() && client.canBeServedAt(*location))
+            return true;
+    }
+    return false;
 }
 
 int32_t AwardHunter::queueLength() const {

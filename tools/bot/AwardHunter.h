@@ -33,6 +33,10 @@ public:
     bool keepsChain(const std::vector<GClientNode*>& clients) const;
     // What placing the client there adds to or takes from the place's colour run.
     float colourRunScore(const GClientNode& client, const GLocationNode& location) const;
+    // The colour keeper's: a client goes only on a place of her colour, or of none, and waits
+    // for one while she can; a place of another colour takes her only when she is about to
+    // leave or no place of her colour serves what she wishes.
+    float colourKeepingScore(const GClientNode& client, const GLocationNode& location) const;
 
 private:
     bool waitsOnPlace(const GClientNode& client) const;
@@ -41,6 +45,8 @@ private:
     bool canContinueRun(const GLocationNode& location) const;
     // Some client in the queue, no longer happy to wait, could be served there.
     bool isWantedFromQueue(const GLocationNode& location) const;
+    // Some place of the client's colour serves what she wishes, free or not.
+    bool hasPlaceOfColour(const GClientNode& client) const;
 
     GGameLevelScene& m_level;
 };

@@ -4,6 +4,46 @@
 
 #include "game/config/LevelNumbering.h"
 
+namespace {
+
+// The parts of a list written with commas; none when a part is empty.
+std::optional<std::vector<std::string>> listed(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (parts.back().empty())
+            return std::nullopt;
+        if (comma == std::string::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+// Each part of the list read by the reader; none when one does not read.
+template <typename T, typename Reader>
+std::optional<std::vector<T>> listOf(const std::string& text, Reader read) {
+    const std::optional<std::vector<std::string>> parts = listed(text);
+    if (!parts)
+        return std::nullopt;
+    std::vector<T> values;
+    for (const std::string& part : *parts) {
+        const std::optional<T> value = read(part);
+        if (!value)
+            return std::nullopt;
+        values.push_back(*value);
+    }
+    return values;
+}
+
+std::optional<uint32_t> seedNamed(const std::string& text) {
+    const std::optional<int64_t> number = BotCommandLine::wholeNumber(text);
+    return number && *number >= 1 ? std::optional<uint32_t>(uint32_t(*number)) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<int64_t> BotCommandLine::wholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 9)
         return std::nullopt;
@@ -16,15 +56,67 @@ std::optional<int64_t> BotCommandLine::wholeNumber(const std::string& text) {
 
 const char* BotCommandLine::usage() {
     return "usage: velmora-bot [--level N | --all] [--difficulty 0|1|both] "
-           "[--strength good|strong|both] [--seeds K] [--screen] [--log]";
+           "[--strength newcomer|good|strong|both, or a list: good,strong] "
+           "[--policy hunter|colour|speed, or a list] [--seeds K | --seed-list 101,202] "
+           "[--screen] [--log]";
+}
+
+std::vector<BotPolicy> BotCommandLine::policiesOf(BotStrength strength) const {
+    return strength == BotStrength::Strong ? policies : std::vector<BotPolicy>{BotPolicy::Hunter};
+}
+
+bool BotCommandLine::take(const std::string& option, const std::string& value) {
+    if (option == "--level") {
+        const std::optional<int64_t> number = wholeNumber(value);
+        if (!number || *number < 1 || *number > GLevelNumbering::kLastLevel)
+            return false;
+        levels = {int32_t(*number)};
+    } else if (option == "--difficulty") {
+        if (value != "0" && value != "1" && value != "both")
+            return false;
+        difficulties =
+            value == "both" ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{value == "1"};
+    } else if (option == "--strength") {
+        const auto named =
+            value == "both"
+                ? std::optional(std::vector<BotStrength>{BotStrength::Good, BotStrength::Strong})
+                : listOf<BotStrength>(value, strengthNamed);
+        if (!named)
+            return false;
+        strengths = *named;
+    } else if (option == "--policy") {
+        const auto named = listOf<BotPolicy>(value, policyNamed);
+        if (!named)
+            return false;
+        policies = *named;
+    } else if (option == "--seeds") {
+        const std::optional<uint32_t> count = seedNamed(value);
+        if (!count)
+            return false;
+        seeds.clear();
+        for (uint32_t seed = 1; seed <= *count; ++seed)
+            seeds.push_back(seed);
+    } else if (option == "--seed-list") {
+        const auto named = listOf<uint32_t>(value, seedNamed);
+        if (!named)
+            return false;
+        seeds = *named;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::string>& arguments,
                                                     std::string& error) {
+    static const char* const kWithValue[] = {"--level",  "--difficulty", "--strength",
+                                             "--policy", "--seeds",      "--seed-list"};
     BotCommandLine line;
     line.levels = {1};
     line.difficulties = {0};
     line.strengths = {BotStrength::Good};
+    line.policies = {BotPolicy::Hunter};
+    line.seeds = {1};
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         if (option == "--all") {
@@ -38,26 +130,20 @@ std::optional<BotCommandLine> BotCommandLine::parse(const std::vector<std::strin
             line.inLevelScreen = line.inLevelScreen || option == "--screen";
             continue;
         }
+        bool known = false;
+        for (const char* name : kWithValue)
+            known = known || option == name;
+        if (!known) {
+            error = "unknown option: " + option;
+            return std::nullopt;
+        }
         if (i + 1 >= arguments.size()) {
-            error = "unknown option or missing value: " + option;
+            error = "missing value: " + option;
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
-        const std::optional<int64_t> number = wholeNumber(value);
-        if (option == "--level" && number && *number >= 1 &&
-            *number <= GLevelNumbering::kLastLevel) {
-            line.levels = {int32_t(*number)};
-        } else if (option == "--difficulty" && (value == "0" || value == "1" || value == "both")) {
-            line.difficulties =
-                value == "both" ? std::vector<int32_t>{0, 1} : std::vector<int32_t>{value == "1"};
-        } else if (option == "--strength" && (value == "both" || strengthNamed(value))) {
-            line.strengths = value == "both"
-                                 ? std::vector<BotStrength>{BotStrength::Good, BotStrength::Strong}
-                                 : std::vector<BotStrength>{*strengthNamed(value)};
-        } else if (option == "--seeds" && number && *number >= 1) {
-            line.seeds = uint32_t(*number);
-        } else {
-            error = "bad option: " + option + " " + value;
+        if (!line.take(option, value)) {
+            error = "bad value: " + option + " " + value;
             return std::nullopt;
         }
     }

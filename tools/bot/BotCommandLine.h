@@ -8,13 +8,18 @@
 #include "tools/bot/BotSettings.h"
 
 // The days the command line asks for:
-// velmora-bot [--level N | --all] [--difficulty 0|1|both] [--strength good|strong|both]
-//             [--seeds K] [--screen] [--log]
+// velmora-bot [--level N | --all] [--difficulty 0|1|both]
+//             [--strength newcomer|good|strong|both, or a list of them: good,strong]
+//             [--policy hunter|colour|speed, or a list] [--seeds K | --seed-list 101,202]
+//             [--screen] [--log]
+// The strong player plays each listed policy; the others play their own way once.
 struct BotCommandLine {
     std::vector<int32_t> levels;
     std::vector<int32_t> difficulties;
     std::vector<BotStrength> strengths;
-    uint32_t seeds = 1;
+    std::vector<BotPolicy> policies;
+    // The seeds played, in this order.
+    std::vector<uint32_t> seeds;
     // The bot's actions on the error stream.
     bool log = false;
     // The days played in the in-level screen, as the program plays them.
@@ -26,4 +31,10 @@ struct BotCommandLine {
     static const char* usage();
     // The number written in decimal digits, at most nine of them; none for anything else.
     static std::optional<int64_t> wholeNumber(const std::string& text);
+    // The strength's days to play: the strong player's once for each policy.
+    std::vector<BotPolicy> policiesOf(BotStrength strength) const;
+
+private:
+    // False when the option takes no value or its value is not one it takes.
+    bool take(const std::string& option, const std::string& value);
 };

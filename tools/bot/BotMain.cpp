@@ -9,6 +9,25 @@
 #include "tools/bot/BotCommandLine.h"
 #include "tools/bot/LevelBot.h"
 
+namespace {
+
+// Prints the day's report; false when the level did not load.
+bool playDay(LevelHarness& harness, const BotSettings& settings, int32_t level, int32_t difficulty,
+             FILE* reports) {
+    LevelBot bot(harness, settings);
+    const std::optional<DayReport> day = bot.playDay(level, difficulty);
+    if (!day) {
+        std::fprintf(stderr, "velmora-bot: level %d (difficulty %d) did not load\n", level,
+                     difficulty);
+        return false;
+    }
+    std::fprintf(reports, "%s\n", day->toJson().c_str());
+    std::fflush(reports);
+    return true;
+}
+
+} // namespace
+
 // Plays the asked days in one started game and prints each day's report as a line of JSON.
 // Standard output carries the reports alone: whatever else the game writes there goes to the
 // error stream.
@@ -39,18 +58,13 @@ int main(int argc, char** argv) {
     for (const int32_t level : line->levels) {
         for (const int32_t difficulty : line->difficulties) {
             for (const BotStrength strength : line->strengths) {
-                for (uint32_t seed = 1; seed <= line->seeds; ++seed) {
-                    LevelBot bot(harness,
-                                 BotSettings{strength, seed, line->log, line->inLevelScreen});
-                    const std::optional<DayReport> day = bot.playDay(level, difficulty);
-                    if (!day) {
-                        std::fprintf(stderr, "velmora-bot: level %d (difficulty %d) did not load\n",
-                                     level, difficulty);
-                        status = 1;
-                        continue;
+                for (const BotPolicy policy : line->policiesOf(strength)) {
+                    for (const uint32_t seed : line->seeds) {
+                        const BotSettings settings{strength, seed, line->log, line->inLevelScreen,
+                                                   policy};
+                        if (!playDay(harness, settings, level, difficulty, reports))
+                            status = 1;
                     }
-                    std::fprintf(reports, "%s\n", day->toJson().c_str());
-                    std::fflush(reports);
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "tools/bot/BotPlanner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/String.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// How often a good player misses the glowing button of an action panel and takes any.
-constexpr double kMissesGlow = 0.4;
+// A newcomer's placements scored by distance in these pixels: well above a waiting score.
+constexpr float kNearness = 100.0f;
 
 CNameId named(const std::string& text) {
     return CNameId(CString(text.c_str()));
@@ -257,7 +258,7 @@ BotAction BotPlanner::answerActionPanel() {
             if (i != (seen ? uint32_t(glowing) : 0))
                 action.slips.push_back(CRefPointer<BaseNode>::share(buttons[i]));
         }
-        const double missed = seen && !m_settings.isStrong() ? kMissesGlow : seen ? 0.0 : 1.0;
+        const double missed = seen ? m_settings.missesGlowChance() : 1.0;
         action.slipChance = missed * double(buttons.size() - 1) / double(buttons.size());
         return action;
     }
@@ -301,10 +302,12 @@ BotAction BotPlanner::serveItems() {
             !heroHasTaskFor(client->getName()))
             asking.push_back(client);
     }
-    // The saddest first.
-    std::stable_sort(asking.begin(), asking.end(), [](const GClientNode* a, const GClientNode* b) {
-        return AwardHunter::heartsShown(*a) < AwardHunter::heartsShown(*b);
-    });
+    // The saddest first; a newcomer in the order they came.
+    if (!m_settings.isNewcomer())
+        std::stable_sort(asking.begin(), asking.end(),
+                         [](const GClientNode* a, const GClientNode* b) {
+                             return AwardHunter::heartsShown(*a) < AwardHunter::heartsShown(*b);
+                         });
     for (GClientNode* client : asking) {
         if (heroCarries(client->getRequestedItem()->name) && heroHasRoom() && !keepsChain())
             return clickOn(client, "hand the item over");
@@ -432,11 +435,12 @@ BotAction BotPlanner::throwAwayUnwanted() {
 }
 
 BotAction BotPlanner::swapClients() {
-    return m_settings.isStrong() ? AwardHunter(level()).swapWaiting(clients()) : BotAction();
+    return m_settings.plays(BotPolicy::Hunter) ? AwardHunter(level()).swapWaiting(clients())
+                                               : BotAction();
 }
 
 bool BotPlanner::keepsChain() const {
-    return m_settings.isStrong() && AwardHunter(level()).keepsChain(clients());
+    return m_settings.plays(BotPolicy::Hunter) && AwardHunter(level()).keepsChain(clients());
 }
 
 // A client placed where nobody serves it by itself starts with a click.
@@ -455,8 +459,12 @@ BotAction BotPlanner::startWaiting() {
 }
 
 float BotPlanner::placementScore(const GClientNode& client, const GLocationNode& location) const {
-    if (m_settings.isStrong())
+    if (m_settings.isNewcomer())
+        return -distanceTo(client, location) / kNearness;
+    if (m_settings.plays(BotPolicy::Hunter))
         return AwardHunter(level()).colourRunScore(client, location);
+    if (m_settings.plays(BotPolicy::Colour))
+        return AwardHunter(level()).colourKeepingScore(client, location);
     const int32_t colour = location.getColor();
     const int32_t streak = location.getColorMatchCount();
     if (colour != 0 && colour == client.getColor())
@@ -464,8 +472,16 @@ float BotPlanner::placementScore(const GClientNode& client, const GLocationNode&
     return streak >= 2 ? -float(streak) : 0.0f;
 }
 
-// A good player takes the queue in order; a strong one the client it places best, the saddest
-// among equals. Clients already on a place who want the next service come first.
+// The distance in window pixels the client is carried there: a newcomer puts her on the nearest
+// place with room.
+float BotPlanner::distanceTo(const GClientNode& client, const GLocationNode& location) const {
+    const CVector3d from = m_harness.pointOf(client);
+    const CVector3d to = m_harness.pointOf(location);
+    return std::hypot(to.x - from.x, to.y - from.y);
+}
+
+// A newcomer and a good player take the queue in order; a strong one the client it places best,
+// the saddest among equals. Clients already on a place who want the next service come first.
 BotAction BotPlanner::placeClient() {
     std::vector<GClientNode*> candidates;
     for (GClientNode* client : clients()) {
@@ -485,7 +501,7 @@ BotAction BotPlanner::placeClient() {
     else if (!queued.empty())
         candidates.push_back(queued.front());
 
-    if (m_settings.isStrong()) {
+    if (m_settings.plays(BotPolicy::Hunter)) {
         const AwardHunter hunter(level());
         const std::vector<GClientNode*> all = clients();
         candidates.erase(

@@ -59,6 +59,7 @@ private:
     bool heroHasTaskAt(const GLocationNode& location) const;
     bool isWanted(CNameId item) const;
     float placementScore(const GClientNode& client, const GLocationNode& location) const;
+    float distanceTo(const GClientNode& client, const GLocationNode& location) const;
 
     LevelHarness& m_harness;
     const BotSettings& m_settings;

@@ -55,10 +55,12 @@ std::string DayReport::toJson() const {
     for (const std::string& award : awards)
         earned += (earned.empty() ? "" : ",") + quoted(award);
     return "{\"level\":" + std::to_string(level) + ",\"difficulty\":" + std::to_string(difficulty) +
-           ",\"strength\":" + quoted(strength) + ",\"seed\":" + std::to_string(seed) +
-           ",\"money\":{" + money + "},\"moneyTotal\":" + number(moneyTotal) +
-           ",\"hearts\":" + number(hearts) + ",\"served\":" + std::to_string(served) +
-           ",\"lost\":" + std::to_string(lost) + ",\"passed\":" + (passed ? "true" : "false") +
+           ",\"strength\":" + quoted(strength) +
+           (policy.empty() ? "" : ",\"policy\":" + quoted(policy)) +
+           ",\"seed\":" + std::to_string(seed) + ",\"money\":{" + money +
+           "},\"moneyTotal\":" + number(moneyTotal) + ",\"hearts\":" + number(hearts) +
+           ",\"served\":" + std::to_string(served) + ",\"lost\":" + std::to_string(lost) +
+           ",\"passed\":" + (passed ? "true" : "false") +
            ",\"maxChain\":" + std::to_string(maxChain) +
            ",\"superPadWins\":" + std::to_string(superPadWins) +
            ",\"miniGamesWon\":" + std::to_string(miniGamesWon) +

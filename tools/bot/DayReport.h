@@ -14,6 +14,8 @@ struct DayReport {
     int32_t level = 0;
     int32_t difficulty = 0;
     std::string strength;
+    // The strong player's way of playing; empty for the others, and then not printed.
+    std::string policy;
     uint32_t seed = 0;
     // By the level's money components, in their order.
     float money[kMoneyComponentCount] = {};

@@ -79,6 +79,7 @@ std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficult
     report.level = levelIndex;
     report.difficulty = difficulty;
     report.strength = strengthName(m_settings.strength);
+    report.policy = m_settings.isStrong() ? policyName(m_settings.policy) : "";
     report.seed = m_settings.seed;
     return report;
 }
@@ -102,6 +103,7 @@ std::optional<DayReport> LevelBot::playDayInScreen(int32_t levelIndex, int32_t d
     if (!report)
         return std::nullopt;
     report->strength = strengthName(m_settings.strength);
+    report->policy = m_settings.isStrong() ? policyName(m_settings.policy) : "";
     report->seed = m_settings.seed;
     const GAwardTracker& awards = *m_harness.game.application().getAwardTracker();
     for (int32_t award = 0; award < kAwardCount; ++award) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -8,8 +9,8 @@
 
 // The playing bot on the shipped levels: it finishes the first level and the first with the
 // drinks machine, the same seed gives the same day whatever was played before (under the
-// stand-in and in the in-level screen), every client of the queue comes, and the strong bot earns
-// at least what the good one does.
+// stand-in and in the in-level screen), every client of the queue comes, each player earns at
+// least what a less practised one does, and the colour keeper earns the longest colour run.
 namespace {
 
 class LevelBotTest : public testing::Test {
@@ -21,8 +22,8 @@ protected:
     static void TearDownTestSuite() { harness.reset(); }
 
     static DayReport play(int32_t level, int32_t difficulty, BotStrength strength,
-                          uint32_t seed = 1) {
-        LevelBot bot(*harness, BotSettings{strength, seed});
+                          uint32_t seed = 1, BotPolicy policy = BotPolicy::Hunter) {
+        LevelBot bot(*harness, BotSettings{strength, seed, false, false, policy});
         const std::optional<DayReport> day = bot.playDay(level, difficulty);
         EXPECT_TRUE(day.has_value()) << "level " << level;
         return day.value_or(DayReport());
@@ -47,7 +48,8 @@ class LevelBotInScreenTest : public LevelBotTest {};
 // Level 1 and level 3, whose clients ask for drinks the hero fetches from the machine.
 TEST_P(LevelBotDaysTest, FinishesTheDayWithoutLosingClients) {
     const LevelCase day = GetParam();
-    for (const BotStrength strength : {BotStrength::Good, BotStrength::Strong}) {
+    for (const BotStrength strength :
+         {BotStrength::Newcomer, BotStrength::Good, BotStrength::Strong}) {
         const DayReport report = play(day.level, day.difficulty, strength);
         EXPECT_TRUE(report.passed) << strengthName(strength);
         EXPECT_EQ(report.lost, 0) << strengthName(strength);
@@ -100,12 +102,26 @@ TEST_F(LevelBotTest, EveryClientOfTheQueueComes) {
     EXPECT_EQ(day.served + day.lost, clients);
 }
 
-TEST_F(LevelBotTest, TheStrongBotEarnsAtLeastWhatTheGoodOneDoes) {
-    for (const int32_t level : {1, 3}) {
+TEST_F(LevelBotTest, EachPlayerEarnsAtLeastWhatALessPractisedOneDoes) {
+    for (const int32_t level : {1, 5}) {
+        const DayReport newcomer = play(level, 0, BotStrength::Newcomer);
         const DayReport good = play(level, 0, BotStrength::Good);
         const DayReport strong = play(level, 0, BotStrength::Strong);
+        EXPECT_GE(good.moneyTotal, newcomer.moneyTotal) << "level " << level;
         EXPECT_GE(strong.moneyTotal, good.moneyTotal) << "level " << level;
     }
+}
+
+// A client waits for a place of her colour rather than go on another: each pad's run goes on
+// past nine, which the award for a colour run of nine counts.
+TEST_F(LevelBotTest, TheColourKeeperEarnsTheLongestColourRun) {
+    const DayReport keeper = play(5, 0, BotStrength::Strong, 1, BotPolicy::Colour);
+    const DayReport hunter = play(5, 0, BotStrength::Strong, 1, BotPolicy::Hunter);
+    EXPECT_EQ(keeper.policy, "colour");
+    EXPECT_NE(std::find(keeper.awards.begin(), keeper.awards.end(), DayReport::awardName(6)),
+              keeper.awards.end());
+    EXPECT_GT(keeper.money[1], hunter.money[1]);
+    EXPECT_EQ(keeper.lost, 0);
 }
 
 TEST(DayReportTest, PrintsOneJsonObjectWithTheLevelsMoneyComponents) {
@@ -113,6 +129,7 @@ TEST(DayReportTest, PrintsOneJsonObjectWithTheLevelsMoneyComponents) {
     report.level = 7;
     report.difficulty = 1;
     report.strength = "strong";
+    report.policy = "colour";
     report.seed = 2;
     report.money[0] = 120;
     report.money[1] = 30;
@@ -125,7 +142,8 @@ TEST(DayReportTest, PrintsOneJsonObjectWithTheLevelsMoneyComponents) {
     report.levelSeconds = 61.04;
     report.miniGamesByKind[2][1] = 1;
     EXPECT_EQ(report.toJson(),
-              "{\"level\":7,\"difficulty\":1,\"strength\":\"strong\",\"seed\":2,\"money\":{"
+              "{\"level\":7,\"difficulty\":1,\"strength\":\"strong\",\"policy\":\"colour\","
+              "\"seed\":2,\"money\":{"
               "\"checkOut\":120,\"colorMatch\":30,\"chainBonus\":0,\"swapBonus\":0,"
               "\"recycling\":-2,\"other\":0},\"moneyTotal\":148,\"hearts\":12.5,\"served\":3,"
               "\"lost\":0,\"passed\":true,\"maxChain\":0,\"superPadWins\":0,\"miniGamesWon\":0,"
