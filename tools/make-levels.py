@@ -39,20 +39,21 @@ Written into the content folder:
   (locations, staff and the environment parts "Up1" to "Up6", whose types are states of the
   level's background), some with the level from which the shop recommends them.
 
-The targets follow the playing bot's figures of the level and difficulty ("level-figures.json"
-beside the description, written by tools/level-figures.py): pass is 0.70 of the good player's
-lowest money, expert 0.97 of it but at most 0.95 of the strong player's lowest; the hearts
-targets 0.70 and 0.97 of the good player's lowest hearts. Then, act by act, each run of levels
+The targets follow the playing bot's figures of the level and difficulty on the seeds fitted
+("level-figures.json" beside the description, written by tools/level-figures.py): pass is 0.70
+of the good player's lowest money (on Easy also at most 0.90 of the newcomer's lowest), expert
+0.95 of the good player's lowest but at most 0.95 of the strong player's lowest; the hearts
+targets 0.70 and 0.95 of the good player's lowest hearts. Then, act by act, each run of levels
 where a target falls is set to its average, so that targets never fall within an act; a level
 is lowered to the next one's target where that left them falling. Easy asks at most 0.85 of
 Hard; its targets are made to rise alike. Master is set act by act: of the rising runs of
 amounts as shown, each at most the strong player's best day of its level (and for Easy what
-Hard asks there), the one the most strong days reach while at most 33% of the act's good days
-do (Easy: 60%); the highest of equals. Last, each is rounded down for display (hearts whole,
-money in tens), and a grade the figures leave no higher than the one below it is put a step
-(10, one heart) above it (expert lowered under master where it can be). A level the bot has
-not measured keeps the flat rule: the difficulty's "moneyPerClient" and "heartsPerClient"
-times its clients, level 1 its "first".
+Hard asks there), the one the most strong days reach with 3% to spare while at most 25% of the
+act's good days reach it (Easy: 50%); the highest of equals. Last, each is rounded down for
+display (hearts whole, money in tens), and a grade the figures leave no higher than the one
+below it is put a step (10, one heart) above it (expert lowered under master where it can be).
+A level the bot has not measured keeps the flat rule: the difficulty's "moneyPerClient" and
+"heartsPerClient" times its clients, level 1 its "first".
 
 Places 10 and 11 end an act: from either, the next level is the next act's first, so a place
 11 is met only by a player who goes back to the map for it. It may only repeat what its act
@@ -84,11 +85,16 @@ HARD = "LevelConfigs.xml"
 DIFFICULTY_NAMES = {HARD: "hard", "LevelConfigsEasy.xml": "easy"}
 # The target rule (see the module's text).
 PASS_OF_GOOD_LOWEST = 0.70
-EXPERT_OF_GOOD_LOWEST = 0.97
+# Easy's pass leaves the newcomer room too.
+PASS_OF_NEWCOMER_LOWEST = 0.90
+EXPERT_OF_GOOD_LOWEST = 0.95
 EXPERT_CAP_OF_STRONG_LOWEST = 0.95
-# The share of the good player's days of an act that may reach master, by difficulty: on Hard a
-# little under the goal of 35%, so that a good player's run still holds 30 levels at expert.
-GOOD_MASTER_SHARE = {"hard": 0.33, "easy": 0.60}
+# The share of the good player's days of an act that may reach master, by difficulty: well
+# under the goals of 35% and 60%, so that days the fit never saw keep to them, and on Hard a
+# good player's run holds 30 levels at expert.
+GOOD_MASTER_SHARE = {"hard": 0.25, "easy": 0.50}
+# A strong day counts as reaching master only this far above it, for the same reason.
+MASTER_ROOM = 0.03
 MONEY_STEP = 10
 EASY_SHARE_OF_HARD = 0.85
 # Master asks of Easy what it asks of Hard at most: a lower share would hand it to every player.
@@ -283,11 +289,14 @@ def flat_targets(plan, difficulty, level):
 def measured_targets(days, difficulty_name):
     """A level's targets from the bot's figures of one difficulty (see the module's text)."""
     good, strong = days["good"], days["strong"]
+    passing = PASS_OF_GOOD_LOWEST * good["moneyMin"]
+    if difficulty_name != "hard":
+        passing = min(passing, PASS_OF_NEWCOMER_LOWEST * days["newcomer"]["moneyMin"])
     # Master is set act by act (rising_masters); until then, the strong player's worst day.
     master = min(strong["moneyBySeed"])
     expert = min(EXPERT_OF_GOOD_LOWEST * good["moneyMin"],
                  EXPERT_CAP_OF_STRONG_LOWEST * master)
-    return {"TargetMoney": PASS_OF_GOOD_LOWEST * good["moneyMin"],
+    return {"TargetMoney": passing,
             "TargetExpertMoney": expert,
             "TargetMasterMoney": master,
             "TargetHearts": PASS_OF_GOOD_LOWEST * good["heartsMin"],
@@ -371,8 +380,8 @@ def plan_targets(plan, figures):
 def rising_masters(by_level, days, difficulty_name, hard=None):
     """Master through each act the bot measured whole: of the rising runs of amounts, each at
     most the strong player's best day of its level (and what Hard asks there), the one the most
-    strong days reach while at most the act's share of good days do (else the fewest good days
-    a run can have); the highest of equals."""
+    strong days reach with room while at most the act's share of good days reach it (else the
+    fewest good days a run can have); the highest of equals."""
     for levels in act_levels():
         if not all(str(level) in days for level in levels):
             continue
@@ -380,8 +389,9 @@ def rising_masters(by_level, days, difficulty_name, hard=None):
         limits = [min(days[str(level)]["strong"]["moneyBest"],
                       hard[level]["TargetMasterMoney"] if hard else math.inf)
                   for level in levels]
-        # As shown: rounded down to the step, so the shares counted are those of the game.
-        amounts = sorted({shown("TargetMasterMoney", money)
+        # As shown: rounded down to the step, so the shares counted are those of the game; the
+        # amounts where a strong day stops reaching with room.
+        amounts = sorted({shown("TargetMasterMoney", money / (1 + MASTER_ROOM))
                           for one in figures for money in one["strong"]["moneyBySeed"]} |
                          {shown("TargetMasterMoney", limit) for limit in limits})
         good_days = sum(len(one["good"]["moneyBySeed"]) for one in figures)
@@ -391,10 +401,16 @@ def rising_masters(by_level, days, difficulty_name, hard=None):
     return by_level
 
 
+def reach(figures, money):
+    """The strong days that reach the amount with room, and the good days that reach it."""
+    return (sum(day >= money * (1 + MASTER_ROOM) for day in figures["strong"]["moneyBySeed"]),
+            sum(day >= money for day in figures["good"]["moneyBySeed"]))
+
+
 def best_rising_run(levels, limits, amounts, most_good):
     """The rising run of amounts, one a level within its limit, that the most strong days
-    reach while at most most_good good days do, else the fewest good days; the highest of
-    equals."""
+    reach with room while at most most_good good days reach, else the fewest good days; the
+    highest of equals."""
     width = len(amounts)
     worst = -1
     top = sum(len(one["good"]["moneyBySeed"]) for one in levels)
@@ -403,15 +419,13 @@ def best_rising_run(levels, limits, amounts, most_good):
     best = [[0] * width] + [[worst] * width for _ in range(top)]
     picks = []
     for figures, limit in zip(levels, limits):
-        reach = [(sum(day >= money for day in figures["strong"]["moneyBySeed"]),
-                  sum(day >= money for day in figures["good"]["moneyBySeed"]))
-                 for money in amounts]
+        reached = [reach(figures, money) for money in amounts]
         after = [[worst] * width for _ in range(top + 1)]
         pick = [[None] * width for _ in range(top + 1)]
         for good in range(top + 1):
             value, at = worst, None
             for i, money in enumerate(amounts):
-                strong, good_here = reach[i]
+                strong, good_here = reached[i]
                 before = good - good_here
                 if money <= limit and before >= 0 and best[before][i] > worst:
                     if best[before][i] + strong >= value:

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the level plan's money curve: for each difficulty, level by level, the three money
-targets that tools/make-levels.py sets and the money of the playing bot's days (the good
-player's lowest and average, the strong player's lowest and average), from
-content/media/level-figures.json.
+targets that tools/make-levels.py sets and the money of the playing bot's days on the held-out
+seeds (each player's lowest and average: the newcomer, the good player and the strong one),
+from content/media/level-figures.json.
 
 Usage: tools/plot-level-figures.py [OUTPUT.png]   (default docs/level-curve.png)
 """
@@ -25,10 +25,14 @@ PANELS = (("hard", "LevelConfigs.xml", "Hard"), ("easy", "LevelConfigsEasy.xml",
 TARGETS = (("TargetMoney", "pass", (90, 150, 90), 2, False),
            ("TargetExpertMoney", "expert", (60, 110, 200), 2, False),
            ("TargetMasterMoney", "master", (200, 150, 30), 2, False))
-DAYS = (("good", min, "good lowest", (120, 120, 120), 1, True),
+DAYS = (("newcomer", min, "newcomer lowest", (150, 200, 220), 1, True),
+        ("newcomer", "moneyAvg", "newcomer average", (40, 140, 180), 2, True),
+        ("good", min, "good lowest", (120, 120, 120), 1, True),
         ("good", "moneyAvg", "good average", (40, 40, 40), 2, True),
         ("strong", min, "strong lowest", (230, 140, 140), 1, True),
         ("strong", "moneyAvg", "strong average", (190, 50, 50), 2, True))
+# The legend's entries a row.
+LEGEND_ROW = 5
 
 
 def series(table, targets):
@@ -40,7 +44,8 @@ def series(table, targets):
                   {level: targets[file_name][level][field] for level in range(1, LEVELS + 1)})
                  for field, label, colour, width, dashed in TARGETS]
         panel += [(label, colour, width, dashed,
-                   {int(level): of(days[strength], field) for level, days in figures.items()})
+                   {int(level): of(days[strength]["heldOut"], field)
+                    for level, days in figures.items()})
                   for strength, field, label, colour, width, dashed in DAYS]
         lines[name] = panel
     return lines
@@ -75,7 +80,7 @@ def draw_panel(draw, font, top, title, panel, ceiling):
     def y(money):
         return bottom - money * PANEL / ceiling
 
-    step = 500 if ceiling <= 5000 else 1000
+    step = next(size for size in (500, 1000, 2000, 5000) if ceiling / size <= 12)
     for money in range(0, int(ceiling) + 1, step):
         draw.line([(left, y(money)), (right, y(money))], fill=(225, 225, 225))
         draw.text((left - 8, y(money)), f"{money:,}", font=font, fill=(90, 90, 90), anchor="rm")
@@ -96,7 +101,9 @@ def draw_panel(draw, font, top, title, panel, ceiling):
 def draw_legend(draw, font, top, panel):
     """Targets drawn whole, the bot's days dashed."""
     at = MARGIN
-    for label, colour, width, dashed, _ in panel:
+    for index, (label, colour, width, dashed, _) in enumerate(panel):
+        if index and index % LEGEND_ROW == 0:
+            top, at = top + 20, MARGIN
         text = label if dashed else label + " target"
         draw_line(draw, [(at, top + 8), (at + 30, top + 8)], colour, width + 1, dashed)
         draw.text((at + 36, top + 8), text, font=font, fill=(0, 0, 0), anchor="lm")
@@ -115,8 +122,9 @@ def main():
     lines = series(table, targets)
     ceiling = max(value for panel in lines.values() for *_, values in panel
                   for value in values.values())
-    ceiling = (int(ceiling) // 1000 + 1) * 1000
-    height = TOP + len(PANELS) * (PANEL + 70) + 30
+    ceiling = (int(ceiling) // 5000 + 1) * 5000
+    rows = (len(TARGETS) + len(DAYS) + LEGEND_ROW - 1) // LEGEND_ROW
+    height = TOP + len(PANELS) * (PANEL + 70) + 10 + 20 * rows
     image = Image.new("RGB", (WIDTH, height), (255, 255, 255))
     draw = ImageDraw.Draw(image)
     font = ImageFont.truetype(FONT, 13)
@@ -124,7 +132,7 @@ def main():
         top = TOP + index * (PANEL + 70)
         draw_panel(draw, font, top, f"{title}: money by level (acts of 11 levels)", lines[name],
                    ceiling)
-    draw_legend(draw, font, height - 26, lines["hard"])
+    draw_legend(draw, font, height - 6 - 20 * rows, lines["hard"])
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     image.save(output, optimize=True)
 

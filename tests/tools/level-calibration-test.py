@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The staged level plan's targets against the playing bot's figures of each level
-(content/media/level-figures.json): the table is fresh and holds enough days, the targets are
-what the plan's rule makes of it, the good player passes every day and reaches master on few
-days of each act while the strong one reaches it on nearly every day, targets never
-fall within an act and Easy never asks more than Hard, every award falls to a player somewhere
-in the plan but those named as out of reach, and the timed mini-games are won about two times
-in three by the good player, more by the strong one, and open about twice a day at most. It
-reads files and plays nothing.
+(content/media/level-figures.json), on the held-out seeds that the targets were not fitted to:
+the table is fresh and holds enough days of both sets, the targets are what the plan's rule
+makes of it, the good player passes nearly every day and a newcomer most days on Easy, the
+strong player reaches master on nearly every day of an act while the good one reaches it on few,
+targets never fall within an act and Easy never asks more than Hard, every award falls to a
+player or to the strong one keeping one of its ways through the plan (the expert, colour and
+money awards to the players they are meant for), and the timed
+mini-games are won about two times in three by the good player, more by the strong one, and
+open about twice a day at most. It reads files and plays nothing.
 
 Usage: level-calibration-test.py STAGED-CONTENT-FOLDER
 """
@@ -27,22 +29,17 @@ REFRESH = ("cmake --build build/release --target level-figures (a Release build,
            "makes) or tools/level-figures.py --bot build/release/tools/bot/velmora-bot, then "
            "commit content/media/level-figures.json")
 
-# Awards no day of the plan can earn, with why; each is checked to stay out of reach, so the
-# list shrinks when the plan changes. The bots' richest day is about $3,400: the money awards
-# ask for three times that and more.
-KNOWN_UNREACHABLE = {
-    "Money10000": "no level pays $10,000",
-    "Money12500": "no level pays $12,500",
-    "Money15000": "no level pays $15,000",
-    # Playing at a person's pace and by what the screen shows:
-    "Colour9": "no day keeps a place's colour run going to 9",
-}
-
-# The shares of days, by act and difficulty, each player reaches a grade on.
-SEEDS_AT_LEAST = 8
+FIT_SEEDS_AT_LEAST = 24
+HELD_OUT_SEEDS_AT_LEAST = 8
+# The shares of an act's held-out days, by difficulty, each player reaches a grade on.
 GOOD_PASSES = 0.95
+NEWCOMER_PASSES_ON_EASY = (0.90, 0.90, 0.75, 0.75)
 STRONG_MASTERS = 0.90
 GOOD_MASTERS_AT_MOST = {"hard": 0.35, "easy": 0.60}
+# Awards and the player each must fall to on most held-out seeds, on either difficulty, and
+# the act by which it falls.
+MEANT_FOR = {"Expert30": ("good", 4), "Colour9": ("strong", 4), "Money10000": ("strong", 4),
+             "Money12500": ("strong", 4), "Money15000": ("strong", 4)}
 # The timed mini-games' wins over the plan, for the good player; the others are played by sight.
 TIMED_GAMES = ("dance", "roulette")
 GOOD_WINS_TIMED = (0.55, 0.80)
@@ -53,6 +50,8 @@ FIGURES = load_tool("level-figures.py")
 MAKE_LEVELS = load_tool("make-levels.py")
 LEVELS = MAKE_LEVELS.LEVELS
 ACT_LENGTH = MAKE_LEVELS.ACT_LENGTH
+ACTS = [range(first, min(LEVELS, first + ACT_LENGTH - 1) + 1)
+        for first in range(1, LEVELS + 1, ACT_LENGTH)]
 STAGE = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "test", "content")
 
 
@@ -74,8 +73,8 @@ class LevelCalibrationTest(unittest.TestCase):
         cls.table = FIGURES.read_table()
         cls.targets = {difficulty: staged_targets(difficulty) for difficulty in LISTS}
 
-    def figures(self, difficulty, level):
-        return self.table["levels"][difficulty][str(level)]
+    def held_out(self, difficulty, level, strength):
+        return self.table["levels"][difficulty][str(level)][strength]["heldOut"]
 
     def test_the_table_is_fresh_and_the_plan_follows_it(self):
         self.assertIsNotNone(self.table, f"no level figures: make them with {REFRESH}")
@@ -92,72 +91,122 @@ class LevelCalibrationTest(unittest.TestCase):
                                  f"{difficulty} {level}: the staged plan was not made from "
                                  "the table; build the content again")
 
-    def test_the_table_holds_enough_days(self):
+    def test_the_table_holds_enough_days_on_seeds_the_fit_never_saw(self):
+        seeds = self.table["seeds"]
+        self.assertFalse(set(seeds["fit"]) & set(seeds["heldOut"]))
+        self.assertGreaterEqual(len(seeds["fit"]), FIT_SEEDS_AT_LEAST)
+        self.assertGreaterEqual(len(seeds["heldOut"]), HELD_OUT_SEEDS_AT_LEAST)
         for difficulty in LISTS:
             for level in range(1, LEVELS + 1):
                 for strength in FIGURES.STRENGTHS:
-                    days = self.figures(difficulty, level)[strength]["moneyBySeed"]
-                    self.assertGreaterEqual(len(days), SEEDS_AT_LEAST,
-                                            f"{difficulty} {level} {strength}")
+                    figures = self.table["levels"][difficulty][str(level)][strength]
+                    where = f"{difficulty} {level} {strength}"
+                    self.assertEqual(len(figures["moneyBySeed"]), len(seeds["fit"]), where)
+                    self.assertEqual(len(figures["heldOut"]["moneyBySeed"]),
+                                     len(seeds["heldOut"]), where)
 
-    def test_the_bots_days_meet_the_targets(self):
-        for difficulty in LISTS:
-            for level in range(1, LEVELS + 1):
-                with self.subTest(difficulty=difficulty, level=level):
-                    target = self.targets[difficulty][level]
-                    good = self.figures(difficulty, level)["good"]
-                    strong = self.figures(difficulty, level)["strong"]
-                    passed = sum(money >= target["TargetMoney"] for money in good["moneyBySeed"])
-                    self.assertGreaterEqual(passed, GOOD_PASSES * len(good["moneyBySeed"]),
-                                            "the good player fails")
-                    self.assertGreaterEqual(strong["moneyBest"], target["TargetMasterMoney"],
-                                            "the strong player misses master")
-                    self.assertGreaterEqual(strong["heartsBest"], target["TargetExpertHearts"])
-                    self.assertLess(target["TargetMoney"], target["TargetExpertMoney"])
-                    self.assertLess(target["TargetExpertMoney"], target["TargetMasterMoney"])
-                    self.assertLessEqual(target["TargetHearts"], target["TargetExpertHearts"])
-
-    def master_share(self, difficulty, strength, act):
+    def share(self, difficulty, strength, levels, target):
+        """The share of the player's held-out days of the levels that reach the target."""
         days = reached = 0
-        for level in range(act * ACT_LENGTH + 1, min(LEVELS, (act + 1) * ACT_LENGTH) + 1):
-            target = self.targets[difficulty][level]["TargetMasterMoney"]
-            money = self.figures(difficulty, level)[strength]["moneyBySeed"]
+        for level in levels:
+            money = self.held_out(difficulty, level, strength)["moneyBySeed"]
             days += len(money)
-            reached += sum(value >= target for value in money)
+            reached += sum(value >= self.targets[difficulty][level][target] for value in money)
         return reached / days
 
-    def test_master_is_seldom_reached_by_the_good_player(self):
+    def test_each_player_reaches_the_grades_meant_for_it(self):
         for difficulty in LISTS:
-            for act in range(LEVELS // ACT_LENGTH + 1):
+            for act, levels in enumerate(ACTS):
                 with self.subTest(difficulty=difficulty, act=act + 1):
-                    self.assertLessEqual(self.master_share(difficulty, "good", act),
-                                         GOOD_MASTERS_AT_MOST[difficulty])
+                    for level in levels:
+                        self.assertGreaterEqual(
+                            self.share(difficulty, "good", [level], "TargetMoney"), GOOD_PASSES,
+                            f"the good player fails level {level}")
+                    if difficulty == "easy":
+                        self.assertGreaterEqual(
+                            self.share(difficulty, "newcomer", levels, "TargetMoney"),
+                            NEWCOMER_PASSES_ON_EASY[act], "the newcomer fails")
+                    self.assertGreaterEqual(
+                        self.share(difficulty, "strong", levels, "TargetMasterMoney"),
+                        STRONG_MASTERS, "the strong player misses master")
+                    self.assertLessEqual(
+                        self.share(difficulty, "good", levels, "TargetMasterMoney"),
+                        GOOD_MASTERS_AT_MOST[difficulty], "the good player reaches master")
 
-    def test_master_is_reached_by_the_strong_player_on_nearly_every_day(self):
+    def test_targets_rise_by_grade_and_through_an_act_and_easy_asks_no_more(self):
         for difficulty in LISTS:
-            for act in range(LEVELS // ACT_LENGTH + 1):
-                self.assertGreaterEqual(self.master_share(difficulty, "strong", act),
-                                        STRONG_MASTERS, f"{difficulty} act {act + 1}")
+            for level in range(1, LEVELS + 1):
+                target = self.targets[difficulty][level]
+                self.assertLess(target["TargetMoney"], target["TargetExpertMoney"])
+                self.assertLess(target["TargetExpertMoney"], target["TargetMasterMoney"])
+                self.assertLessEqual(target["TargetHearts"], target["TargetExpertHearts"])
+                if level % ACT_LENGTH == 0 or level == LEVELS:
+                    continue
+                for name in MONEY + HEARTS:
+                    self.assertLessEqual(target[name], self.targets[difficulty][level + 1][name],
+                                         f"{difficulty} {name} falls after level {level}")
+        for level in range(1, LEVELS + 1):
+            for name in MONEY + HEARTS:
+                self.assertLessEqual(self.targets["easy"][level][name],
+                                     self.targets["hard"][level][name], f"{name} of level {level}")
 
-    def mini_games(self, strength, kinds, levels):
+    def graded_awards(self, difficulty, strength, seed_index):
+        """The awards that follow the targets, as the level's end counts them, with the level
+        each falls at."""
+        grades = []
+        for level in range(1, LEVELS + 1):
+            money = self.held_out(difficulty, level, strength)["moneyBySeed"][seed_index]
+            grades.append(sum(money >= self.targets[difficulty][level][name] for name in MONEY))
+        earned = {}
+        for name, grade in (("Master30", 3), ("Expert30", 2)):
+            # The level's end counts a day for the expert award only when it is not a master day.
+            at = [level for level, reached in enumerate(grades, 1) if reached == grade]
+            if len(at) >= 30:
+                earned[name] = at[29]
+        if grades[-1] >= 1:
+            earned["LastLevel"] = LEVELS
+        return earned
+
+    def awards_by_seed(self, difficulty, player):
+        """Each held-out seed's awards of the player (or of the strong one keeping a way)
+        playing the whole plan, with their levels."""
+        runs = self.table["awards"][player][difficulty]
+        return [dict(runs[str(seed)], **(self.graded_awards(difficulty, player, index)
+                                         if player in FIGURES.STRENGTHS else {}))
+                for index, seed in enumerate(self.table["seeds"]["heldOut"])]
+
+    def test_every_award_falls_to_the_player_it_is_meant_for(self):
+        earned = set()
+        for difficulty in LISTS:
+            for player in FIGURES.STRENGTHS + FIGURES.POLICIES:
+                for run in self.awards_by_seed(difficulty, player):
+                    earned |= set(run)
+        self.assertEqual(set(FIGURES.AWARD_NAMES) - earned, set(), "awards out of reach")
+        for award, (strength, act) in MEANT_FOR.items():
+            with self.subTest(award=award):
+                most = max(sum(award in run and run[award] <= act * ACT_LENGTH
+                               for run in self.awards_by_seed(difficulty, strength))
+                           for difficulty in LISTS)
+                self.assertGreater(most, len(self.table["seeds"]["heldOut"]) / 2,
+                                   f"the {strength} player earns it on too few seeds")
+
+    def mini_games(self, strength, kind):
         won = lost = 0
         for difficulty in LISTS:
-            for level in levels:
-                games = self.figures(difficulty, level)[strength]["miniGames"]
-                won += sum(games[kind][0] for kind in kinds)
-                lost += sum(games[kind][1] for kind in kinds)
+            for level in range(1, LEVELS + 1):
+                won += self.held_out(difficulty, level, strength)["miniGames"][kind][0]
+                lost += self.held_out(difficulty, level, strength)["miniGames"][kind][1]
         return won, lost
 
     def test_the_mini_games_are_won_as_a_person_wins_them(self):
-        every = range(1, LEVELS + 1)
-        for kinds in [(kind,) for kind in FIGURES.MINI_GAMES]:
-            with self.subTest(game=kinds[0]):
-                good_won, good_lost = self.mini_games("good", kinds, every)
-                strong_won, strong_lost = self.mini_games("strong", kinds, every)
+        for kind in FIGURES.MINI_GAMES:
+            with self.subTest(game=kind):
+                good_won, good_lost = self.mini_games("good", kind)
+                strong_won, strong_lost = self.mini_games("strong", kind)
                 self.assertGreater(good_won + good_lost, 0)
                 good = good_won / (good_won + good_lost)
                 strong = strong_won / max(1, strong_won + strong_lost)
-                if kinds[0] in TIMED_GAMES:
+                if kind in TIMED_GAMES:
                     self.assertGreaterEqual(good, GOOD_WINS_TIMED[0])
                     self.assertLessEqual(good, GOOD_WINS_TIMED[1])
                 else:
@@ -168,60 +217,11 @@ class LevelCalibrationTest(unittest.TestCase):
         for difficulty in LISTS:
             for level in range(1, LEVELS + 1):
                 for strength in FIGURES.STRENGTHS:
-                    figures = self.figures(difficulty, level)[strength]
+                    figures = self.held_out(difficulty, level, strength)
                     games = sum(sum(pair) for pair in figures["miniGames"].values())
                     self.assertLessEqual(games / len(figures["moneyBySeed"]),
                                          MINI_GAMES_A_DAY_AT_MOST,
                                          f"{difficulty} {level} {strength}")
-
-    def test_targets_never_fall_within_an_act_and_easy_asks_no_more(self):
-        for difficulty in LISTS:
-            for level in range(1, LEVELS):
-                if level % ACT_LENGTH == 0:
-                    continue
-                for name in MONEY + HEARTS:
-                    self.assertLessEqual(self.targets[difficulty][level][name],
-                                         self.targets[difficulty][level + 1][name],
-                                         f"{difficulty} {name} falls after level {level}")
-        for level in range(1, LEVELS + 1):
-            for name in MONEY + HEARTS:
-                self.assertLessEqual(self.targets["easy"][level][name],
-                                     self.targets["hard"][level][name], f"{name} of level {level}")
-
-    def grades(self, difficulty, strength):
-        """For each seed, the grade of each level's day: 0 failed, 1 pass, 2 expert, 3 master."""
-        by_seed = {}
-        for level in range(1, LEVELS + 1):
-            target = self.targets[difficulty][level]
-            days = self.figures(difficulty, level)[strength]["moneyBySeed"]
-            for seed, money in enumerate(days):
-                grade = sum(money >= target[name] for name in MONEY)
-                by_seed.setdefault(seed, []).append(grade)
-        return by_seed.values()
-
-    def graded_awards(self, difficulty, strength):
-        """The awards that follow the targets, as the level's end counts them."""
-        earned = set()
-        for grades in self.grades(difficulty, strength):
-            if grades[-1] >= 1:
-                earned.add("LastLevel")
-            if grades.count(3) >= 30:
-                earned.add("Master30")
-            if grades.count(2) >= 30:
-                earned.add("Expert30")
-        return earned
-
-    def test_every_award_falls_to_a_player_somewhere_in_the_plan(self):
-        earned = set()
-        for difficulty in LISTS:
-            earned |= set(self.table["awards"]["strong"][difficulty])
-            earned |= self.graded_awards(difficulty, "strong")
-            # The level's end counts a day for the expert award only when it is not a master
-            # day: it falls to the good player.
-            earned |= self.graded_awards(difficulty, "good")
-        missing = set(FIGURES.AWARD_NAMES) - earned
-        self.assertEqual(missing, set(KNOWN_UNREACHABLE),
-                         "awards out of the players' reach besides the known ones")
 
 
 if __name__ == "__main__":

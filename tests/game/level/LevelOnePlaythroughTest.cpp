@@ -58,16 +58,16 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
     // queued second for a tick and 1/20 per second in the room for the dance and the hero's
     // walk, well under one heart: ceil leaves 5 each, 15 hearts in all.
     // Colours: a pad's match count grows by one for each client of its colour put on it
-    // (from 1, its own), and pays count x 10 ("ColorMatchBonus"); the 0.5 hearts it adds stop
-    // at the cap of 5. Client 1 (colour 1) on pad 1 (colour 1): x2 = 20; client 2 (colour 2) on
-    // pad 2 (colour 2): x2 = 20; client 3 (colour 1) on pad 1 again: x3 = 30; colour money 70.
-    // "Dance" has "MoneyBoost" 50, so each client's money is floor(1 x 1 x 50 + 0.5) = 50; it
-    // reaches check-out with between 4 and 5 hearts, so the check-out pays
-    // floor((trunc(hearts) + 1) x 50 / 5 + 0.5) = 50, 150 for the three. The three check-outs
-    // make a chain: "CheckOut" pays 5 x its size from the second on, 10 + 15 = 25. No swaps,
-    // nothing else: money {150, 70, 25, 0, 0, 0}, 245 in all. A good day reaches the expert
+    // (from 1, its own), and pays count x 50 ("ColorMatchBonus"); the 0.5 hearts it adds stop
+    // at the cap of 5. Client 1 (colour 1) on pad 1 (colour 1): x2 = 100; client 2 (colour 2)
+    // on pad 2 (colour 2): x2 = 100; client 3 (colour 1) on pad 1 again: x3 = 150; colour money
+    // 350. "Dance" has "MoneyBoost" 250, so each client's money is floor(1 x 1 x 250 + 0.5) =
+    // 250; it reaches check-out with between 4 and 5 hearts, so the check-out pays
+    // floor((trunc(hearts) + 1) x 250 / 5 + 0.5) = 250, 750 for the three. The three check-outs
+    // make a chain: "CheckOut" pays 25 x its size from the second on, 50 + 75 = 125. No swaps,
+    // nothing else: money {750, 350, 125, 0, 0, 0}, 1,225 in all. A good day reaches the expert
     // grade of either difficulty.
-    const float expectedMoney[kMoneyComponentCount] = {150, 70, 25, 0, 0, 0};
+    const float expectedMoney[kMoneyComponentCount] = {750, 350, 125, 0, 0, 0};
     const std::pair<bool, int32_t> cases[] = {{true, 0}, {false, 0}, {true, 1}};
     for (const auto& [viaClick, difficulty] : cases) {
         SCOPED_TRACE(std::string(viaClick ? "DragViaClick" : "dragging") +
@@ -87,7 +87,7 @@ TEST_F(LevelOnePlaythroughTest, AGoodPlayerServesEveryClient) {
             if (earned->getComponent() == MoneyComponent::ColorMatch)
                 colourBonuses.push_back(earned->getAmount());
         }
-        EXPECT_EQ(colourBonuses, (std::vector<float>{20, 20, 30}));
+        EXPECT_EQ(colourBonuses, (std::vector<float>{100, 100, 150}));
         EXPECT_TRUE(run.passed);
         const GLevelConfig* config = harness->level().getLevelConfig();
         ASSERT_NE(config, nullptr);

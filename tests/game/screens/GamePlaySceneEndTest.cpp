@@ -249,18 +249,18 @@ TEST_F(GamePlaySceneEndTest, OnlyADayThatReachedItsGoalIsBooked) {
 // The developer's E then End at once, with the money still counting up and a credit still
 // waiting: the stats line books the money the results show, at the rank they show.
 TEST_F(GamePlaySceneEndTest, EndKeyBooksTheMoneyTheResultsShow) {
-    level->addMoney(400, kOther, CVector3d(), CStringW());
-    level->addMoneyDelayed(MoneyComponent::CheckOut, 50, 5000);
+    level->addMoney(2000, kOther, CVector3d(), CStringW());
+    level->addMoneyDelayed(MoneyComponent::CheckOut, 250, 5000);
     harness.advance(1);
-    ASSERT_LT(level->getTotalMoney(), 400) << "still counting";
+    ASSERT_LT(level->getTotalMoney(), 2000) << "still counting";
     typeEndKey();
     harness.advance(60);
     ASSERT_EQ(currentName(), "LevelCompletedScene");
     const BaseNode* shown = inMenu("Scene/MoneyText");
     ASSERT_TRUE(shown != nullptr && shown->isKindOf(GCounterTextNode::kTypeId));
-    EXPECT_EQ(static_cast<const GCounterTextNode*>(shown)->getEndValue(), 450);
+    EXPECT_EQ(static_cast<const GCounterTextNode*>(shown)->getEndValue(), 2250);
     const CString line = stored("Level1Stats");
-    EXPECT_EQ(std::string(line.c_str()).substr(0, 4), "450;") << line.c_str();
+    EXPECT_EQ(std::string(line.c_str()).substr(0, 5), "2250;") << line.c_str();
     EXPECT_EQ(level->getRank(), 3);
     const NodeState* state = inMenu("Scene/Star")->getCurrentState();
     ASSERT_NE(state, nullptr);

@@ -40,12 +40,12 @@ protected:
 TEST_F(GamePlayScenePictureTest, InLevelScreenAtAFixedMomentOfPlay) {
     load().reset(false);
     GLevelConfig& config = *level->getLevelConfig();
-    config.targetMoney = 100;
+    config.targetMoney = 500;
     show();
     harness.advance(20);
-    level->addMoney(150, MoneyComponent::Other, CVector3d(), CStringW());
+    level->addMoney(750, MoneyComponent::Other, CVector3d(), CStringW());
     harness.advance(120);
-    level->addMoney(42, MoneyComponent::CheckOut, CVector3d(520, 420, 0), u"Thanks!");
+    level->addMoney(210, MoneyComponent::CheckOut, CVector3d(520, 420, 0), u"Thanks!");
     harness.advance(10);
     const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
     ASSERT_TRUE(picture);
@@ -65,7 +65,7 @@ TEST_F(GamePlayScenePictureTest, ClosedDayWithFourDigitsOfMoneyAndAColourMatch) 
     pad.setColor(client.getColor());
     client.placeAtClientPoint(pad);
     client.moveToLocation(&pad);
-    level->addMoney(1120, MoneyComponent::Other, CVector3d(), CStringW());
+    level->addMoney(5600, MoneyComponent::Other, CVector3d(), CStringW());
     harness.advance(200);
     const CRefPointer<CEvent> closed(new GLevelClosedEvent);
     screen->OnEvent(*closed);

@@ -63,7 +63,7 @@ TEST_F(MapScenePictureTest, TheMapAfterLevelOneWithTheGoalsOfALevel) {
     anna.setInt("LastCompletedLevelIndex", 1);
     anna.setInt("MaxUnlockedLevelIndex", 2);
     anna.setInt("LevelIndex", 2);
-    anna.setString("Level1Stats", "400;60000;20");
+    anna.setString("Level1Stats", "2000;60000;20");
     GMapScene& map = openMap();
     game.advance(9000);
     EXPECT_TRUE(halfLooksLike("screens-map-after-level-1"));
