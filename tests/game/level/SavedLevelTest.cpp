@@ -83,11 +83,16 @@ std::string readBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
-void writeUtf16(const std::filesystem::path& path, const std::string& text) {
+// The bytes of the text as the game writes it: a byte-order mark, then little-endian units.
+std::string utf16Bytes(const std::string& text) {
     std::string bytes = "\xFF\xFE";
     for (const char c : text)
         bytes += std::string{c, '\0'};
-    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
+void writeUtf16(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << utf16Bytes(text);
 }
 
 // The first "from" after the anchor.
@@ -186,6 +191,7 @@ TEST_F(SavedLevelTest, TheFixtureStateIsSavedAsTheGoldenFileWhateverTheLocale) {
     std::ifstream file(golden, std::ios::binary);
     const std::string expected((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(written, expected);
+    EXPECT_TRUE(readBytes(savePath()) == utf16Bytes(expected)) << "byte for byte";
     // The build makes a comma-decimal locale of its own below the folder the tests run in.
     const std::string locales = std::filesystem::absolute("tests/locale").string();
     const ScopedEnvironment localePath("LOCPATH", locales.c_str());
