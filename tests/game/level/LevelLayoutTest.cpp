@@ -321,4 +321,58 @@ TEST_F(LevelLayoutTest, EveryLevelDrawsWhatStandsOnTheFloorInOrderOfWhereItStand
     }
 }
 
+// A client's talk and busy signs stand beside her wishes, never over one, and on the screen:
+// each client of the busy room of every level of both difficulties shows all of her wish
+// bubbles and both signs at once, the most any of her states shows.
+TEST_F(LevelLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
+    for (int32_t difficulty : {0, 1}) {
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
+            const std::string where =
+                "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
+            GGameLevelScene* level =
+                busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
+            ASSERT_NE(level, nullptr) << where;
+            BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+            for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+                GClientNode* client = asGClientNode(characters->getChild(i));
+                BaseNode* icons = client != nullptr ? client->getIconsNode() : nullptr;
+                if (icons == nullptr)
+                    continue;
+                std::vector<std::pair<BaseNode*, bool>> shown{{icons, icons->isVisible()}};
+                for (uint32_t k = 0; k < icons->getChildCount(); ++k)
+                    shown.push_back({icons->getChild(k), icons->getChild(k)->isVisible()});
+                for (const auto& [node, visible] : shown)
+                    node->setVisible(true);
+                std::vector<DrawnRect> signs;
+                std::vector<DrawnRect> wishes;
+                for (const DrawnRect& drawn : drawnRects(*icons, *level)) {
+                    const bool sign = underPart(drawn.node, *icons, "Busy") ||
+                                      underPart(drawn.node, *icons, "WantBusy");
+                    const bool wish = underPart(drawn.node, *icons, "Icon") ||
+                                      underPart(drawn.node, *icons, "Item");
+                    if (sign)
+                        signs.push_back(drawn);
+                    else if (wish)
+                        wishes.push_back(drawn);
+                }
+                EXPECT_EQ(signs.size(), 2u) << where << ", " << nameOf(*client);
+                for (const DrawnRect& sign : signs) {
+                    const std::string what =
+                        where + ", " + nameOf(*client) + "'s " + pathOf(*sign.node, icons);
+                    EXPECT_LE(pastScreen(sign.rect, kScreenWidth, kScreenHeight), 1)
+                        << what << " at " << describe(sign.rect);
+                    for (const DrawnRect& wish : wishes) {
+                        EXPECT_FALSE(overlapWidth(sign.rect, wish.rect) > kTouch &&
+                                     overlapHeight(sign.rect, wish.rect) > kTouch)
+                            << what << " at " << describe(sign.rect) << " covers "
+                            << pathOf(*wish.node, icons) << " at " << describe(wish.rect);
+                    }
+                }
+                for (const auto& [node, visible] : shown)
+                    node->setVisible(visible);
+            }
+        }
+    }
+}
+
 } // namespace level_layout
