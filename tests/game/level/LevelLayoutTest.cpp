@@ -213,8 +213,8 @@ const Piece* expectedInFront(const Piece& a, const Standing& sa, const Piece& b,
         return sa.flat ? &b : &a;
     if (sa.flat)
         return nullptr;
-    for (const auto& [one, other, owner, place] :
-         {std::tuple{&a, &b, sa.owner, sb.owner}, std::tuple{&b, &a, sb.owner, sa.owner}}) {
+    for (const auto& [one, owner, place] :
+         {std::tuple{&a, sa.owner, sb.owner}, std::tuple{&b, sb.owner, sa.owner}}) {
         const auto* client = asGClientNode(const_cast<BaseNode*>(owner));
         if (client != nullptr && client->getLocation() == place)
             return one;
