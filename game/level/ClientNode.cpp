@@ -258,7 +258,7 @@ void GClientNode::arrangeGroup() {
 
 bool GClientNode::isCarried() const {
     const GGameLevelScene* level = getLevel();
-    const GClientNode* held = level != nullptr ? level->getHeldClient() : nullptr;
+    const GClientNode* held = level != nullptr ? level->getCarrier().getHeldClient() : nullptr;
     for (const GClientNode* client = this; held != nullptr && client != nullptr;
          client = client->getParentLinker()) {
         if (client == held)

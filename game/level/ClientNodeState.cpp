@@ -69,7 +69,7 @@ CStringW GClientNode::queuedClientPosition() const {
     const GGameLevelScene* level = getLevel();
     if (level == nullptr)
         return CStringW(u"-1;0");
-    const CArray<GClientQueueEntry>& entries = level->queueEntries();
+    const CArray<GClientQueueEntry>& entries = level->getArrivalQueue().entries();
     for (uint32_t e = 0; e < entries.size(); ++e) {
         const CArray<GQueuedClient>& clients = entries[e].clients;
         for (uint32_t c = 0; c < clients.size(); ++c) {
@@ -191,7 +191,7 @@ void GClientNode::loadQueuedClient(const CXmlTextReader& reader) {
     const GGameLevelScene* level = getLevel();
     if (indices.size() < 2 || level == nullptr)
         return;
-    const CArray<GClientQueueEntry>& entries = level->queueEntries();
+    const CArray<GClientQueueEntry>& entries = level->getArrivalQueue().entries();
     const uint32_t entry = uint32_t(indices[0]);
     const uint32_t client = uint32_t(indices[1]);
     if (entry < entries.size() && client < entries[entry].clients.size())

@@ -172,7 +172,7 @@ void GClientNode::talkToNeighbours(bool start) {
         return;
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
     bool reached = false;
-    for (GClientNode* neighbour : level->getNeighbourClients(*this)) {
+    for (GClientNode* neighbour : level->getCarrier().getNeighbourClients(*this)) {
         if (neighbour->getClientState() == kStateLeaving)
             continue;
         const GTalkAction* action = findTalkAction(m_clientConfig.get(), typeOf(*neighbour));
@@ -331,7 +331,7 @@ void GClientNode::activateAbilities() {
     if (level == nullptr || !standsAtDancePad())
         return;
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
-    const CArray<GClientNode*> neighbours = level->getNeighbourClients(*this);
+    const CArray<GClientNode*> neighbours = level->getCarrier().getNeighbourClients(*this);
     bool blocking = false;
     if (canDiscard(*this)) {
         for (GClientNode* neighbour : neighbours) {
@@ -428,7 +428,7 @@ void GClientNode::applyStreetDancers(bool refreshOnly) {
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
     m_neighbourServingMul = largestValue(m_streetDancers, 1.0f);
     const bool streetDancer = isType("StreetDancer");
-    for (GClientNode* neighbour : level->getNeighbourClients(*this)) {
+    for (GClientNode* neighbour : level->getCarrier().getNeighbourClients(*this)) {
         if (!refreshOnly && neighbour->m_talking) {
             if (neighbour->m_abilityBlockers.size() != 0)
                 neighbour->m_talking = false;
@@ -472,7 +472,7 @@ void GClientNode::deactivateAbilities() {
     }
     GGameLevelScene* level = getLevel();
     const CArray<GClientNode*> neighbours =
-        level != nullptr ? level->getNeighbourClients(*this) : CArray<GClientNode*>();
+        level != nullptr ? level->getCarrier().getNeighbourClients(*this) : CArray<GClientNode*>();
     for (GClientNode* neighbour : neighbours) {
         if (isType("StreetDancer"))
             neighbour->removeStreetDancer(this);

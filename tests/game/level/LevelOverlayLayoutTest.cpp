@@ -252,19 +252,19 @@ TEST_F(LevelOverlayLayoutTest, EveryMiniGameKeepsItsTextsInSight) {
         ASSERT_NE(resource, nullptr);
         const float probability = resource->miniGameProbability;
         resource->miniGameProbability = 1;
-        level->offerMiniGame(*client, resource);
+        level->getMiniGames().offer(*client, resource);
         harness->advance(40);
         resource->miniGameProbability = probability;
-        ASSERT_NE(level->getMiniGame(), nullptr) << service;
-        screen_checks::expectReadable(*level->getMiniGame(),
+        ASSERT_NE(level->getMiniGames().getGame(), nullptr) << service;
+        screen_checks::expectReadable(*level->getMiniGames().getGame(),
                                       std::string("mini-game of ") + service);
         // Nothing of the level, its clients included, shows through the mini-game.
         float lowest = std::numeric_limits<float>::max();
-        for (const DrawnRect& drawn : drawnRects(*level->getMiniGame()))
+        for (const DrawnRect& drawn : drawnRects(*level->getMiniGames().getGame()))
             lowest = std::min(lowest, drawn.node->getAbsoluteMatrix()[14]);
         for (const Piece& piece : piecesOf(*level, level))
             EXPECT_LT(piece.depth, lowest) << service << ": " << pathOf(*piece.node, level);
-        level->getMiniGame()->navigateBack(0, CNameId(), CNameId());
+        level->getMiniGames().getGame()->navigateBack(0, CNameId(), CNameId());
         harness->advance(20);
     }
 }

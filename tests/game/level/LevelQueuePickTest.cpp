@@ -171,15 +171,15 @@ TEST_F(LevelQueuePickTest, AClickOnWhatIsSeenOfAQueuedClientsBodyPicksHer) {
                 ASSERT_TRUE(visibleMiddle(harness->content(), *client, queue, middle))
                     << where << ": nothing of " << level_layout::nameOf(*client) << " is seen";
                 screen_input::click(harness->game, middle);
-                EXPECT_EQ(level->getGrabbedClient(), client)
+                EXPECT_EQ(level->getCarrier().getGrabbedClient(), client)
                     << where << ": a click at " << middle.x << "," << middle.y << " on "
                     << level_layout::nameOf(*client) << " picks "
-                    << (level->getGrabbedClient() != nullptr
-                            ? level_layout::nameOf(*level->getGrabbedClient())
+                    << (level->getCarrier().getGrabbedClient() != nullptr
+                            ? level_layout::nameOf(*level->getCarrier().getGrabbedClient())
                             : std::string("nobody"));
                 screen_input::post(harness->game, WM_RBUTTONDOWN, middle);
                 harness->advance(2);
-                ASSERT_EQ(level->getHeldClient(), nullptr) << where;
+                ASSERT_EQ(level->getCarrier().getHeldClient(), nullptr) << where;
             }
         }
     }
