@@ -48,7 +48,7 @@ where a target falls is set to its average, so that targets never fall within an
 is lowered to the next one's target where that left them falling. Easy asks at most 0.85 of
 Hard; its targets are made to rise alike. Master is set act by act: of the rising runs of
 amounts as shown, each at most the strong player's best day of its level (and for Easy what
-Hard asks there), the one the most strong days reach with 3% to spare while at most 25% of the
+Hard asks there), the one the most strong days reach with 3% to spare while at most 28% of the
 act's good days reach it (Easy: 50%); the highest of equals. Last, each is rounded down for
 display (hearts whole, money in tens), and a grade the figures leave no higher than the one
 below it is put a step (10, one heart) above it (expert lowered under master where it can be).
@@ -92,7 +92,7 @@ EXPERT_CAP_OF_STRONG_LOWEST = 0.95
 # The share of the good player's days of an act that may reach master, by difficulty: well
 # under the goals of 35% and 60%, so that days the fit never saw keep to them, and on Hard a
 # good player's run holds 30 levels at expert.
-GOOD_MASTER_SHARE = {"hard": 0.25, "easy": 0.50}
+GOOD_MASTER_SHARE = {"hard": 0.28, "easy": 0.50}
 # A strong day counts as reaching master only this far above it, for the same reason.
 MASTER_ROOM = 0.03
 MONEY_STEP = 10

@@ -8,7 +8,7 @@ targets never fall within an act and Easy never asks more than Hard, every award
 player or to the strong one keeping one of its ways through the plan (the expert, colour and
 money awards to the players they are meant for), and the timed
 mini-games are won about two times in three by the good player, more by the strong one, and
-open about twice a day at most. It reads files and plays nothing.
+open about twice a day at most on every day played. It reads files and plays nothing.
 
 Usage: level-calibration-test.py STAGED-CONTENT-FOLDER
 """
@@ -213,14 +213,17 @@ class LevelCalibrationTest(unittest.TestCase):
                     self.assertGreaterEqual(good, GOOD_WINS_BY_SIGHT)
                 self.assertGreaterEqual(strong, good)
 
+    # The level's own rate, over every day played there: eight days alone draw too few games.
     def test_no_level_opens_more_than_about_two_mini_games_a_day(self):
         for difficulty in LISTS:
             for level in range(1, LEVELS + 1):
                 for strength in FIGURES.STRENGTHS:
-                    figures = self.held_out(difficulty, level, strength)
-                    games = sum(sum(pair) for pair in figures["miniGames"].values())
-                    self.assertLessEqual(games / len(figures["moneyBySeed"]),
-                                         MINI_GAMES_A_DAY_AT_MOST,
+                    fitted = self.table["levels"][difficulty][str(level)][strength]
+                    days = games = 0
+                    for figures in (fitted, fitted["heldOut"]):
+                        days += len(figures["moneyBySeed"])
+                        games += sum(sum(pair) for pair in figures["miniGames"].values())
+                    self.assertLessEqual(games / days, MINI_GAMES_A_DAY_AT_MOST,
                                          f"{difficulty} {level} {strength}")
 
 
