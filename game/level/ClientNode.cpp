@@ -137,16 +137,7 @@ void GClientNode::loadProperties(const CProperties& properties) {
 void GClientNode::OnPostSceneNodeInit(TemplateCollectionNode* templates) {
     const uint32_t started = engineMilliseconds(*this);
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
-    CRefPointer<BaseNode>* abilities[] = {&m_abilityNode, &m_waverAbilityNode,
-                                          &m_abilityBlockerNode, &m_cwalkAbilityNode};
-    const char* const abilityNames[] = {"Ability", "WaverAbility", "AbilityBlocker",
-                                        "CWalkAbility"};
-    for (uint32_t i = 0; i < 4; ++i) {
-        *abilities[i] = CRefPointer<BaseNode>::share(findChild(nameOf(abilityNames[i]), 1));
-        if (*abilities[i])
-            (*abilities[i])
-                ->OnEvent(*CRefPointer<CEvent>(new CEventNodeTemplatesChanged(templates)));
-    }
+    m_neighbourhood.bindAbilities(templates);
     const auto cloneTemplate = [this, templates](const char* name) -> CRefPointer<BaseNode> {
         const BaseNode* model =
             templates != nullptr ? templates->getTemplate(nameOf(name)) : nullptr;
@@ -362,10 +353,7 @@ void GClientNode::setState(State state) {
     if (state == kStateWaiting || state == kStateWaitingForStart || state == kStateWantsItem ||
         state == kStateAtCheckOut)
         armIdleTimer();
-    if (m_clientConfig && m_clientConfig->talksWaitTime != -1 && m_talking) {
-        hideWaverAbility();
-        applyTalkActions(false);
-    }
+    m_neighbourhood.stopTalking();
     updateHeartIcons();
 }
 
@@ -422,9 +410,7 @@ void GClientNode::nextWish() {
 void GClientNode::moveToLocation(GLocationNode* location) {
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
     if (location != getLocation()) {
-        deactivateAbilities();
-        if (m_cwalkAbilityNode)
-            m_cwalkAbilityNode->setChildrenState(nameOf("AbilityInactive"), nullptr);
+        m_neighbourhood.leaveLocation();
         if (GLocationNode* old = getLocation()) {
             old->hideIndicator(CNameId());
             old->removeClient(this);
@@ -473,7 +459,7 @@ void GClientNode::moveToLocation(GLocationNode* location) {
     } else {
         startServing(leaves[uint32_t(m_currentOrderIndex)]->name, -1);
     }
-    clearNeighbourLists();
+    m_neighbourhood.clearGifts();
     updateWishIcons(false);
 }
 
@@ -634,4 +620,32 @@ CArray<CNameId> GClientNode::heroCarriedItems() const {
     const GGameLevelScene* level = getLevel();
     const GHeroNode* hero = level != nullptr ? level->getHero() : nullptr;
     return hero != nullptr ? hero->getCarried() : CArray<CNameId>();
+}
+
+// What its neighbourhood needs of it
+
+CArray<IClientNeighbour*> GClientNode::getNeighbours() const {
+    CArray<IClientNeighbour*> neighbours;
+    if (const GGameLevelScene* level = getLevel()) {
+        for (GClientNode* neighbour : level->getNeighbourClients(*this))
+            neighbours.append(neighbour);
+    }
+    return neighbours;
+}
+
+const GLevelConfig* GClientNode::getLevelConfig() const {
+    const GGameLevelScene* level = getLevel();
+    return level != nullptr ? level->getLevelConfig() : nullptr;
+}
+
+BaseNode* GClientNode::getHeartTarget(float hearts) const {
+    const GGameLevelScene* level = getLevel();
+    if (level == nullptr || level->getEffectsHolder() == nullptr)
+        return nullptr;
+    return getHeartIcon(hearts);
+}
+
+void GClientNode::catchHeart(const CRefPointer<BaseNode>& heart, BaseNode& icon, CVector2d launch) {
+    if (GGameLevelScene* level = getLevel())
+        level->flyHeart(heart, *this, icon, launch);
 }

@@ -13,6 +13,8 @@
 #include "game/config/ClientWishList.h"
 #include "game/config/ResourceConfig.h"
 #include "game/level/CharacterNode.h"
+#include "game/level/ClientNeighbourhood.h"
+#include "game/level/IClientNeighbour.h"
 #include "game/level/ObjectLink.h"
 
 class CEventControlClicked;
@@ -32,9 +34,11 @@ class TemplateCollectionNode;
 // item and the service progress) and "ActionPanel2"/"ActionPanel3" (a choice of resources).
 // Any of them may be missing.
 //
+// What its neighbours do to it and it to them is its neighbourhood (getNeighbourhood).
+//
 // Its location, staff member, attendant and group members are weak links: they read none once
 // the other object is gone. The level owns the client; the goodbye animation's end detaches it.
-class GClientNode : public NodeClass<GClientNode, GCharacterNode> {
+class GClientNode : public NodeClass<GClientNode, GCharacterNode>, public IClientNeighbour {
 public:
     static constexpr uint32_t kTypeId = 1148;
     static constexpr const char16_t* kTypeName = u"GClientNode";
@@ -84,7 +88,8 @@ public:
 
     // Set-up.
 
-    // Binds the ability children and clones the hearts, icons and (developer mode) name label.
+    // Binds the neighbourhood's ability children and clones the hearts, icons and (developer
+    // mode) name label.
     void OnPostSceneNodeInit(TemplateCollectionNode* templates);
     // Hearts start at the type's InitialHearts.
     void setClientData(GClientConfig* config, const GQueuedClient* queued,
@@ -138,8 +143,8 @@ public:
     // True when the client took the item.
     bool giveItem(GCharacterNode* giver, CNameId resource);
     void decreaseHearts(uint32_t elapsedMs, bool queueRates);
-    void addHearts(float amount);
-    bool hasRoomForHearts() const { return m_hearts + 0.01f < float(m_maxHearts); }
+    void addHearts(float amount) override;
+    bool hasRoomForHearts() const override { return m_hearts + 0.01f < float(m_maxHearts); }
     void updateItemRotation(uint32_t elapsedMs);
 
     // Display.
@@ -149,7 +154,7 @@ public:
     void playHappyMusic();
     void setGroupHover(bool hovered);
     void updateHeartIcons();
-    void setMaxHearts(int32_t count);
+    void setMaxHearts(int32_t count) override;
     BaseNode* getHeartIcon(float hearts) const;
     // Frozen heart icons keep their look while a flying heart is under way.
     void setHidden(bool frozen);
@@ -168,13 +173,13 @@ public:
     void placeAtClientPoint(const GLocationNode& location);
 
     State getClientState() const { return m_clientState; }
-    int32_t getClientStateTime() const { return m_clientStateTime; }
-    GLocationNode* getLocation() const;
+    int32_t getClientStateTime() const override { return m_clientStateTime; }
+    GLocationNode* getLocation() const override;
     GStaffNode* getStaff() const;
     GClientNode* getParentLinker() const { return m_parentLinker.get(); }
     GClientNode* getFollower() const { return m_follower.get(); }
     GCharacterNode* getComingAttendant() const { return m_comingAttendant.get(); }
-    GClientConfig* getClientConfig() const { return m_clientConfig.get(); }
+    GClientConfig* getClientConfig() const override { return m_clientConfig.get(); }
     // The record it was spawned from; none for a client made without the queue.
     const GQueuedClient* getQueuedClient() const { return m_queuedClient; }
     GClientWishList* getWishList() const { return m_wishList.get(); }
@@ -187,8 +192,8 @@ public:
     const CArray<ItemRequest>& getItemRequests() const { return m_itemRequests; }
     int32_t getCurrentItemRequest() const { return m_currentItemRequest; }
     int32_t getVisitedLocationCount() const { return m_visitedLocationCount; }
-    float getHearts() const { return m_hearts; }
-    int32_t getMaxHearts() const { return m_maxHearts; }
+    float getHearts() const override { return m_hearts; }
+    int32_t getMaxHearts() const override { return m_maxHearts; }
     float getMoney() const { return m_money; }
     float getPendingHeartsBoost() const { return m_pendingHeartsBoost; }
     void setPendingHeartsBoost(float hearts) { m_pendingHeartsBoost = hearts; }
@@ -211,50 +216,7 @@ public:
     TextNode* getNameLabel() const { return m_nameLabel.get(); }
     int32_t getStandAnimationsCount() const { return m_standAnimationsCount; }
     void setStandAnimationsCount(int32_t count) { m_standAnimationsCount = count; }
-    // The neighbour's factor on the serving progress; 1 without one.
-    void setNeighbourServingMul(float mul) { m_neighbourServingMul = mul; }
-
-    // Talk and neighbour abilities (ClientNodeTalk.cpp). Neighbours are the clients at the
-    // other locations of the level's pair areas; the arrival effects work only at locations
-    // configured as "DancePad1".
-
-    // Start: this client's talk reaches its neighbours (nothing while it is blocked); stop
-    // withdraws it.
-    void applyTalkActions(bool start);
-    void showWaverAbility();
-    void hideWaverAbility();
-    void showAbilityBlocker();
-    // Each neighbour is listed once; the largest value of the list applies.
-    void addTalker(GClientNode* talker, float secondsPerHeart);
-    void removeTalker(GClientNode* talker);
-    // A cloud flies from the talker to this client, unless one is here already.
-    void receiveCloudEffect(GClientNode& talker);
-    void addStreetDancer(GClientNode* dancer, float multiplier);
-    void removeStreetDancer(GClientNode* dancer);
-    // False when the sender was listed already.
-    bool addHipHop(GClientNode* sender);
-    void removeHipHop(GClientNode* sender);
-    bool addTecktonik(GClientNode* sender);
-    void removeTecktonik(GClientNode* sender);
-    // True for the first blocker, which ends this client's abilities.
-    bool addAbilityBlocker(GClientNode* blocker);
-    void removeAbilityBlocker(GClientNode* blocker);
-    // The arrival effects on a pad: blockers, place boosts, tecktonik and street dancers.
-    void activateAbilities();
-    void deactivateAbilities();
-    void applyStreetDancers(bool refreshOnly);
-    // One of this client's orbiting "Hearts" flies to the target's heart icon; the caller adds
-    // the hearts.
-    void sendHearts(GClientNode& target, float amount);
-
-    bool isTalking() const { return m_talking; }
-    float getTalkSecondsPerHeart() const { return m_talkSecondsPerHeart; }
-    float getNeighbourServingMul() const { return m_neighbourServingMul; }
-    uint32_t getStopperCount() const { return m_stoppers.size(); }
-    uint32_t getAbilityBlockerCount() const { return m_abilityBlockers.size(); }
-    uint32_t getHipHopSenderCount() const { return m_hipHopSenders.size(); }
-    uint32_t getTecktonikSenderCount() const { return m_tecktonikSenders.size(); }
-    BaseNode* getCloudEffect() const { return m_cloudEffect.get(); }
+    GClientNeighbourhood& getNeighbourhood() override { return m_neighbourhood; }
 
 protected:
     ~GClientNode() override = default;
@@ -269,7 +231,16 @@ private:
     void playActionAnimation(const GResourceConfig& resource, float speed);
     void setAnimationSpeed(CNameId state, float speed);
     void playClientCue(const char* stem, bool exclusive) const;
-    void playCue(CNameId name, bool exclusive) const;
+
+    // What its neighbourhood needs of it.
+    GObjectNode& getObject() override { return *this; }
+    bool isLeaving() const override { return m_clientState == kStateLeaving; }
+    CArray<IClientNeighbour*> getNeighbours() const override;
+    const GLevelConfig* getLevelConfig() const override;
+    void playCue(CNameId name, bool exclusive) const override;
+    void onTalkChanged() override { updateWishIcons(false); }
+    BaseNode* getHeartTarget(float hearts) const override;
+    void catchHeart(const CRefPointer<BaseNode>& heart, BaseNode& icon, CVector2d launch) override;
     void armIdleTimer();
 
     CStringW queuedClientPosition() const;
@@ -298,24 +269,6 @@ private:
     bool isGroupedWithHead() const;
     void showWishIcon(BaseNode& icon, GResourceConfig* resource, GClientWishList* leaf,
                       int32_t index, bool quick, bool item);
-    // A neighbour's value: its talk's seconds per heart or its serving factor.
-    struct NeighbourValue {
-        GObjectRef<GClientNode> client;
-        float value;
-    };
-    bool isType(const char* name) const;
-    bool standsAtDancePad() const;
-    bool canStartTalk() const;
-    void talkToNeighbours(bool start);
-    void setAbilityState(BaseNode* node, const char* state);
-    void restartAbilitySpawners();
-    void applyPlaceBoosts(const CArray<GClientNode*>& neighbours);
-    void applyTecktonik(const CArray<GClientNode*>& neighbours);
-    void clearNeighbourLists();
-    bool addSender(CArray<GObjectRef<GClientNode>>& senders, GClientNode* sender,
-                   const char* indicator);
-    void removeSender(CArray<GObjectRef<GClientNode>>& senders, GClientNode* sender,
-                      const char* indicator);
 
     State m_clientState = kStateNone;
     int32_t m_clientStateTime = 0;
@@ -359,10 +312,6 @@ private:
     CRefPointer<BaseProgressBarNode> m_progressNode;
     CRefPointer<BaseNode> m_heartsNode;
     CRefPointer<BaseNode> m_actionPanel;
-    CRefPointer<BaseNode> m_abilityNode;
-    CRefPointer<BaseNode> m_waverAbilityNode;
-    CRefPointer<BaseNode> m_abilityBlockerNode;
-    CRefPointer<BaseNode> m_cwalkAbilityNode;
     int32_t m_lifeTime = 0;
     int32_t m_idleTimer = 0;
     CNameId m_goodbyeAnimation;
@@ -373,17 +322,7 @@ private:
     CNameId m_lastActionAnimation;
     int32_t m_standAnimationsCount = 0;
     CNameId m_playingAnimation;
-    // Fed by the talk of neighbouring clients.
-    bool m_talking = false;
-    CArray<GObjectRef<GClientNode>> m_stoppers;
-    CArray<NeighbourValue> m_talkers;
-    CArray<NeighbourValue> m_streetDancers;
-    CArray<GObjectRef<GClientNode>> m_abilityBlockers;
-    CArray<GObjectRef<GClientNode>> m_hipHopSenders;
-    CArray<GObjectRef<GClientNode>> m_tecktonikSenders;
-    float m_talkSecondsPerHeart = 0;
-    float m_neighbourServingMul = 1.0f;
-    CRefPointer<BaseNode> m_cloudEffect;
+    GClientNeighbourhood m_neighbourhood{*this};
     bool m_stoppingStates = false;
 };
 

@@ -268,7 +268,7 @@ void GClientNode::updateHeartIcons() {
         return;
     const bool served = m_clientState == kStateServedByStaff || m_clientState == kStateSelfServing;
     if (served && !isHovered() && !isLocationHovered() && m_lifeTime > kHeartsShownMs &&
-        m_talkSecondsPerHeart == 0 && !m_keepHeartsShown) {
+        m_neighbourhood.getTalkSecondsPerHeart() == 0 && !m_keepHeartsShown) {
         m_heartsNode->setVisible(false);
         return;
     }
@@ -342,8 +342,9 @@ void GClientNode::updateWishIcons(bool quick) {
         if (BaseNode* marker = icons->findChild(nameOf(name), 1))
             marker->setVisible(true);
     };
-    if (m_clientState == kStatePaused || (m_talking && m_abilityBlockers.size() == 0))
-        showMarker(m_talking ? "WantBusy" : "Busy");
+    const bool talking = m_neighbourhood.isTalking();
+    if (m_clientState == kStatePaused || (talking && m_neighbourhood.getAbilityBlockerCount() == 0))
+        showMarker(talking ? "WantBusy" : "Busy");
     if (m_clientState == kStateWaitingForStart || m_clientState == kStateWaitingForAttendant)
         showMarker("WantClick");
     if (m_currentWish == nullptr || isGroupedWithHead())

@@ -77,14 +77,12 @@ void GClientNode::tickWaiting(uint32_t elapsedMs) {
     if (m_clientState == kStateLeaving)
         return;
     updateIdleTimer(elapsedMs);
-    if (!isCarried() && canStartTalk()) {
-        showWaverAbility();
-        talkToNeighbours(true);
-    }
+    if (!isCarried())
+        m_neighbourhood.talkWhenDue();
 }
 
 void GClientNode::tickServing(uint32_t elapsedMs) {
-    if (m_talkSecondsPerHeart != 0) {
+    if (m_neighbourhood.getTalkSecondsPerHeart() != 0) {
         decreaseHearts(elapsedMs, false);
         if (m_clientState == kStateLeaving)
             return;
@@ -103,7 +101,7 @@ void GClientNode::tickServing(uint32_t elapsedMs) {
         updateWishIcons(true);
         return;
     }
-    float step = float(elapsedMs) * m_neighbourServingMul;
+    float step = float(elapsedMs) * m_neighbourhood.getNeighbourServingMul();
     GLocationNode* location = getLocation();
     if (location != nullptr && location->getConfig() != nullptr)
         step *= location->getConfig()->servingMul;
@@ -125,7 +123,7 @@ void GClientNode::tickServing(uint32_t elapsedMs) {
             }
         } else if (float(m_totalStaffServeTime + m_totalSelfServeTime) <= leaf->orderTime) {
             finishService(resource, leaf);
-        } else if (m_stoppers.size() != 0) {
+        } else if (m_neighbourhood.getStopperCount() != 0) {
             if (location != nullptr)
                 location->finishAction(leaf->name);
             setState(kStatePaused);
@@ -136,7 +134,7 @@ void GClientNode::tickServing(uint32_t elapsedMs) {
 }
 
 void GClientNode::tickPaused(uint32_t elapsedMs) {
-    if (m_stoppers.size() == 0) {
+    if (m_neighbourhood.getStopperCount() == 0) {
         beginService(false, 1.0f);
         return;
     }
@@ -448,8 +446,8 @@ void GClientNode::decreaseHearts(uint32_t elapsedMs, bool queueRates) {
     // A tutorial waits for the player as long as it takes.
     if (level != nullptr && level->hasTutorial())
         return;
-    float secondsPerHeart = m_talkSecondsPerHeart;
-    if (m_talkSecondsPerHeart == 0 && queueRates && m_clientConfig)
+    float secondsPerHeart = m_neighbourhood.getTalkSecondsPerHeart();
+    if (secondsPerHeart == 0 && queueRates && m_clientConfig)
         secondsPerHeart = m_visitedLocationCount == 0 ? m_clientConfig->secondsPerHeartQueue
                                                       : m_clientConfig->secondsPerHeartScene;
     if (secondsPerHeart <= 0)

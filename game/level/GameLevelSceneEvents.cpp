@@ -75,7 +75,7 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     }
     // A leaving client takes its abilities away from its neighbours.
     if (newState == GClientNode::kStateLeaving)
-        client->deactivateAbilities();
+        client->getNeighbourhood().deactivateAbilities();
     return true;
 }
 

@@ -589,7 +589,7 @@ void GGameLevelScene::returnHeldClient() {
 
 void GGameLevelScene::startClientAction(GLocationNode& location, GClientNode& client) {
     const CRefPointer<GClientNode> held = CRefPointer<GClientNode>::share(&client);
-    client.activateAbilities();
+    client.getNeighbourhood().activateAbilities();
     offerMiniGame(client, client.getWishedResource());
     const GLocationConfig* config = location.getConfig();
     if (client.getClientState() != GClientNode::kStateWaitingForStart || config == nullptr ||

@@ -211,7 +211,7 @@ bool GGameLevelScene::placeQueuedClient(GLocationNode* front, uint32_t index) {
             client->placeAtClientPoint(*front);
             head = client;
         } else {
-            client->deactivateAbilities();
+            client->getNeighbourhood().deactivateAbilities();
             last->setFollower(client);
         }
         last = client;

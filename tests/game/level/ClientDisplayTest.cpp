@@ -67,7 +67,7 @@ TEST_F(ClientDisplayTest, ServiceAdvances72MsInATickAtEveryFactorTogether) {
     GClientNode* client = spawn("Dancer", wishes({{{"Dance"}}}));
     client->moveToLocation(findLocation("DancePad2"));
     EXPECT_TRUE(client->giveItem(nullptr, named("Boost")));
-    client->setNeighbourServingMul(1.2f);
+    client->getNeighbourhood().setNeighbourServingMul(1.2f);
     harness->advance(1);
     EXPECT_NEAR(client->getChosenLeaf()->orderTime, 72.0f, 0.001f)
         << "20 ms x 1.5 x 1.2 x ServingMul 2";
