@@ -14,6 +14,7 @@
 #include "game/config/ResourceConfig.h"
 #include "game/level/CharacterNode.h"
 #include "game/level/ClientNeighbourhood.h"
+#include "game/level/ClientSavedState.h"
 #include "game/level/IClientNeighbour.h"
 #include "game/level/ObjectLink.h"
 
@@ -58,10 +59,7 @@ public:
         kStateAtCheckOut = 11,
     };
 
-    struct ItemRequest {
-        CNameId resource;
-        int32_t time;
-    };
+    using ItemRequest = GClientSavedState::ItemRequest;
 
     GClientNode(const CContentKey& key, BaseNode* parent, SceneManager* sceneManager);
 
@@ -76,12 +74,10 @@ public:
     void setColor(int32_t color) override;
     void updateHoverState() override;
     bool OnChildrenStateFinished(CEventNodeChildrenStateFinished& event) override;
-    // The saved level's "Client" element; see ClientNodeState.cpp.
-    void saveState(CXmlTextWriter& writer) override;
-    void loadState(CXmlTextReader& reader) override;
-    // The "AdditionalItemRequests" element the reader stands on; a current request that is not
-    // among them is none.
-    virtual void loadItemRequests(CXmlTextReader& reader);
+    // The saved level's client. Restored into a client made afresh from its template, after
+    // the clients before it: a state or an index out of its table is refused.
+    GClientSavedState getSavedState() const;
+    void restoreSavedState(const GClientSavedState& saved);
     virtual bool OnChildrenStateStarted(CEventNodeChildrenStateStarted& event);
     virtual bool OnButtonPressed(CEventControlClicked& event);
     bool OnUpdate(uint32_t elapsedMs) override;
@@ -243,11 +239,10 @@ private:
     void catchHeart(const CRefPointer<BaseNode>& heart, BaseNode& icon, CVector2d launch) override;
     void armIdleTimer();
 
-    CStringW queuedClientPosition() const;
-    void saveItemRequests(CXmlTextWriter& writer) const;
-    void loadStateElement(CXmlTextReader& reader);
+    GClientSavedState::QueuePlace queuePlace() const;
+    void restoreValues(const GClientSavedState& saved);
+    void restoreLinks(const GClientSavedState& saved);
     void linkRestoredLeader(GClientNode* leader);
-    void loadQueuedClient(const CXmlTextReader& reader);
 
     void pruneWishTree(GClientWishList& node);
     void releaseWishList();

@@ -101,7 +101,7 @@ void GLevelSaveCodec::save(CXmlTextWriter& writer) {
     for (uint32_t i = 0; m_level.m_charactersNode && i < m_level.m_charactersNode->getChildCount();
          ++i) {
         if (GClientNode* client = asGClientNode(m_level.m_charactersNode->getChild(i)))
-            client->saveState(writer);
+            client->getSavedState().write(writer);
     }
     closeList(writer, u"Clients");
     openList(writer, u"ClientAppearLocations");
@@ -204,22 +204,21 @@ void GLevelSaveCodec::loadClients(CXmlTextReader& reader) {
     });
 }
 
-// A client of a type that cannot be made is skipped; its content is read past.
+// A client of a type that cannot be made is skipped.
 void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
-    GClientConfig* config =
-        m_level.getObjectConfigurations()
-            ? m_level.getObjectConfigurations()->getClientConfig(readNameAttribute(reader, u"Type"))
-            : nullptr;
+    GClientSavedState saved;
+    saved.read(reader);
+    GClientConfig* config = m_level.getObjectConfigurations()
+                                ? m_level.getObjectConfigurations()->getClientConfig(saved.type)
+                                : nullptr;
     SceneManager* manager = m_level.getSceneManager();
     TemplateCollectionNode* templates =
         manager != nullptr ? manager->getTemplateCollection() : nullptr;
     const BaseNode* model = config != nullptr && templates != nullptr
                                 ? templates->getTemplate(config->templateName)
                                 : nullptr;
-    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || !m_level.m_charactersNode) {
-        skipSavedElement(reader);
+    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || !m_level.m_charactersNode)
         return;
-    }
     const CRefPointer<BaseNode> clone = model->clone(m_level.m_charactersNode.get(), nullptr);
     GClientNode* client = asGClientNode(clone.get());
     client->sendToChildren(CEventReceiver::RouteSelfThenChildren,
@@ -227,7 +226,7 @@ void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
     client->OnPostSceneNodeInit(templates);
     client->setLevel(&m_level);
     client->setClientData(config, nullptr, nullptr);
-    client->loadState(reader);
+    client->restoreSavedState(saved);
     relinkTrackedClient(*client);
 }
 

@@ -411,6 +411,10 @@ TEST_F(SavedLevelTest, UntrustedValuesAreKeptWithinTheirLists) {
         replace(text, "CurrentAdditionalItemIndex=\"-1\"", "CurrentAdditionalItemIndex=\"4\"",
                 dancer);
         replace(text, "<ClientState Value=\"5\" />", "<ClientState Value=\"42\" />", dancer);
+        replace(text, "<Hearts Value=\"2.499000\" />", "<Hearts Value=\"99\" />", dancer);
+        replace(text, "<Money Value=\"0.000000\" />", "<Money Value=\"-5e9\" />", dancer);
+        replace(text, "<ServingSpeedMul Value=\"1.000000\" />",
+                "<ServingSpeedMul Value=\"5000\" />", dancer);
         replace(text, "Clients=\"3_1;None\"", "Clients=\"3_1;None;C1;C1;C1\"");
         replace(text, "<CarriedResources Value=\";\" />",
                 "<CarriedResources Value=\"Water;Towel;Speed\" />");
@@ -421,6 +425,9 @@ TEST_F(SavedLevelTest, UntrustedValuesAreKeptWithinTheirLists) {
     EXPECT_EQ(dancer->getCurrentOrderIndex(), -1);
     EXPECT_EQ(dancer->getCurrentItemRequest(), -1);
     EXPECT_EQ(dancer->getClientState(), GClientNode::kStateNone) << "refused";
+    EXPECT_EQ(dancer->getHearts(), 5.0f);
+    EXPECT_EQ(dancer->getMoney(), -1000000.0f);
+    EXPECT_EQ(dancer->getServingSpeedMul(), 1000.0f);
     EXPECT_EQ(level().getSpawnRecords()[2].enteredClients.size(), 2u);
     GHeroNode* hero = level().getHero();
     EXPECT_EQ(hero->getCarried().size(), 2u);
