@@ -4,9 +4,9 @@
 
 #include "engine/core/Array.h"
 #include "engine/core/RefPointer.h"
+#include "engine/scene/BaseNode.h"
 #include "game/level/ObjectLink.h"
 
-class BaseNode;
 class GObjectNode;
 class IClientNeighbour;
 class TemplateCollectionNode;

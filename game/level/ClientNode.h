@@ -5,17 +5,19 @@
 #include "engine/core/Array.h"
 #include "engine/core/NameId.h"
 #include "engine/core/RefPointer.h"
-#include "engine/scene/BaseProgressBarNode.h"
 #include "engine/scene/NodeClass.h"
-#include "engine/scene/TextNode.h"
 #include "game/config/ClientConfig.h"
 #include "game/config/ClientQueue.h"
 #include "game/config/ClientWishList.h"
 #include "game/config/ResourceConfig.h"
 #include "game/level/CharacterNode.h"
+#include "game/level/ClientAnimations.h"
+#include "game/level/ClientLook.h"
 #include "game/level/ClientNeighbourhood.h"
 #include "game/level/ClientSavedState.h"
+#include "game/level/ClientState.h"
 #include "game/level/IClientNeighbour.h"
+#include "game/level/IShownClient.h"
 #include "game/level/ObjectLink.h"
 
 class CEventControlClicked;
@@ -30,34 +32,21 @@ class TemplateCollectionNode;
 // for additional items, loses hearts while it waits and gains them when pleased, pays at the
 // check-out and leaves, happy or angry.
 //
-// Its look is the states of its children, played by name, and clones of the level's templates
-// "ClientHearts" (heart icons "Full", "Medium", "Empty"), "Icons" (its wishes, the requested
-// item and the service progress) and "ActionPanel2"/"ActionPanel3" (a choice of resources).
-// Any of them may be missing.
-//
-// What its neighbours do to it and it to them is its neighbourhood (getNeighbourhood).
+// Its parts: its look (getLook: hearts, wish icons, action panel, tint) and its animations
+// (getAnimations), what its neighbours do to it and it to them (getNeighbourhood), and its
+// saved state (getSavedState). Each reads the client through a narrow face it implements.
 //
 // Its location, staff member, attendant and group members are weak links: they read none once
 // the other object is gone. The level owns the client; the goodbye animation's end detaches it.
-class GClientNode : public NodeClass<GClientNode, GCharacterNode>, public IClientNeighbour {
+class GClientNode : public NodeClass<GClientNode, GCharacterNode>,
+                    public IClientNeighbour,
+                    public IShownClient {
 public:
     static constexpr uint32_t kTypeId = 1148;
     static constexpr const char16_t* kTypeName = u"GClientNode";
 
-    enum State : int32_t {
-        kStateNone = 0,
-        kStateWaiting = 1,
-        kStateWaitingForStart = 2,
-        kStateWaitingForAttendant = 3,
-        kStateServedByStaff = 4,
-        kStateSelfServing = 5,
-        kStatePaused = 6,
-        kStateWantsItem = 7,
-        kStateItemComing = 8,
-        kStateLeaving = 9,
-        kStateChoosing = 10,
-        kStateAtCheckOut = 11,
-    };
+    using State = GClientState::Value;
+    using enum GClientState::Value;
 
     using ItemRequest = GClientSavedState::ItemRequest;
 
@@ -118,8 +107,8 @@ public:
     // A staff member or the hero is on the way to serve or to bring an item.
     void requestService(GCharacterNode* attendant);
     void onStaffArrived(GStaffNode* staff);
-    GResourceConfig* getRequestedResource() const;
-    GResourceConfig* getRequestedItem() const;
+    GResourceConfig* getRequestedResource() const override;
+    GResourceConfig* getRequestedItem() const override;
     GResourceConfig* getWishedResource() const;
     CNameId getWishedResourceName() const;
     bool canBeServedAt(const GLocationNode& location) const;
@@ -143,32 +132,17 @@ public:
     bool hasRoomForHearts() const override { return m_hearts + 0.01f < float(m_maxHearts); }
     void updateItemRotation(uint32_t elapsedMs);
 
-    // Display.
-
-    void playStandAnimation();
-    void playMoodAnimation(bool pleased, bool force);
-    void playHappyMusic();
-    void setGroupHover(bool hovered);
-    void updateHeartIcons();
+    // The heart icons show as many as it can hold.
     void setMaxHearts(int32_t count) override;
-    BaseNode* getHeartIcon(float hearts) const;
-    // Frozen heart icons keep their look while a flying heart is under way.
-    void setHidden(bool frozen);
-    void setKeepHeartsShown(bool keep) { m_keepHeartsShown = keep; }
-    bool areHeartsFrozen() const { return m_heartsFrozen; }
-    bool keepsHeartsShown() const { return m_keepHeartsShown; }
-    // Quick: without loading the images again.
-    void updateWishIcons(bool quick);
-    void showActionPanel(bool show);
-    void setItemHighlight(CNameId state);
-    void updateItemHighlight(const CArray<CNameId>& carried);
-    void updateBodyTint(const CArray<CNameId>& carried);
+
+    // Place.
+
     void placeAtLocation();
     // A restored location takes the client back: linked and placed, nothing else happens.
     void linkRestoredLocation(GLocationNode& location);
     void placeAtClientPoint(const GLocationNode& location);
 
-    State getClientState() const { return m_clientState; }
+    State getClientState() const override { return m_clientState; }
     int32_t getClientStateTime() const override { return m_clientStateTime; }
     GLocationNode* getLocation() const override;
     GStaffNode* getStaff() const;
@@ -179,12 +153,12 @@ public:
     // The record it was spawned from; none for a client made without the queue.
     const GQueuedClient* getQueuedClient() const { return m_queuedClient; }
     GClientWishList* getWishList() const { return m_wishList.get(); }
-    GClientWishList* getCurrentWish() const { return m_currentWish; }
+    GClientWishList* getCurrentWish() const override { return m_currentWish; }
     // The chosen leaf of the current wish; none while none is chosen.
-    GClientWishList* getChosenLeaf() const;
+    GClientWishList* getChosenLeaf() const override;
     int32_t getCurrentOrderIndex() const { return m_currentOrderIndex; }
-    const CArray<int32_t>& getOtherOptions() const { return m_otherOptions; }
-    const CArray<int32_t>& getGroupWishIndices() const { return m_groupWishIndices; }
+    const CArray<int32_t>& getOtherOptions() const override { return m_otherOptions; }
+    const CArray<int32_t>& getGroupWishIndices() const override { return m_groupWishIndices; }
     const CArray<ItemRequest>& getItemRequests() const { return m_itemRequests; }
     int32_t getCurrentItemRequest() const { return m_currentItemRequest; }
     int32_t getVisitedLocationCount() const { return m_visitedLocationCount; }
@@ -193,51 +167,37 @@ public:
     float getMoney() const { return m_money; }
     float getPendingHeartsBoost() const { return m_pendingHeartsBoost; }
     void setPendingHeartsBoost(float hearts) { m_pendingHeartsBoost = hearts; }
-    int32_t getTotalStaffServeTime() const { return m_totalStaffServeTime; }
-    int32_t getTotalSelfServeTime() const { return m_totalSelfServeTime; }
+    int32_t getTotalStaffServeTime() const override { return m_totalStaffServeTime; }
+    int32_t getTotalSelfServeTime() const override { return m_totalSelfServeTime; }
     float getServingSpeedMul() const { return m_servingSpeedMul; }
     bool isStaffCompleting() const { return m_staffCompletes; }
-    int32_t getGlowButtonIndex() const { return m_glowButtonIndex; }
     // The player chooses on its action panel.
     bool isChoosing() const { return m_choiceMode; }
-    CNameId getForcedAnimation() const { return m_forcedAnimation; }
-    CNameId getPendingAnimation() const { return m_pendingAnimation; }
-    CNameId getPlayingAnimation() const { return m_playingAnimation; }
-    CNameId getGoodbyeAnimation() const { return m_goodbyeAnimation; }
-    int32_t getLifeTime() const { return m_lifeTime; }
-    BaseNode* getHeartsNode() const { return m_heartsNode.get(); }
-    BaseNode* getIconsNode() const { return m_iconsNode.get(); }
-    BaseProgressBarNode* getProgressNode() const { return m_progressNode.get(); }
-    BaseNode* getActionPanel() const { return m_actionPanel.get(); }
-    TextNode* getNameLabel() const { return m_nameLabel.get(); }
+    int32_t getLifeTime() const override { return m_lifeTime; }
     int32_t getStandAnimationsCount() const { return m_standAnimationsCount; }
     void setStandAnimationsCount(int32_t count) { m_standAnimationsCount = count; }
     GClientNeighbourhood& getNeighbourhood() override { return m_neighbourhood; }
+    GClientAnimations& getAnimations() override { return m_animations; }
+    GClientLook& getLook() { return m_look; }
+    const GClientLook& getLook() const { return m_look; }
 
 protected:
     ~GClientNode() override = default;
 
 private:
-    // Children states played on the client: the running ones stopped first.
-    void playAnimation(CNameId name);
-    void playIdleVariant();
-    void updateIdleTimer(uint32_t elapsedMs);
-    void playWantItemAnimation();
-    void playGoodbye();
-    void playActionAnimation(const GResourceConfig& resource, float speed);
-    void setAnimationSpeed(CNameId state, float speed);
-    void playClientCue(const char* stem, bool exclusive) const;
-
-    // What its neighbourhood needs of it.
+    // What its parts need of it.
     GObjectNode& getObject() override { return *this; }
     bool isLeaving() const override { return m_clientState == kStateLeaving; }
     CArray<IClientNeighbour*> getNeighbours() const override;
     const GLevelConfig* getLevelConfig() const override;
     void playCue(CNameId name, bool exclusive) const override;
-    void onTalkChanged() override { updateWishIcons(false); }
+    void onTalkChanged() override { m_look.updateWishIcons(false); }
     BaseNode* getHeartTarget(float hearts) const override;
     void catchHeart(const CRefPointer<BaseNode>& heart, BaseNode& icon, CVector2d launch) override;
-    void armIdleTimer();
+    bool isFollower() const override { return bool(m_parentLinker); }
+    bool isGroupedWithHead() const override;
+    IShownClient* getShownFollower() const override { return getFollower(); }
+    GResourceConfig* findResource(CNameId name) const override;
 
     GClientSavedState::QueuePlace queuePlace() const;
     void restoreValues(const GClientSavedState& saved);
@@ -257,13 +217,9 @@ private:
     void tickPaused(uint32_t elapsedMs);
     bool deliverItem(CNameId resource, CArray<CNameId>& taken);
     CVector3d textPosition() const;
-    GResourceConfig* findResource(CNameId name) const;
     // What the hero carries; nothing without a hero.
     CArray<CNameId> heroCarriedItems() const;
     bool isLocationHovered() const;
-    bool isGroupedWithHead() const;
-    void showWishIcon(BaseNode& icon, GResourceConfig* resource, GClientWishList* leaf,
-                      int32_t index, bool quick, bool item);
 
     State m_clientState = kStateNone;
     int32_t m_clientStateTime = 0;
@@ -281,8 +237,6 @@ private:
     float m_money = 0;
     float m_hearts = 0;
     int32_t m_maxHearts = 5;
-    bool m_heartsFrozen = false;
-    bool m_keepHeartsShown = false;
     float m_pendingHeartsBoost = 0;
     int32_t m_totalStaffServeTime = 0;
     int32_t m_totalSelfServeTime = 0;
@@ -292,33 +246,18 @@ private:
     int32_t m_currentOrderIndex = -1;
     CArray<int32_t> m_otherOptions;
     bool m_choiceMode = false;
-    int32_t m_glowButtonIndex = -1;
     bool m_staffCompletes = false;
     GObjectRef<GCharacterNode> m_comingAttendant;
     CArray<ItemRequest> m_itemRequests;
     int32_t m_currentItemRequest = -1;
     int32_t m_rotationTimer = 0;
-    bool m_itemHighlightOn = false;
-    bool m_rotationWarned = false;
     bool m_requestAtStart = false;
     float m_servingSpeedMul = 1.0f;
-    CRefPointer<TextNode> m_nameLabel;
-    CRefPointer<BaseNode> m_iconsNode;
-    CRefPointer<BaseProgressBarNode> m_progressNode;
-    CRefPointer<BaseNode> m_heartsNode;
-    CRefPointer<BaseNode> m_actionPanel;
     int32_t m_lifeTime = 0;
-    int32_t m_idleTimer = 0;
-    CNameId m_goodbyeAnimation;
-    CNameId m_forcedAnimation;
-    CNameId m_pendingAnimation;
-    CNameId m_pendingCue;
-    CNameId m_danceAnimation;
-    CNameId m_lastActionAnimation;
     int32_t m_standAnimationsCount = 0;
-    CNameId m_playingAnimation;
     GClientNeighbourhood m_neighbourhood{*this};
-    bool m_stoppingStates = false;
+    GClientAnimations m_animations{*this};
+    GClientLook m_look{*this};
 };
 
 // The node when it is a client, else none.

@@ -86,14 +86,13 @@ void GClientNode::restoreSavedState(const GClientSavedState& saved) {
     m_clientStateTime = stateTime;
     setVisible(true);
     setCanBeHit(true);
-    if (m_nameLabel)
-        m_nameLabel->setText(savedNameText(getName()));
-    updateWishIcons(false);
+    m_look.showName(savedNameText(getName()));
+    m_look.updateWishIcons(false);
     const GClientWishList* leaf = getChosenLeaf();
     GResourceConfig* resource = leaf != nullptr ? findResource(leaf->name) : nullptr;
     if ((m_clientState == kStateServedByStaff || m_clientState == kStateSelfServing) &&
         resource != nullptr)
-        playActionAnimation(*resource, 1.0f);
+        m_animations.playAction(*resource, 1.0f);
 }
 
 // Indices that point past their lists would be followed by play: they are refused.

@@ -197,7 +197,7 @@ bool GGameLevelScene::deliverToActionPanel(int32_t mode, CEvent& event) {
     const CVector3d point(float(at.x), float(at.y), 0);
     for (uint32_t i = m_charactersNode->getChildCount(); i > 0; --i) {
         const GClientNode* client = asGClientNode(m_charactersNode->getChild(i - 1));
-        BaseNode* panel = client != nullptr ? client->getActionPanel() : nullptr;
+        BaseNode* panel = client != nullptr ? client->getLook().getActionPanel() : nullptr;
         if (panel != nullptr && panel->findHitNode(point) != nullptr) {
             const CRefPointer<BaseNode> held = CRefPointer<BaseNode>::share(panel);
             return panel->deliver(mode, event);
@@ -269,7 +269,7 @@ bool GGameLevelScene::onClientDrag(GClientDragEvent& event) {
     m_lastCursorX = at.x;
     m_lastCursorY = at.y;
     m_dragOffset = kDragOffset;
-    client->setGroupHover(false);
+    client->getAnimations().setGroupHover(false);
     client->setCanBeHit(false);
     client->setEnabled(false);
     if (ControlNode* characters = asControlNode(m_charactersNode.get()))
@@ -507,7 +507,7 @@ void GGameLevelScene::placeSingle(GLocationNode& location, GClientNode& client) 
     client.placeAtClientPoint(location);
     client.moveToLocation(&location);
     client.addHearts(0);
-    client.setGroupHover(true);
+    client.getAnimations().setGroupHover(true);
     releaseHeldClient();
     shiftQueue(false);
     startClientAction(location, client);
@@ -520,7 +520,7 @@ void GGameLevelScene::placePair() {
          member = member->getFollower()) {
         members.append(CRefPointer<GClientNode>::share(member));
         targets.append(CRefPointer<GLocationNode>::share(member->getPairLocation()));
-        member->setGroupHover(true);
+        member->getAnimations().setGroupHover(true);
     }
     m_heldClient->setFollower(nullptr);
     m_heldClient->filterGroupWishes();

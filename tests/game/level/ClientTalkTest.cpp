@@ -158,7 +158,8 @@ TEST_F(ClientTalkTest, ATecktonikGivesBothNeighboursASixthHeartAndFiveHearts) {
     arrive("Tecktonik", 2, "T", "Hopper");
     for (GClientNode* client : {left, right}) {
         EXPECT_EQ(client->getMaxHearts(), 6);
-        EXPECT_TRUE(client->getHeartsNode()->getChild(5)->isVisible()) << "the sixth icon";
+        EXPECT_TRUE(client->getLook().getHeartsNode()->getChild(5)->isVisible())
+            << "the sixth icon";
         EXPECT_NEAR(client->getHearts(), 5.499f, 0.0001f) << "0.499 + 5";
         EXPECT_EQ(client->getNeighbourhood().getTecktonikSenderCount(), 1u);
     }

@@ -224,9 +224,9 @@ TEST_F(SavedLevelTest, TheCasesOfTheFormatAreRestored) {
              GClientNode* dancer = clientNamed("C1");
              EXPECT_EQ(dancer->getClientState(), GClientNode::kStateServedByStaff);
              EXPECT_EQ(dancer->getClientStateTime(), 1500);
-             EXPECT_EQ(
-                 std::string(dancer->getPlayingAnimation().toString().c_str()).rfind("Dance", 0),
-                 0u);
+             EXPECT_EQ(std::string(dancer->getAnimations().getPlayingAnimation().toString().c_str())
+                           .rfind("Dance", 0),
+                       0u);
              EXPECT_EQ(dancer->getLocation(), location("DancePad1"));
          }},
         {"a record with a client that entered and one that did not", [] { buildFixtureState(); },
