@@ -18,6 +18,7 @@
 
 #include "bench/ClientFixtureHarness.h"
 #include "engine/core/String.h"
+#include "game/level/LevelSaveCodec.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ GGameLevelScene* playedLevel(LevelHarness& harness) {
     GGameLevelScene* level = harness.loadLevel(1, 0);
     level->createHero(CNameId());
     for (int32_t i = 0; i < kClients; ++i)
-        level->placeQueuedClient(level->getQueueSlots()[0].get(), uint32_t(i));
+        level->getArrivalQueue().placeClients(level->getQueueSlots()[0].get(), uint32_t(i));
     harness.advance(50);
     return level;
 }
@@ -59,7 +60,7 @@ void BM_LevelSave(benchmark::State& state) {
     }
     GGameLevelScene* level = playedLevel(*harness);
     for (auto _ : state) {
-        if (!level->writeSaveFile(harness->userDataFolder())) {
+        if (!GLevelSaveCodec(*level).writeSaveFile(harness->userDataFolder())) {
             state.SkipWithError("the level was not saved");
             return;
         }
@@ -73,14 +74,14 @@ void BM_LevelRestore(benchmark::State& state) {
         state.SkipWithError("the harness did not start");
         return;
     }
-    playedLevel(*harness)->writeSaveFile(harness->userDataFolder());
+    GLevelSaveCodec(*playedLevel(*harness)).writeSaveFile(harness->userDataFolder());
     double restore = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GGameLevelScene* level = harness->loadLevel(1, 0);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        if (!level->readSaveFile(harness->userDataFolder()) ||
+        if (!GLevelSaveCodec(*level).readSaveFile(harness->userDataFolder()) ||
             level->findClient(CNameId(CString("50"))) == nullptr) {
             state.SkipWithError("the level was not restored");
             return;
@@ -96,7 +97,7 @@ void BM_LevelRestorePugixml(benchmark::State& state) {
         state.SkipWithError("the harness did not start");
         return;
     }
-    playedLevel(*harness)->writeSaveFile(harness->userDataFolder());
+    GLevelSaveCodec(*playedLevel(*harness)).writeSaveFile(harness->userDataFolder());
     const std::string path = savePath(*harness).string();
     int64_t count = 0;
     for (auto _ : state) {

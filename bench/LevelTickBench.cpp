@@ -304,7 +304,7 @@ GGameLevelScene* layOutNeighbours(LevelHarness& harness) {
             client->placeAtClientPoint(*location);
             client->moveToLocation(location);
             client->addHearts(0);
-            level->startClientAction(*location, *client);
+            level->getCarrier().startClientAction(*location, *client);
         } else if (i < 6 * kPerPad + kOnSuperPad) {
             GClientNode* client = spawnAs(harness, "Content", "Dancer", "SuperDance", i);
             superPad->setColor(client->getColor());
@@ -354,9 +354,9 @@ void BM_SpawnGroupOfThree(benchmark::State& state) {
         TemplateCollectionNode* collection = harness->levelManager().getTemplateCollection();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        level->spawnQueuedClients(level->getLevelConfig()->clientsQueue, collection);
+        level->getArrivalQueue().spawnClients(level->getLevelConfig()->clientsQueue, collection);
         build += millisecondsSince(start);
-        level->armClientQueue();
+        level->getArrivalQueue().arm();
         start = std::chrono::steady_clock::now();
         harness->advance(1);
         enter += millisecondsSince(start);

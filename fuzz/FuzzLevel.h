@@ -336,7 +336,7 @@ public:
         GGameLevelScene& played = level();
         played.setLevelConfig(&config);
         played.setObjectConfigurations(m_configs.get());
-        played.spawnQueuedClients(config.clientsQueue, &templateCollection());
+        played.getArrivalQueue().spawnClients(config.clientsQueue, &templateCollection());
         m_manager->openScene(&played, CNameId());
         played.setClock(m_clock.get());
         played.setScene(m_manager.get(), &screen());
@@ -349,7 +349,7 @@ public:
         played.layoutDancePads();
         played.setClientGenerationPaused(false);
         if (armQueue)
-            played.armClientQueue();
+            played.getArrivalQueue().arm();
     }
 
     // The level's time and the player's clicks; step is called before each tick.

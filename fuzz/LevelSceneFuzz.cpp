@@ -96,9 +96,10 @@ void play(GGameLevelScene& level, CScheduler& clock) {
         for (const CRefPointer<GLocationNode>& location : level.getLocations())
             useLocation(*location, round);
         const MoneyComponent component = kAllMoneyComponents[round];
-        level.addMoney(12.5f, component, CVector3d(), round % 2 ? CStringW(u"x") : CStringW());
-        level.addMoneyDelayed(component, 7, 30);
-        level.addChainBonus(CNameId(CString("Dance")), CVector3d());
+        level.getMoneyLedger().add(12.5f, component, CVector3d(),
+                                   round % 2 ? CStringW(u"x") : CStringW());
+        level.getMoneyLedger().addDelayed(component, 7, 30);
+        level.getMoneyLedger().addChainBonus(CNameId(CString("Dance")), CVector3d());
         for (int32_t tick = 0; tick < 10; ++tick)
             clock.update(30);
     }

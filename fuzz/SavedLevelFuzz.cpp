@@ -11,6 +11,7 @@
 #include "engine/io/VirtualFile.h"
 #include "engine/io/XmlTextWriter.h"
 #include "fuzz/FuzzLevel.h"
+#include "game/level/LevelSaveCodec.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void save(GGameLevelScene& level) {
     const CRefPointer<CVirtualFile> file(new CVirtualFile(u"save.dat", 4096));
     const CRefPointer<CXmlTextWriter> writer(
         new CXmlTextWriter(CRefPointer<IOutputFile>::share(file.get())));
-    level.save(*writer);
+    GLevelSaveCodec(level).save(*writer);
 }
 
 } // namespace
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_level::FuzzLevel fixture;
     fixture.start(fixture.fixtureConfig(), false);
     GGameLevelScene& level = fixture.level();
-    level.load(*fuzz_level::readerOver(std::string(reinterpret_cast<const char*>(data), size)));
+    GLevelSaveCodec(level).load(
+        *fuzz_level::readerOver(std::string(reinterpret_cast<const char*>(data), size)));
     save(level);
     fixture.play(kPlayedMs);
     save(level);

@@ -65,12 +65,12 @@ void play(CMemoryBlockFile& file) {
     controller->loadScript(*readConfigDocument(file), &level);
     controller->attachTo(screen);
     controller->attachTo(level);
-    level.setTutorialQueueMode(true);
+    level.getArrivalQueue().setTutorialMode(true);
     level.setTutorial(controller->getScript());
     controller->start();
     const auto finish = [&] {
         controller->detach();
-        level.setTutorialQueueMode(false);
+        level.getArrivalQueue().setTutorialMode(false);
         level.setTutorial(nullptr);
         controller = nullptr;
     };

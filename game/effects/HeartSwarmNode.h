@@ -95,8 +95,8 @@ public:
         const Object object = std::move(m_objects[uint32_t(index)]);
         m_objects.eraseAtUnordered(uint32_t(index));
         const CVector3d at = object.node->getPosition();
-        velocity = CVector2d(-at.y, at.x) *
-                   (Derived::leadingVelocity(object) * kDegreesToRadians * 10);
+        velocity =
+            CVector2d(-at.y, at.x) * (Derived::leadingVelocity(object) * kDegreesToRadians * 10);
         object.node->setInternal(false);
         self().replaceDetached(object);
         return object.node;

@@ -222,7 +222,7 @@ void GClientNode::arrangeGroup() {
 
 bool GClientNode::isCarried() const {
     const GGameLevelScene* level = getLevel();
-    const GClientNode* held = level != nullptr ? level->getHeldClient() : nullptr;
+    const GClientNode* held = level != nullptr ? level->getCarrier().getHeldClient() : nullptr;
     for (const GClientNode* client = this; held != nullptr && client != nullptr;
          client = client->getParentLinker()) {
         if (client == held)
@@ -606,7 +606,7 @@ void GClientNode::playCue(CNameId name, bool exclusive) const {
 CArray<IClientNeighbour*> GClientNode::getNeighbours() const {
     CArray<IClientNeighbour*> neighbours;
     if (const GGameLevelScene* level = getLevel()) {
-        for (GClientNode* neighbour : level->getNeighbourClients(*this))
+        for (GClientNode* neighbour : level->getCarrier().getNeighbourClients(*this))
             neighbours.append(neighbour);
     }
     return neighbours;

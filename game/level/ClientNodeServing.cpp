@@ -340,7 +340,7 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
     }
     GGameLevelScene* level = getLevel();
     if (sum > 0 && level != nullptr)
-        level->addMoney(sum, MoneyComponent::Other, textPosition(), CStringW(u" "));
+        level->getMoneyLedger().add(sum, MoneyComponent::Other, textPosition(), CStringW(u" "));
     if (!noMood && taken.size() != 0 && m_clientState != kStateServedByStaff &&
         m_clientState != kStateSelfServing)
         m_animations.playMood(true, moodForce);
@@ -352,7 +352,7 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
         m_animations.speedUpAction(2.0f);
     }
     if (taken.size() != 0 && level != nullptr)
-        level->addChainBonus(resource, textPosition());
+        level->getMoneyLedger().addChainBonus(resource, textPosition());
     if (item->name == nameOf("FirstAid"))
         skipToCheckOut();
     return taken.size() != 0;
@@ -398,8 +398,9 @@ void GClientNode::checkOut() {
         finishService(requested, leaf);
     const float amount = std::floor(float((std::trunc(m_hearts) + 1) * (m_money / 5.0f)) + 0.5f);
     if (GGameLevelScene* level = getLevel()) {
-        level->addMoney(amount, MoneyComponent::CheckOut, textPosition(), CStringW(u" "));
-        level->addChainBonus(nameOf("CheckOut"), textPosition());
+        level->getMoneyLedger().add(amount, MoneyComponent::CheckOut, textPosition(),
+                                    CStringW(u" "));
+        level->getMoneyLedger().addChainBonus(nameOf("CheckOut"), textPosition());
     }
 }
 
@@ -526,8 +527,8 @@ void GClientNode::colorMatchBonus(GLocationNode& location) {
     if (config->colorMatchBonus > 0 && level != nullptr) {
         CStringW text(u"%Color% x");
         text.append(count);
-        level->addMoney(float(count) * config->colorMatchBonus, MoneyComponent::ColorMatch,
-                        textPosition(), text);
+        level->getMoneyLedger().add(float(count) * config->colorMatchBonus,
+                                    MoneyComponent::ColorMatch, textPosition(), text);
         GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr;
         for (GAward award : kColorMatchAwards) {
             if (tracker == nullptr || !tracker->reportProgress(award, count))

@@ -65,7 +65,7 @@ GClientSavedState::QueuePlace GClientNode::queuePlace() const {
     const GGameLevelScene* level = getLevel();
     if (level == nullptr)
         return {-1, 0};
-    const CArray<GClientQueueEntry>& entries = level->queueEntries();
+    const CArray<GClientQueueEntry>& entries = level->getArrivalQueue().entries();
     for (uint32_t e = 0; e < entries.size(); ++e) {
         const CArray<GQueuedClient>& clients = entries[e].clients;
         for (uint32_t c = 0; c < clients.size(); ++c) {
@@ -138,7 +138,7 @@ void GClientNode::restoreLinks(const GClientSavedState& saved) {
         m_staff = level->findStaff(*saved.staff);
     if (saved.parentLinker)
         linkRestoredLeader(level->findClient(*saved.parentLinker));
-    const CArray<GClientQueueEntry>& entries = level->queueEntries();
+    const CArray<GClientQueueEntry>& entries = level->getArrivalQueue().entries();
     const uint32_t entry = saved.queuePlace ? uint32_t(saved.queuePlace->entry) : entries.size();
     const uint32_t client = saved.queuePlace ? uint32_t(saved.queuePlace->client) : 0;
     if (entry < entries.size() && client < entries[entry].clients.size())

@@ -7,8 +7,6 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Timer.h"
-#include "engine/io/ContentManager.h"
-#include "engine/io/FileReplacer.h"
 #include "engine/io/IVirtualFileSystem.h"
 #include "engine/io/VirtualFile.h"
 #include "engine/scene/SceneManager.h"
@@ -17,14 +15,13 @@
 #include "game/config/MiniGameConfigurations.h"
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
 
 namespace {
 
 constexpr const char16_t* kWalkGrid = u"walk grid";
-// The saves' temporary files: this and six digits.
-constexpr const char16_t* kNewFilePrefix = u"new";
 constexpr uint32_t kMemoryBlockSize = 16384;
 
 // Counters that a day never fills stop at their largest value rather than wrap.
@@ -52,7 +49,7 @@ GGameLevelScene::GGameLevelScene(const CContentKey& key, BaseNode* parent,
     : NodeClass(key, parent, sceneManager), m_random(new CRandom) {
     setInterval(kTickMs);
     // A level made without content, only to ask its class, leaves the tables alone.
-    if (IVirtualFileSystem* files = getFileSystem())
+    if (IVirtualFileSystem* files = levelFileSystem(*this))
         GMiniGameConfigurations::shared().loadFiles(files);
 }
 
@@ -70,14 +67,9 @@ void GGameLevelScene::setObjectConfigurations(ObjectConfigurations* configs) {
     m_objectConfigs = CRefPointer<ObjectConfigurations>::share(configs);
 }
 
-IVirtualFileSystem* GGameLevelScene::getFileSystem() const {
-    CContentManager* content = getContentManager();
-    return content != nullptr ? content->getFileSystem() : nullptr;
-}
-
 bool GGameLevelScene::loadWalkGrid(const CStringW& folder) {
     m_walkGrid.setDefaults();
-    IVirtualFileSystem* files = getFileSystem();
+    IVirtualFileSystem* files = levelFileSystem(*this);
     const CRefPointer<IInputFile> file =
         files != nullptr ? files->openInputFile(folder + u"wgrid.bin") : nullptr;
     return file && m_walkGrid.load(*file);
@@ -85,44 +77,22 @@ bool GGameLevelScene::loadWalkGrid(const CStringW& folder) {
 
 bool GGameLevelScene::saveWalkGrid() {
     if (!m_levelConfig)
-        return failSave(kWalkGrid, u"wgrid.bin",
-                        u"the level has no configuration to name its setting");
+        return failLevelSave(kWalkGrid, u"wgrid.bin",
+                             u"the level has no configuration to name its setting");
     // Below the folder the program started in, where the content's "assets" folder is mounted.
     CStringW folder = contentBasePath() + u"assets/levels/setting";
     folder.append(m_levelConfig->settingIndex);
     const CRefPointer<CVirtualFile> memory(new CVirtualFile(u"wgrid.bin", kMemoryBlockSize));
     if (!m_walkGrid.save(*memory))
-        return failSave(kWalkGrid, folder + u"/wgrid.bin", u"the grid cannot be written");
-    return writeThroughNewFile(folder, u"wgrid.bin", kWalkGrid, *memory);
-}
-
-// The new bytes reach the disk under another name first and a rename puts them in place, so a
-// failure never leaves half a file. Saves cut off before the rename left their new files.
-bool GGameLevelScene::writeThroughNewFile(const CStringW& folder, const char16_t* name,
-                                          const char16_t* what, IInputFile& content) const {
-    const CStringW path = folder + u"/" + name;
-    IVirtualFileSystem* files = getFileSystem();
-    if (files == nullptr || folder.isEmpty())
-        return failSave(what, path, u"there is no file system or folder to write to");
-    CFileReplacer::removeLeftTemporaries(folder, kNewFilePrefix);
-    const CStringW temporary = folder + u"/" + files->makeUniqueFileName(folder, kNewFilePrefix);
-    const CFileReplacer::Failure failure =
-        CFileReplacer::replace(*files, content, temporary, path, CFileReplacer::copyBytes);
-    return !failure.happened() || failSave(what, path, failure.describe().c_str());
-}
-
-bool GGameLevelScene::failSave(const char16_t* what, const CStringW& path, const char16_t* reason) {
-    CStringW line(u"Could not save the ");
-    line.append(what).append(u" to ").append(path).append(u": ").append(reason);
-    CLogger::instance()->log(line, CLogger::LevelError);
-    return false;
+        return failLevelSave(kWalkGrid, folder + u"/wgrid.bin", u"the grid cannot be written");
+    return writeLevelFile(levelFileSystem(*this), folder, u"wgrid.bin", kWalkGrid, *memory);
 }
 
 void GGameLevelScene::setMode(LevelMode mode) {
     m_mode = mode;
     const bool played = mode == LevelMode::Played;
     if (played)
-        buildPairAreas();
+        m_carrier.buildPairAreas();
     if (m_envUpgradeButtons) {
         m_envUpgradeButtons->setVisible(!played);
         if (ControlNode* buttons = asControlNode(m_envUpgradeButtons.get()))
@@ -159,16 +129,10 @@ void GGameLevelScene::reset(bool fresh) {
         m_charactersNode->removeAllChildren();
     m_hero = nullptr;
     m_staff.clear();
-    m_closed = false;
+    m_day = Day();
     m_finishedPosted = false;
-    m_servedClients = 0;
-    m_lostClients = 0;
     m_ledger.clear();
-    m_elapsedMs = 0;
-    m_heartsTotal = 0;
-    m_heldClient = nullptr;
-    m_grabbedClient = nullptr;
-    m_deferredClients.clear();
+    m_carrier.reset();
     m_miniGames.drop();
     if (m_background)
         m_background->setChildrenState(nameOf("Opened"), nullptr);
@@ -199,12 +163,12 @@ bool GGameLevelScene::OnUpdate(uint32_t elapsedMs) {
     const bool moving = m_ledger.countUp(elapsedMs);
     if (!moving && finished && !m_finishedPosted) {
         m_finishedPosted = true;
-        const float total = getTotalMoney();
+        const float total = m_ledger.getTotal();
         const bool passed = m_levelConfig && m_levelConfig->targetMoney <= total;
         const CRefPointer<CEvent> event(new GLevelFinishedEvent(passed));
         postEventToParent(RouteSelfThenParents, *event);
     }
-    restoreMusicAfterQueueBox();
+    m_arrivals.restoreMusic();
     m_miniGames.openDue();
     return true;
 }
@@ -232,18 +196,17 @@ void GGameLevelScene::deliverDelayedEvents(uint32_t elapsedMs) {
 }
 
 bool GGameLevelScene::runDay(uint32_t elapsedMs) {
-    if (m_elapsedMs == 0)
+    if (m_day.elapsedMs == 0)
         playCue(nameOf("DayStarted"), false);
-    const bool wasClosed = m_closed;
-    m_elapsedMs = addClamped(m_elapsedMs, elapsedMs);
+    const bool wasClosed = m_day.closed;
+    m_day.elapsedMs = addClamped(m_day.elapsedMs, elapsedMs);
     const int64_t limit = m_levelConfig ? int64_t(m_levelConfig->levelTime) * 1000 : 0;
-    if (limit > 0 && m_elapsedMs >= limit)
-        m_closed = true;
-    bool pending = m_tutorialQueueMode;
-    if (m_queueSlots.size() >= 2 && hasQueueGap())
-        shiftQueue(false);
+    if (limit > 0 && m_day.elapsedMs >= limit)
+        m_day.closed = true;
+    bool pending = m_arrivals.isTutorialMode();
+    m_arrivals.closeGaps();
     const uint32_t spawnStart = realTimeMs();
-    if (!m_closed && spawnDueClients(elapsedMs))
+    if (!m_day.closed && m_arrivals.spawnDue(elapsedMs))
         pending = true;
     const uint32_t spawnTime = realTimeMs() - spawnStart;
     if (spawnTime > kSlowSpawnMs)
@@ -254,14 +217,14 @@ bool GGameLevelScene::runDay(uint32_t elapsedMs) {
         m_closingClockMs = 0;
     } else {
         // No client waits to come, so the rest of the day passes on the closing clock too.
-        if (int64_t(m_elapsedMs) + m_closingClockMs < limit)
+        if (int64_t(m_day.elapsedMs) + m_closingClockMs < limit)
             m_closingClockMs = addClamped(m_closingClockMs, kClosingSpeed * elapsedMs);
-        if (int64_t(m_elapsedMs) + m_closingClockMs >= limit || limit < 1) {
-            m_closed = true;
+        if (int64_t(m_day.elapsedMs) + m_closingClockMs >= limit || limit < 1) {
+            m_day.closed = true;
             finished = isEmpty();
         }
     }
-    if (m_closed && !wasClosed)
+    if (m_day.closed && !wasClosed)
         close();
     return finished;
 }
@@ -296,6 +259,21 @@ uint32_t GGameLevelScene::realTimeMs() const {
     CEngine* engine = manager != nullptr ? manager->getEngine() : nullptr;
     return engine != nullptr && engine->getTimer() != nullptr ? engine->getTimer()->getRealTime()
                                                               : 0;
+}
+
+void GGameLevelScene::setTutorial(CRefCounted* script) {
+    m_tutorial = CRefPointer<CRefCounted>::share(script);
+}
+
+void GGameLevelScene::bindClient(GClientNode& client, bool plays) {
+    if (plays)
+        client.setLevel(this);
+    else
+        client.GObjectNode::setLevel(this);
+}
+
+bool GGameLevelScene::isCarried(const GClientNode& client) const {
+    return &client == m_carrier.getHeldClient();
 }
 
 CColor GGameLevelScene::getColorValue(int32_t color) {

@@ -56,18 +56,18 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     const int32_t newState = event.getNewState();
     const int32_t oldState = event.getOldState();
     if (newState == GClientNode::kStateWantsItem) {
-        if (!m_tutorialQueueMode)
-            armClientQueueFor(client, {.currentItem = true});
+        if (!m_arrivals.isTutorialMode())
+            m_arrivals.armFor(client, {.currentItem = true});
         client->getLook().updateItemHighlight(heroCarried(*this));
     } else if (oldState == GClientNode::kStateItemComing) {
-        if (!m_tutorialQueueMode)
-            armClientQueueFor(client, {.endActions = true, .currentItem = true});
+        if (!m_arrivals.isTutorialMode())
+            m_arrivals.armFor(client, {.endActions = true, .currentItem = true});
         // The client took the item it asked for.
         if (newState == GClientNode::kStateNone)
-            offerMiniGame(*client, client->getRequestedItem());
+            m_miniGames.offer(*client, client->getRequestedItem());
     } else if (oldState == GClientNode::kStateWaiting) {
-        if (!m_tutorialQueueMode)
-            armClientQueueFor(client, {});
+        if (!m_arrivals.isTutorialMode())
+            m_arrivals.armFor(client, {});
     } else if (oldState == GClientNode::kStateChoosing &&
                newState == GClientNode::kStateWaitingForStart) {
         // The player chose on the client's action panel.
@@ -81,9 +81,9 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
 
 bool GGameLevelScene::onClientSpeedUp(GClientSpeedUpEvent& event) {
     GClientNode* client = event.getClient();
-    if (m_tutorialQueueMode || client == nullptr)
+    if (m_arrivals.isTutorialMode() || client == nullptr)
         return true;
-    armClientQueueFor(client, {.endActions = true});
+    m_arrivals.armFor(client, {.endActions = true});
     if (client->getHearts() == GAwardTracker::kFiveHearts)
         reportAward(GAward::FiveHearts30, 1);
     return true;
@@ -95,9 +95,9 @@ bool GGameLevelScene::onClientLeave(GClientLeaveEvent& event) {
     if (client != nullptr)
         countLeavingClient(*client);
     // The tutorial keeps its entries as they are.
-    if (!m_tutorialQueueMode) {
-        forgetEnteredClient(client);
-        armClientQueueFor(client, {.endActions = true});
+    if (!m_arrivals.isTutorialMode()) {
+        m_arrivals.forget(client);
+        m_arrivals.armFor(client, {.endActions = true});
     }
     const CRefPointer<CEvent> changed(new GMoneyChangedEvent);
     postEventToParent(RouteSelfThenParents, *changed);
@@ -107,10 +107,10 @@ bool GGameLevelScene::onClientLeave(GClientLeaveEvent& event) {
 void GGameLevelScene::countLeavingClient(const GClientNode& client) {
     const float hearts = client.getHearts();
     if (hearts > 0) {
-        ++m_servedClients;
-        m_heartsTotal += std::ceil(hearts);
+        ++m_day.servedClients;
+        m_day.heartsTotal += std::ceil(hearts);
     } else {
-        ++m_lostClients;
+        ++m_day.lostClients;
     }
 }
 

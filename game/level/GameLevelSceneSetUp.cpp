@@ -199,7 +199,7 @@ void GGameLevelScene::layoutDancePads() {
         const CVector3d& place = layout->getChild(first + i)->getPosition();
         pads[i]->setPosition(CVector3d(place.x, place.y, pads[i]->getPosition().z));
     }
-    buildPairAreas();
+    m_carrier.buildPairAreas();
     m_walkGrid.clearWeights();
     // Each location's own cell, however far out: cut to a byte, it would stamp another place.
     for (const CRefPointer<GLocationNode>& location : m_locations) {
@@ -207,4 +207,26 @@ void GGameLevelScene::layoutDancePads() {
         m_walkGrid.stampRegion(m_walkGrid.cellAt(CVector2d(at.x, at.y)),
                                location->getTemplateName());
     }
+}
+
+void GGameLevelScene::queueNewlyOpened(CNameId name) {
+    const CNameId masseur = nameOf("Masseur1");
+    const CNameId table = nameOf("MassageTable1");
+    for (CNameId& queued : m_newlyOpened) {
+        if (queued == name || (name == table && queued == masseur))
+            return;
+        if (name == masseur && queued == table) {
+            queued = masseur;
+            return;
+        }
+    }
+    m_newlyOpened.append(name);
+}
+
+CNameId GGameLevelScene::popQueuedLocation() {
+    if (m_newlyOpened.size() == 0)
+        return CNameId();
+    const CNameId first = m_newlyOpened[0];
+    m_newlyOpened.eraseAt(0);
+    return first;
 }

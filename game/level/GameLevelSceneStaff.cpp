@@ -1,7 +1,5 @@
 #include "engine/core/Engine.h"
-#include "engine/core/ICursorControl.h"
 #include "engine/core/Logger.h"
-#include "engine/core/Matrix4.h"
 #include "engine/scene/NodeEvents.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
@@ -224,8 +222,9 @@ bool GGameLevelScene::sendHeroToLocation(GLocationNode& location) {
             configs->getResourceConfig(location.getResources()[i].name);
         fetches = fetches || (resource != nullptr && isSpecialItemType(resource->itemType));
     }
-    GClientNode* client =
-        location.hasClients() ? asGClientNode(location.findNearestClient(cursorPoint())) : nullptr;
+    GClientNode* client = location.hasClients()
+                              ? asGClientNode(location.findNearestClient(m_carrier.cursorPoint()))
+                              : nullptr;
     if (location.getState() == GLocationNode::kStateNeedsRecharge) {
         kind = GStaffNode::kTaskRecharge;
     } else if (fetches) {
@@ -250,9 +249,4 @@ bool GGameLevelScene::sendHeroToLocation(GLocationNode& location) {
     }
     hero->enqueueTask(&location, target, kind);
     return true;
-}
-
-CVector3d GGameLevelScene::cursorPoint() const {
-    const ICursorControl::Point at = pointer();
-    return toLevel(at.x, at.y);
 }

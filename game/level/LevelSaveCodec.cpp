@@ -14,6 +14,7 @@
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/HeroNode.h"
+#include "game/level/LevelFiles.h"
 #include "game/level/LocationNode.h"
 #include "game/level/SavedLevelValues.h"
 #include "game/level/StaffNode.h"
@@ -36,19 +37,18 @@ void closeList(CXmlTextWriter& writer, const char16_t* element) {
 
 // The XML writer reports no failure, so the file is made in memory and then written whole.
 bool GLevelSaveCodec::writeSaveFile(const CStringW& folder) {
-    IVirtualFileSystem* files = m_level.getFileSystem();
+    IVirtualFileSystem* files = levelFileSystem(m_level);
     if (files == nullptr)
-        return GGameLevelScene::failSave(u"level", folder + u"/save.dat",
-                                         u"the level has no file system");
+        return failLevelSave(u"level", folder + u"/save.dat", u"the level has no file system");
     const CRefPointer<CVirtualFile> memory(new CVirtualFile(u"save.dat", kMemoryBlockSize));
     save(*files->openXmlWriter(CRefPointer<IOutputFile>::share(memory.get())));
-    return m_level.writeThroughNewFile(folder, u"save.dat", u"level", *memory);
+    return writeLevelFile(files, folder, u"save.dat", u"level", *memory);
 }
 
 // A file cut short (a save cut off on an older version, a copy that did not finish) would
 // restore part of a level: it is refused whole.
 bool GLevelSaveCodec::readSaveFile(const CStringW& folder) {
-    IVirtualFileSystem* files = m_level.getFileSystem();
+    IVirtualFileSystem* files = levelFileSystem(m_level);
     const CStringW path = folder + u"/save.dat";
     const CRefPointer<IInputFile> file =
         files != nullptr && !folder.isEmpty() ? files->openInputFile(path) : nullptr;
@@ -78,13 +78,14 @@ bool GLevelSaveCodec::isWholeSaveFile(IInputFile& file) {
 void GLevelSaveCodec::save(CXmlTextWriter& writer) {
     writer.writeHeader();
     openList(writer, u"SaveData");
-    writeSavedInt(writer, u"WasClosed", m_level.m_closed ? 1 : 0);
-    writeSavedInt(writer, u"ServedClients", m_level.m_servedClients);
-    writeSavedInt(writer, u"LostClients", m_level.m_lostClients);
+    const GGameLevelScene::Day& day = m_level.getDay();
+    writeSavedInt(writer, u"WasClosed", day.closed ? 1 : 0);
+    writeSavedInt(writer, u"ServedClients", day.servedClients);
+    writeSavedInt(writer, u"LostClients", day.lostClients);
     writeSavedText(writer, u"Money",
                    CStringW(joinIntList(m_level.getMoneyLedger().getSavedAmounts()).c_str()));
-    writeSavedFloat(writer, u"Hearts", m_level.m_heartsTotal);
-    writeSavedInt(writer, u"ElapsedTime", m_level.m_elapsedMs);
+    writeSavedFloat(writer, u"Hearts", day.heartsTotal);
+    writeSavedInt(writer, u"ElapsedTime", day.elapsedMs);
     saveTrackedClients(writer);
     writeSavedName(writer, u"ChainType", m_level.getMoneyLedger().getChainType());
     writeSavedInt(writer, u"ChainSize", m_level.getMoneyLedger().getChainSize());
@@ -98,9 +99,9 @@ void GLevelSaveCodec::save(CXmlTextWriter& writer) {
     }
     closeList(writer, u"Staff");
     openList(writer, u"Clients");
-    for (uint32_t i = 0; m_level.m_charactersNode && i < m_level.m_charactersNode->getChildCount();
-         ++i) {
-        if (GClientNode* client = asGClientNode(m_level.m_charactersNode->getChild(i)))
+    const BaseNode* characters = m_level.getCharacters();
+    for (uint32_t i = 0; characters != nullptr && i < characters->getChildCount(); ++i) {
+        if (GClientNode* client = asGClientNode(characters->getChild(i)))
             client->getSavedState().write(writer);
     }
     closeList(writer, u"Clients");
@@ -117,7 +118,7 @@ void GLevelSaveCodec::save(CXmlTextWriter& writer) {
 
 void GLevelSaveCodec::saveTrackedClients(CXmlTextWriter& writer) const {
     openList(writer, u"TrackedClients");
-    for (const GGameLevelScene::SpawnRecord& record : m_level.m_spawnRecords) {
+    for (const GArrivalQueue::SpawnRecord& record : m_level.getArrivalQueue().getRecords()) {
         CArray<CNameId> names;
         for (const GObjectRef<GClientNode>& client : record.enteredClients)
             names.append(client ? client->getName() : nameOf("None"));
@@ -132,10 +133,12 @@ void GLevelSaveCodec::saveTrackedClients(CXmlTextWriter& writer) const {
 
 void GLevelSaveCodec::load(CXmlTextReader& reader) {
     const CRefPointer<GGameLevelScene> self = CRefPointer<GGameLevelScene>::share(&m_level);
+    GGameLevelScene::Day day = m_level.getDay();
     while (reader.readNext() && !isEndElement(reader, u"SaveData")) {
         if (reader.nodeKind() == CXmlTextReader::kElement)
-            loadElement(reader);
+            loadElement(reader, day);
     }
+    m_level.restoreDay(day);
     for (const GObjectRef<GStaffNode>& member : m_level.getStaff()) {
         if (member)
             member->resumeAfterRestore();
@@ -144,22 +147,21 @@ void GLevelSaveCodec::load(CXmlTextReader& reader) {
         hero->resumeAfterRestore();
 }
 
-void GLevelSaveCodec::loadElement(CXmlTextReader& reader) {
+void GLevelSaveCodec::loadElement(CXmlTextReader& reader, GGameLevelScene::Day& day) {
     if (reader.nameIs(u"WasClosed")) {
-        m_level.m_closed = readIntValue(reader) == 1;
+        day.closed = readIntValue(reader) == 1;
     } else if (reader.nameIs(u"ServedClients")) {
-        m_level.m_servedClients = readSavedCount(reader);
+        day.servedClients = readSavedCount(reader);
     } else if (reader.nameIs(u"LostClients")) {
-        m_level.m_lostClients = readSavedCount(reader);
+        day.lostClients = readSavedCount(reader);
     } else if (reader.nameIs(u"ElapsedTime")) {
-        m_level.m_elapsedMs = readSavedCount(reader);
+        day.elapsedMs = readSavedCount(reader);
     } else if (reader.nameIs(u"ChainSize")) {
         m_level.getMoneyLedger().restoreChainSize(readSavedCount(reader));
     } else if (reader.nameIs(u"Money")) {
         m_level.getMoneyLedger().restoreAmounts(readIntListAttribute(reader, kValueAttribute));
     } else if (reader.nameIs(u"Hearts")) {
-        m_level.m_heartsTotal =
-            readSavedFloat(reader, 0, float(kMaxSavedCount), m_level.m_heartsTotal);
+        day.heartsTotal = readSavedFloat(reader, 0, float(kMaxSavedCount), day.heartsTotal);
     } else if (reader.nameIs(u"TrackedClients")) {
         loadTrackedClients(reader);
     } else if (reader.nameIs(u"ChainType")) {
@@ -175,25 +177,16 @@ void GLevelSaveCodec::loadElement(CXmlTextReader& reader) {
     }
 }
 
-// A record keeps no more places than its entry has clients.
 void GLevelSaveCodec::loadTrackedClients(CXmlTextReader& reader) {
     uint32_t index = 0;
     readElementsUntilEnd(reader, u"TrackedClients", [&] {
-        if (!reader.nameIs(u"C") || index >= m_level.m_spawnRecords.size())
+        GArrivalQueue& queue = m_level.getArrivalQueue();
+        if (!reader.nameIs(u"C") || index >= queue.getRecords().size())
             return;
-        GGameLevelScene::SpawnRecord& record = m_level.m_spawnRecords[index];
-        const CArray<GClientQueueEntry>& entries = m_level.queueEntries();
-        const uint32_t places = index < entries.size() ? entries[index].clients.size() : 0;
-        ++index;
-        record.spawned = readFlagAttribute(reader, u"WasInGame");
-        record.countdown =
+        const bool spawned = readFlagAttribute(reader, u"WasInGame");
+        const int32_t countdown =
             readSavedInt(reader, u"TimeBeforeInGame", -kMaxSavedCount, kMaxSavedCount);
-        record.clientNames = readSavedNameList(reader, u"Clients");
-        while (record.clientNames.size() > places)
-            record.clientNames.eraseAt(record.clientNames.size() - 1);
-        record.enteredClients = CArray<GObjectRef<GClientNode>>();
-        for (uint32_t i = 0; i < record.clientNames.size(); ++i)
-            record.enteredClients.append(nullptr);
+        queue.restoreRecord(index++, spawned, countdown, readSavedNameList(reader, u"Clients"));
     });
 }
 
@@ -217,9 +210,10 @@ void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
     const BaseNode* model = config != nullptr && templates != nullptr
                                 ? templates->getTemplate(config->templateName)
                                 : nullptr;
-    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || !m_level.m_charactersNode)
+    BaseNode* characters = m_level.getCharacters();
+    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || characters == nullptr)
         return;
-    const CRefPointer<BaseNode> clone = model->clone(m_level.m_charactersNode.get(), nullptr);
+    const CRefPointer<BaseNode> clone = model->clone(characters, nullptr);
     GClientNode* client = asGClientNode(clone.get());
     client->sendToChildren(CEventReceiver::RouteSelfThenChildren,
                            *CRefPointer<CEvent>(new CEventNodeTemplatesChanged(templates)));
@@ -227,22 +221,7 @@ void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
     client->setLevel(&m_level);
     client->setClientData(config, nullptr, nullptr);
     client->restoreSavedState(saved);
-    relinkTrackedClient(*client);
-}
-
-void GLevelSaveCodec::relinkTrackedClient(GClientNode& client) {
-    if (client.getName() == CNameId())
-        return;
-    for (GGameLevelScene::SpawnRecord& record : m_level.m_spawnRecords) {
-        for (uint32_t j = 0; j < record.clientNames.size(); ++j) {
-            if (record.clientNames[j] == client.getName()) {
-                while (record.enteredClients.size() <= j)
-                    record.enteredClients.append(nullptr);
-                record.enteredClients[j] = &client;
-                return;
-            }
-        }
-    }
+    m_level.getArrivalQueue().relinkClient(*client);
 }
 
 void GLevelSaveCodec::loadStaffStates(CXmlTextReader& reader) {
@@ -279,11 +258,13 @@ void GLevelSaveCodec::loadAppearLocationStates(CXmlTextReader& reader) {
 
 void GLevelSaveCodec::loadLocationStates(CXmlTextReader& reader) {
     readElementsUntilEnd(reader, u"Locations", [&] {
-        BaseNode* found =
-            m_level.m_locationsNode
-                ? m_level.m_locationsNode->findChild(readNameAttribute(reader, u"Name"), 1)
-                : nullptr;
-        loadLocationState(reader, asGLocationNode(found));
+        const CNameId name = readNameAttribute(reader, u"Name");
+        GLocationNode* found = nullptr;
+        for (uint32_t i = 0; found == nullptr && i < m_level.getLocations().size(); ++i) {
+            if (m_level.getLocations()[i]->getName() == name)
+                found = m_level.getLocations()[i].get();
+        }
+        loadLocationState(reader, found);
     });
 }
 

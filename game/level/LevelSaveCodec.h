@@ -1,19 +1,18 @@
 #pragma once
 
 #include "engine/core/String.h"
+#include "game/level/GameLevelScene.h"
 
 class CXmlTextReader;
 class CXmlTextWriter;
-class GClientNode;
-class GGameLevelScene;
 class GLocationNode;
 class IInputFile;
 
 // The saved level, "save.dat": a snapshot of the running simulation that the developer writes
 // and restores into the same level built afresh. Its parts are restored in the order they are
 // written, so that every name finds its node: the spawn records, the staff, the clients, and
-// then the locations, which link the characters that stand at them. The level owns its codec
-// and hands it the work of its operations of the same names.
+// then the locations, which link the characters that stand at them. A codec is made for the
+// one save or restore.
 class GLevelSaveCodec {
 public:
     explicit GLevelSaveCodec(GGameLevelScene& level) : m_level(level) {}
@@ -34,15 +33,13 @@ private:
     static bool isWholeSaveFile(IInputFile& file);
     void saveTrackedClients(CXmlTextWriter& writer) const;
     // Each reads the element the reader stands on, up to its end.
-    void loadElement(CXmlTextReader& reader);
+    void loadElement(CXmlTextReader& reader, GGameLevelScene::Day& day);
     void loadClients(CXmlTextReader& reader);
     void loadTrackedClients(CXmlTextReader& reader);
     void loadStaffStates(CXmlTextReader& reader);
     void loadAppearLocationStates(CXmlTextReader& reader);
     void loadLocationStates(CXmlTextReader& reader);
     void loadClient(CXmlTextReader& reader);
-    // The client takes the place its name has in the spawn records.
-    void relinkTrackedClient(GClientNode& client);
     void loadLocationState(CXmlTextReader& reader, GLocationNode* location);
 
     GGameLevelScene& m_level;

@@ -126,7 +126,7 @@ bool GStaffNode::takeResource(GLocationNode& location, const GResourceConfig& re
         taken = level != nullptr && level->queueBoxAction(&location, resource.heartsBoost);
         break;
     case GResourceItemType::QueueBoost:
-        taken = level != nullptr && level->boostQueuedClients(&location, resource.heartsBoost);
+        taken = level != nullptr && level->getArrivalQueue().boostWaiting(resource.heartsBoost);
         break;
     case GResourceItemType::Boombox:
         taken = level != nullptr && level->giveBoomboxHeart(&location, resource.heartsBoost);
@@ -175,7 +175,7 @@ void GStaffNode::collectGarbage(GLocationNode& location) {
     if (location.isDirty() && takeInHand(nameOf("Garbage"))) {
         const CVector3d& at = location.getPosition();
         if (GGameLevelScene* level = getLevel())
-            level->addChainBonus(nameOf("Garbage"), {at.x - 5, at.y - 140, at.z});
+            level->getMoneyLedger().addChainBonus(nameOf("Garbage"), {at.x - 5, at.y - 140, at.z});
     }
     finishCurrentTask();
 }

@@ -48,12 +48,12 @@ bool GGamePlayScene::finishLevel(bool passed) {
         // credited: the figures booked, shown in the results and starred on the map are the
         // settled ones.
         if (m_level) {
-            m_level->settleMoney();
+            m_level->getMoneyLedger().settle();
             m_level->onLevelFinished();
         }
         // Whatever ends the day, the developer's End too, only money that reached the goal
         // books it: the results greet the day by the same rank.
-        if (passed && m_level && m_level->getRank() != 0)
+        if (passed && m_level && m_level->getMoneyLedger().getRank() != 0)
             bookLevelEnd();
     }
     if (!showNextAwardPopup() && isCurrentScene())
@@ -83,7 +83,7 @@ void GGamePlayScene::bookLevelEnd() {
     if (played == GLevelNumbering::kLastLevel && active->indexOf(key) < 0)
         active->setBool("ShowFinalCredits", true);
     CString stats;
-    stats.append(truncateToInt(m_level->getTotalMoney()))
+    stats.append(truncateToInt(m_level->getMoneyLedger().getTotal()))
         .append(";")
         .append(m_level->getElapsedMs())
         .append(";")
@@ -92,13 +92,14 @@ void GGamePlayScene::bookLevelEnd() {
 
     if (m_level->getLostClients() == 0)
         reportAward(GAward::NoLostClient10, 1);
-    if (m_level->getRank() == 3)
+    if (m_level->getMoneyLedger().getRank() == 3)
         reportAward(GAward::Master30, 1);
-    else if (m_level->getRank() == 2)
+    else if (m_level->getMoneyLedger().getRank() == 2)
         reportAward(GAward::Expert30, 1);
     if (played == GLevelNumbering::kLastLevel)
         reportAward(GAward::LastLevel, 1);
-    reportAward(GAward::NoLostMoney5, m_level->getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
+    reportAward(GAward::NoLostMoney5,
+                m_level->getMoneyLedger().get(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
     if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)
         tracker->save();
 }
@@ -136,6 +137,7 @@ bool GGamePlayScene::openResults() {
     if (!openScene(results, true, nameOf("NavFrom"), nameOf("NavTo")))
         return false;
     if (CSoundPlayer* sound = getSoundPlayer())
-        sound->playCue(nameOf(m_level && m_level->getRank() != 0 ? "LevelWon" : "LevelLost"));
+        sound->playCue(
+            nameOf(m_level && m_level->getMoneyLedger().getRank() != 0 ? "LevelWon" : "LevelLost"));
     return true;
 }

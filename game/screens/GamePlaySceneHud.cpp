@@ -104,7 +104,7 @@ void GGamePlayScene::initHud() {
             text.append(u".").append(GLevelNumbering::placeOf(config->levelIndex)));
     }
     // A level restored from a save may start past its goals; a master's look is the expert's.
-    showRankGoal(std::min(m_level->getRank(), 2));
+    showRankGoal(std::min(m_level->getMoneyLedger().getRank(), 2));
 }
 
 bool GGamePlayScene::OnRankChanged(GRankChangedEvent& event) {
@@ -191,7 +191,7 @@ bool GGamePlayScene::OnMoneyChanged(GMoneyChangedEvent&) {
 void GGamePlayScene::refreshMoney() {
     if (!m_level || levelConfig() == nullptr)
         return;
-    const float total = m_level->getTotalMoney();
+    const float total = m_level->getMoneyLedger().getTotal();
     if (m_moneyText != nullptr) {
         setMoneyText(m_moneyText, total);
         if (m_rankStar != nullptr)
@@ -225,7 +225,8 @@ bool GGamePlayScene::OnMoneyEarned(GMoneyEarnedEvent& event) {
     BaseNode* effects = m_level ? m_level->getEffectsHolder() : nullptr;
     if (effects == nullptr) {
         if (m_level)
-            m_level->addMoneyDelayed(event.getComponent(), truncateToInt(event.getAmount()), 0);
+            m_level->getMoneyLedger().addDelayed(event.getComponent(),
+                                                 truncateToInt(event.getAmount()), 0);
         return true;
     }
     bool held = false;
@@ -259,7 +260,7 @@ void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& e
         : component == MoneyComponent::ColorMatch ? templateOf(levelManager(), "CMEffect")
                                                   : templateOf(levelManager(), "MoneyEffect");
     if (source == nullptr) {
-        m_level->addMoneyDelayed(component, truncateToInt(event.getAmount()), 0);
+        m_level->getMoneyLedger().addDelayed(component, truncateToInt(event.getAmount()), 0);
         return;
     }
     const CRefPointer<BaseNode> effect = source->clone(&effects, levelManager());
@@ -282,7 +283,7 @@ void GGamePlayScene::flyMoney(const GMoneyEarnedEvent& event, const CVector3d& p
     BaseNode* source = templateOf(getSceneManager(), "MoneySpawnerEffect");
     const int32_t amount = truncateToInt(event.getAmount());
     if (event.getAmount() <= 0 || source == nullptr || m_popupsLayer == nullptr) {
-        m_level->addMoneyDelayed(event.getComponent(), amount, 0);
+        m_level->getMoneyLedger().addDelayed(event.getComponent(), amount, 0);
         return;
     }
     const CRefPointer<BaseNode> spawner = source->clone(m_popupsLayer, getSceneManager());
@@ -293,7 +294,7 @@ void GGamePlayScene::flyMoney(const GMoneyEarnedEvent& event, const CVector3d& p
     const float dy = random.nextFloatInRange(-kSpawnerScatter, kSpawnerScatter);
     spawner->setPosition(CVector3d(position.x + dx, position.y + dy, position.z));
     spawner->setChildrenState(nameOf("SelfDestruct"), nullptr);
-    m_level->addMoneyDelayed(event.getComponent(), amount, kFlightMs);
+    m_level->getMoneyLedger().addDelayed(event.getComponent(), amount, kFlightMs);
 }
 
 // "Left" slides the holder out of a newer effect's way, "Right" brings a held one in. A slide

@@ -3,6 +3,7 @@
 #include "engine/io/ProfileManager.h"
 #include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
+#include "game/level/LevelSaveCodec.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/screens/LoadingLevelScene.h"
 
@@ -43,16 +44,16 @@ void GGamePlayScene::restoreSavedLevel() {
         return;
     // Cleared first, so that a restore that fails is not tried again.
     active->setBool("Cheat_LoadAfterRestart", false);
-    m_restoredFromSave = m_level->readSaveFile(userDataFolder());
+    m_restoredFromSave = GLevelSaveCodec(*m_level).readSaveFile(userDataFolder());
 }
 
 void GGamePlayScene::addCheatMoney(float amount) {
-    m_level->addMoney(amount, MoneyComponent::Other, CVector3d(), CStringW());
+    m_level->getMoneyLedger().add(amount, MoneyComponent::Other, CVector3d(), CStringW());
 }
 
 void GGamePlayScene::onDeveloperKey(const CEventInputKeyUp& event) {
     const GLevelConfig* config = levelConfig();
-    const float total = m_level->getTotalMoney();
+    const float total = m_level->getMoneyLedger().getTotal();
     switch (event.getVirtualKey()) {
     case kNumpadPlus:
         addCheatMoney(1000.0f);
@@ -78,7 +79,7 @@ void GGamePlayScene::onDeveloperKey(const CEventInputKeyUp& event) {
         break;
     case kKeyS:
         if (event.isControlDown())
-            m_level->writeSaveFile(userDataFolder());
+            GLevelSaveCodec(*m_level).writeSaveFile(userDataFolder());
         break;
     case kKeyL:
         // The loading screen builds the level again; the next in-level screen restores it.

@@ -38,7 +38,7 @@ void GGamePlayScene::respawnQueuedClients() {
     GLevelConfig* config = levelConfig();
     const SceneManager* manager = theGame != nullptr ? theGame->getLevelSceneManager() : nullptr;
     if (config != nullptr)
-        m_level->spawnQueuedClients(
+        m_level->getArrivalQueue().spawnClients(
             config->clientsQueue, manager != nullptr ? manager->getTemplateCollection() : nullptr);
 }
 
@@ -61,7 +61,7 @@ CRefPointer<GTutorialController> GGamePlayScene::loadTutorial(const CStringW& fi
 void GGamePlayScene::detachTutorial(GTutorialController& controller) {
     controller.detach();
     if (m_level) {
-        m_level->setTutorialQueueMode(false);
+        m_level->getArrivalQueue().setTutorialMode(false);
         m_level->setTutorial(nullptr);
     }
 }
@@ -94,7 +94,7 @@ bool GGamePlayScene::showNextStartPopup() {
         }
     }
     if (m_level && m_tutorials.size() == 0 && !m_restoredFromSave)
-        m_level->armClientQueue();
+        m_level->getArrivalQueue().arm();
     return !(m_briefingDone && m_newClientDone);
 }
 
@@ -143,7 +143,7 @@ void GGamePlayScene::startTutorial() {
     GTutorialController& controller = *m_tutorials[0];
     controller.attachTo(*this);
     controller.attachTo(*m_level);
-    m_level->setTutorialQueueMode(true);
+    m_level->getArrivalQueue().setTutorialMode(true);
     m_level->setTutorial(controller.getScript());
     if (m_skipTutorialButton != nullptr)
         m_skipTutorialButton->setVisible(true);

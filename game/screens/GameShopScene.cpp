@@ -136,7 +136,7 @@ void GGameShopScene::startShopTutorial() {
     m_tutorial->attachTo(*this);
     if (m_level) {
         m_tutorial->attachTo(*m_level);
-        m_level->setTutorialQueueMode(true);
+        m_level->getArrivalQueue().setTutorialMode(true);
         m_level->setTutorial(m_tutorial->getScript());
     }
     if (m_skipTutorialButton != nullptr)
@@ -148,7 +148,7 @@ void GGameShopScene::endTutorial() {
         return;
     m_tutorial->detach();
     if (m_level) {
-        m_level->setTutorialQueueMode(false);
+        m_level->getArrivalQueue().setTutorialMode(false);
         m_level->setTutorial(nullptr);
     }
     m_tutorial.reset();

@@ -61,7 +61,7 @@ const char16_t* comicAfter(int32_t lastCompleted) {
 const char16_t* consolationFor(const GGameLevelScene& level) {
     const GLevelConfig* config = level.getLevelConfig();
     const float target = config != nullptr ? config->targetMoney : 0.0f;
-    const float money = level.getTotalMoney();
+    const float money = level.getMoneyLedger().getTotal();
     if (target > 0 && money >= target * kCloseShare)
         return u"%LevelCompleted_FailClose%";
     if (target > 0 && money >= target * kHalfwayShare)
@@ -97,7 +97,7 @@ void GLevelCompletedScene::setLevel(GGameLevelScene* level) {
 }
 
 BaseNode* GLevelCompletedScene::getStarNode() const {
-    if (!m_level || m_level->getRank() == 0)
+    if (!m_level || m_level->getMoneyLedger().getRank() == 0)
         return nullptr;
     return findChildOf(findChildOf(const_cast<GLevelCompletedScene*>(this), "Scene"), "Star");
 }
@@ -115,7 +115,7 @@ bool GLevelCompletedScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
 
 void GLevelCompletedScene::fill(GGameLevelScene& level) {
     const uint32_t drawn = engineRandom().nextMwc();
-    const int32_t rank = level.getRank();
+    const int32_t rank = level.getMoneyLedger().getRank();
     if (m_greetingText != nullptr && rank != 0)
         m_greetingText->setText(CStringW(u"%LevelCompleted_Greeting")
                                     .append(int32_t(drawn % kGreetings) + 1)
@@ -123,7 +123,7 @@ void GLevelCompletedScene::fill(GGameLevelScene& level) {
     else if (m_greetingText != nullptr)
         m_greetingText->setText(consolationFor(level));
     showCount(m_solveTimeText, level.getElapsedMs());
-    showCount(m_moneyText, wholePart(level.getTotalMoney()));
+    showCount(m_moneyText, wholePart(level.getMoneyLedger().getTotal()));
     showGrouped(m_heartsText, wholePart(level.getHeartsTotal()));
     showCount(m_servedText, level.getServedClients());
     showCount(m_lostText, level.getLostClients());
@@ -139,7 +139,7 @@ void GLevelCompletedScene::fill(GGameLevelScene& level) {
 // Clients' money shows with the other earnings, colour matches with chains and swaps.
 void GLevelCompletedScene::fillMoney(const GGameLevelScene& level) {
     const auto money = [&level](MoneyComponent component) {
-        return double(level.getMoney(component));
+        return double(level.getMoneyLedger().get(component));
     };
     using enum MoneyComponent;
     showCount(m_moneyClientsText, wholePart(money(Other) + money(CheckOut)));

@@ -224,7 +224,8 @@ void GLoadingLevelScene::prepareLevel() {
     SceneManager* levelManager = theGame->getLevelSceneManager();
     m_level->setLevelConfig(m_config.get());
     m_level->setObjectConfigurations(theGame->getObjectConfigurations());
-    m_level->spawnQueuedClients(m_config->clientsQueue, levelManager->getTemplateCollection());
+    m_level->getArrivalQueue().spawnClients(m_config->clientsQueue,
+                                            levelManager->getTemplateCollection());
 }
 
 bool GLoadingLevelScene::openLevel() {

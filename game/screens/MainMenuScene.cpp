@@ -32,6 +32,7 @@ void GMainMenuScene::OnLoaded() {
     m_creditsTipText = findChildOf<TextNode>(scene, "CreditsTipText");
     m_background = findChildOf(scene, "Bg");
     m_heroine = findChildOf(m_background, "Nelia");
+    m_greeting = findChildOf(m_heroine, "Bubble");
     m_clipNode = findChildOf(m_background, "ClipNode");
     if (m_background != nullptr)
         m_idleCountdownMs = drawIdleCountdown();
@@ -91,6 +92,9 @@ void GMainMenuScene::showCreditsTip() {
     m_creditsTipShown = true;
     if (m_menu != nullptr)
         m_menu->setVisible(false);
+    // Her greeting, however far it had come, would stand under the rolling credits' panel.
+    if (m_greeting != nullptr)
+        m_greeting->setVisible(false);
     if (m_clipNode != nullptr) {
         // What reaches the tip reaches the menu first, once however often the tip shows.
         m_clipNode->getPreReceivers().eraseValue(this);
@@ -112,6 +116,8 @@ void GMainMenuScene::hideCreditsTip() {
     }
     if (m_menu != nullptr)
         m_menu->setVisible(true);
+    if (m_greeting != nullptr)
+        m_greeting->setVisible(true);
 }
 
 // The cache keeps what is still shown: content that nothing uses any more goes, such as what

@@ -46,6 +46,7 @@ private:
     TextNode* m_creditsTipText = nullptr;
     BaseNode* m_background = nullptr;
     BaseNode* m_heroine = nullptr;
+    BaseNode* m_greeting = nullptr;
     BaseNode* m_clipNode = nullptr;
     int32_t m_idleCountdownMs = 0;
     bool m_creditsTipShown = false;

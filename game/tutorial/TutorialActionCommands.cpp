@@ -24,8 +24,8 @@ void GTutorialActionNextClient::begin(GGameLevelScene* level) {
     if (level == nullptr)
         return;
     if (allowNext)
-        level->setTutorialQueueMode(false);
-    level->armClientQueue();
+        level->getArrivalQueue().setTutorialMode(false);
+    level->getArrivalQueue().arm();
 }
 
 void GTutorialActionEnableLocation::begin(GGameLevelScene* level) {
@@ -39,8 +39,8 @@ void GTutorialActionInsertClientsQueue::begin(GGameLevelScene* level) {
     if (level == nullptr)
         return;
     const SceneManager* manager = level->getSceneManager();
-    level->spawnQueuedClients(clientsQueue,
-                              manager != nullptr ? manager->getTemplateCollection() : nullptr);
+    level->getArrivalQueue().spawnClients(
+        clientsQueue, manager != nullptr ? manager->getTemplateCollection() : nullptr);
 }
 
 void GTutorialActionPauseGenerate::begin(GGameLevelScene* level) {

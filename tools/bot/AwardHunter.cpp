@@ -100,8 +100,8 @@ BotAction AwardHunter::swapWaiting(const std::vector<GClientNode*>& clients) con
 }
 
 bool AwardHunter::keepsChain(const std::vector<GClientNode*>& clients) const {
-    if (m_level.getChainType() != CNameId(CString("CheckOut")) ||
-        m_level.getChainSize() < kChainWorthKeeping)
+    if (m_level.getMoneyLedger().getChainType() != CNameId(CString("CheckOut")) ||
+        m_level.getMoneyLedger().getChainSize() < kChainWorthKeeping)
         return false;
     // Only a client still being served can check out next.
     const bool more = std::any_of(clients.begin(), clients.end(), [](const GClientNode* client) {
@@ -113,7 +113,8 @@ bool AwardHunter::keepsChain(const std::vector<GClientNode*>& clients) const {
     for (const GClientNode* client : clients) {
         const int32_t state = client->getClientState();
         if ((state == GClientNode::kStateWantsItem || state == GClientNode::kStateItemComing) &&
-            (client->getClientStateTime() > kItemWaitMsPerLink * m_level.getChainSize() ||
+            (client->getClientStateTime() >
+                 kItemWaitMsPerLink * m_level.getMoneyLedger().getChainSize() ||
              heartsShown(*client) < kHeartsToWaitForItem))
             return false;
     }

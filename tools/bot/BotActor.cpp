@@ -43,7 +43,7 @@ BotActor::BotActor(LevelHarness& harness, const BotSettings& settings, BotRandom
 
 void BotActor::start(BotAction action) {
     // A client still in hand from an action that came to nothing goes back first.
-    if (m_harness.level().getHeldClient() != nullptr)
+    if (m_harness.level().getCarrier().getHeldClient() != nullptr)
         m_harness.rightClick();
     m_action = std::move(action);
     m_next = 0;
@@ -73,7 +73,7 @@ void BotActor::tick() {
     }
     const CRefPointer<BaseNode> node = m_action.clicks[m_next];
     // What left the level meanwhile cannot be clicked; nor is a drop made of nothing held.
-    const bool pickedUp = m_harness.level().getHeldClient() != nullptr;
+    const bool pickedUp = m_harness.level().getCarrier().getHeldClient() != nullptr;
     if (node->getParent() == nullptr || (m_action.pickUp && m_next > 0 && !pickedUp)) {
         m_next = m_action.clicks.size();
         return;

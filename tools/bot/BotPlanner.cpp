@@ -531,7 +531,7 @@ BotAction BotPlanner::placePair(GClientNode& head) {
     GClientNode* follower = head.getFollower();
     if (follower == nullptr || follower->getFollower() != nullptr)
         return {};
-    for (const GGameLevelScene::PairArea& area : level().getPairAreas()) {
+    for (const GClientCarrier::PairArea& area : level().getCarrier().getPairAreas()) {
         GLocationNode* near = nullptr;
         if (fits(head, *area.first) && fits(*follower, *area.second))
             near = area.first.get();

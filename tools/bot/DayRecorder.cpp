@@ -48,14 +48,14 @@ DayRecorder::~DayRecorder() {
 }
 
 void DayRecorder::tick() {
-    m_maxChain = std::max(m_maxChain, m_harness.level().getChainSize());
+    m_maxChain = std::max(m_maxChain, m_harness.level().getMoneyLedger().getChainSize());
     watchMiniGame();
     watchSuperPads();
 }
 
 // A game is judged once it has closed and the level has let it go.
 void DayRecorder::watchMiniGame() {
-    SceneNode* open = m_harness.level().getMiniGame();
+    SceneNode* open = m_harness.level().getMiniGames().getGame();
     if (m_miniGame && open != m_miniGame.get()) {
         const bool won = miniGameOpener != nullptr && miniGameOpener->isWon(*m_miniGame);
         ++(won ? m_miniGamesWon : m_miniGamesLost);
@@ -92,11 +92,11 @@ DayReport DayRecorder::finish(const LevelRun& run) {
 DayReport DayRecorder::figures(const LevelRun& run) {
     tick();
     GGameLevelScene& level = m_harness.level();
-    level.settleMoney();
+    level.getMoneyLedger().settle();
     DayReport report;
     for (MoneyComponent component : kAllMoneyComponents)
-        report.money[moneyIndex(component)] = level.getMoney(component);
-    report.moneyTotal = level.getTotalMoney();
+        report.money[moneyIndex(component)] = level.getMoneyLedger().get(component);
+    report.moneyTotal = level.getMoneyLedger().getTotal();
     report.hearts = level.getHeartsTotal();
     report.served = level.getServedClients();
     report.lost = level.getLostClients();
@@ -126,15 +126,16 @@ void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
     if (report.passed) {
         if (report.lost == 0)
             tracker.reportProgress(GAward::NoLostClient10, 1);
-        if (level.getRank() == 3)
+        if (level.getMoneyLedger().getRank() == 3)
             tracker.reportProgress(GAward::Master30, 1);
-        else if (level.getRank() == 2)
+        else if (level.getMoneyLedger().getRank() == 2)
             tracker.reportProgress(GAward::Expert30, 1);
         if (level.getLevelConfig() != nullptr &&
             level.getLevelConfig()->levelIndex == GLevelNumbering::kLastLevel)
             tracker.reportProgress(GAward::LastLevel, 1);
         tracker.reportProgress(GAward::NoLostMoney5,
-                               level.getMoney(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
+                               level.getMoneyLedger().get(MoneyComponent::Recycling) == 0.0f ? 1
+                                                                                             : 0);
     }
     for (int32_t award = 0; award < kAwardCount; ++award) {
         if (tracker.isAchieved(award) != 0)

@@ -115,7 +115,8 @@ void LevelBot::tick() {
     GGameLevelScene& level = m_harness.level();
     Day& day = *m_day;
     ++day.frame;
-    if (SceneNode* game = level.getMiniGame(); game != nullptr && level.isMiniGameOpen()) {
+    if (SceneNode* game = level.getMiniGames().getGame();
+        game != nullptr && level.getMiniGames().isOpen()) {
         day.miniGames.tick(*game);
         return;
     }

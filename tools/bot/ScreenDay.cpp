@@ -59,9 +59,9 @@ ScreenDay::~ScreenDay() {
 
 bool ScreenDay::dayRuns(const GGameLevelScene& level) {
     if (level.getClock() == nullptr || !level.getClock()->isEnabled() ||
-        (level.isPaused() && !level.isMiniGameOpen()))
+        (level.isPaused() && !level.getMiniGames().isOpen()))
         return false;
-    for (const GGameLevelScene::SpawnRecord& record : level.getSpawnRecords()) {
+    for (const GArrivalQueue::SpawnRecord& record : level.getArrivalQueue().getRecords()) {
         if (record.spawned || record.countdown >= 0)
             return true;
     }

@@ -117,7 +117,7 @@ bool TutorialFollower::answer(GTutorialController& controller, GGameLevelScene* 
                         client = asGClientNode(location->getClients()[0].get());
                 }
             }
-            if (client != nullptr && level->getHeldClient() == nullptr) {
+            if (client != nullptr && level->getCarrier().getHeldClient() == nullptr) {
                 hands.click(*client);
                 return true;
             }
@@ -125,7 +125,7 @@ bool TutorialFollower::answer(GTutorialController& controller, GGameLevelScene* 
         if (const auto* drop = dynamic_cast<const GTutorialActionLocationClick*>(action.get())) {
             for (const CNameId name : drop->names) {
                 BaseNode* location = level != nullptr ? level->findChild(name, 0) : nullptr;
-                if (location != nullptr && level->getHeldClient() != nullptr) {
+                if (location != nullptr && level->getCarrier().getHeldClient() != nullptr) {
                     hands.click(*location);
                     return true;
                 }
@@ -137,7 +137,7 @@ bool TutorialFollower::answer(GTutorialController& controller, GGameLevelScene* 
                                    ? level->findChild(move->destinations[0], 0)
                                    : nullptr;
             if (client != nullptr && target != nullptr) {
-                if (level->getHeldClient() == nullptr)
+                if (level->getCarrier().getHeldClient() == nullptr)
                     hands.click(*client);
                 else
                     hands.click(*target);

@@ -113,7 +113,7 @@ bool GDrinksMachineNode::OnButtonPressed(CEventControlClicked& event) {
     BaseNode* node = event.getNode();
     // The machine itself names no drink: taken, so that the hero is not sent for nothing.
     if (node == this && !isShopMode() && getState() == kStateReady && level != nullptr &&
-        level->getHeldClient() == nullptr)
+        level->getCarrier().getHeldClient() == nullptr)
         return true;
     if (level != nullptr && level->OnEvent(event))
         return true;

@@ -16,8 +16,8 @@ bool GRecycleNode::takeItem(GCharacterNode*, const GResourceConfig* item) {
         // An item without a record costs nothing.
         const float penalty = item != nullptr ? item->recycleMoneyPenalty : 0;
         const CVector3d& at = getPosition();
-        level->addMoney(-penalty, MoneyComponent::Recycling, {at.x + 10, at.y - 50, at.z},
-                        CStringW(u" "));
+        level->getMoneyLedger().add(-penalty, MoneyComponent::Recycling,
+                                    {at.x + 10, at.y - 50, at.z}, CStringW(u" "));
     }
     ++m_recycledCount;
     setChildrenState(CNameId(CString("Trash").append(m_recycledCount % 3)), nullptr);

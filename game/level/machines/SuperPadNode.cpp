@@ -188,7 +188,7 @@ void GSuperPadNode::makeDancedClientsClickable() {
     for (GClientNode* client : clientsOnPad()) {
         if (!client->canBeHit() && client->getClientState() != GClientNode::kStateSelfServing &&
             client->getClientState() != GClientNode::kStateLeaving &&
-            (level == nullptr || level->getHeldClient() != client))
+            (level == nullptr || level->getCarrier().getHeldClient() != client))
             client->setCanBeHit(true);
     }
 }

@@ -26,6 +26,7 @@
 #include "game/config/ObjectConfigurations.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/effects/MagnetMovableNode.h"
+#include "game/level/LevelSaveCodec.h"
 #include "headless/audio/LoopbackOutput.h"
 #include "headless/game/app/ScreenInput.h"
 
@@ -260,7 +261,7 @@ bool LevelHarness::loadScene() {
     m_level->setClientGenerationPaused(true);
     m_level->setLevelConfig(m_config.get());
     m_level->setObjectConfigurations(game.application().getObjectConfigurations());
-    m_level->spawnQueuedClients(m_config->clientsQueue, templates.get());
+    m_level->getArrivalQueue().spawnClients(m_config->clientsQueue, templates.get());
     return true;
 }
 
@@ -280,11 +281,11 @@ void LevelHarness::playLevel() {
     if (player.getBool("Cheat_LoadAfterRestart") && developerMode) {
         // Cleared first, so that a restore that fails is not tried again.
         player.setBool("Cheat_LoadAfterRestart", false);
-        restored = m_level->readSaveFile(userDataFolder());
+        restored = GLevelSaveCodec(*m_level).readSaveFile(userDataFolder());
     }
     // Without a saved level to go on from, the day starts as usual.
     if (!restored && armClientQueue)
-        m_level->armClientQueue();
+        m_level->getArrivalQueue().arm();
     m_level->setClientGenerationPaused(false);
     m_playing.clear();
     for (const CRefPointer<SoundCue>& cue : game.engine().getSoundPlayer()->getPlayingInstances())
@@ -336,7 +337,7 @@ LevelRun LevelHarness::run(uint32_t tickLimit) {
     }
     result.trace = trace();
     for (MoneyComponent component : kAllMoneyComponents)
-        result.money[moneyIndex(component)] = m_level->getMoney(component);
+        result.money[moneyIndex(component)] = m_level->getMoneyLedger().get(component);
     result.heartsTotal = m_level->getHeartsTotal();
     result.servedClients = m_level->getServedClients();
     result.lostClients = m_level->getLostClients();
@@ -439,7 +440,7 @@ void LevelHarness::answerKeyUp(const CEventInputKeyboard& key) {
     if (!developerMode || !key.isControlDown() || !m_level)
         return;
     if (key.getVirtualKey() == 'S') {
-        m_level->writeSaveFile(userDataFolder());
+        GLevelSaveCodec(*m_level).writeSaveFile(userDataFolder());
     } else if (key.getVirtualKey() == 'L') {
         game.player().setBool("Cheat_LoadAfterRestart", true);
         m_restartAsked = true;

@@ -52,8 +52,8 @@ bool LevelStandInScreen::OnEvent(CEvent& event) {
     note(event);
     if (event.getTypeId() == GMoneyEarnedEvent::Id && m_level) {
         const auto& earned = static_cast<const GMoneyEarnedEvent&>(event);
-        m_level->addMoneyDelayed(earned.getComponent(), int32_t(earned.getAmount()),
-                                 flyMoneyEffects ? kEffectFlightMs : 0);
+        m_level->getMoneyLedger().addDelayed(earned.getComponent(), int32_t(earned.getAmount()),
+                                             flyMoneyEffects ? kEffectFlightMs : 0);
     }
     return true;
 }

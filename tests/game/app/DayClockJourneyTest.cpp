@@ -79,7 +79,7 @@ protected:
                    : nullptr;
     }
     static bool clientsToCome(const GGameLevelScene& played) {
-        for (const GGameLevelScene::SpawnRecord& record : played.getSpawnRecords()) {
+        for (const GArrivalQueue::SpawnRecord& record : played.getArrivalQueue().getRecords()) {
             if (!record.spawned)
                 return true;
         }

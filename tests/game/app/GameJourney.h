@@ -95,7 +95,7 @@ protected:
             }
         }
         const CArray<CRefPointer<GLocationNode>>& slots = level.getQueueSlots();
-        if (level.getHeldClient() != nullptr || slots.size() == 0 ||
+        if (level.getCarrier().getHeldClient() != nullptr || slots.size() == 0 ||
             slots[0]->getClients().size() == 0)
             return;
         GClientNode* client = asGClientNode(slots[0]->getClients()[0].get());

@@ -89,7 +89,7 @@ TEST_F(LevelEndJourneyTest, LevelOneEndsOnTheResultsWithItsProgressKept) {
     ASSERT_TRUE(reach("GLevelCompletedScene", 2000)) << currentType();
     EXPECT_EQ(level.getElapsedMs(), elapsed) << "the level waited for the pop-ups";
 
-    const int32_t money = int32_t(level.getTotalMoney());
+    const int32_t money = int32_t(level.getMoneyLedger().getTotal());
     ASSERT_GE(money, level.getLevelConfig()->targetMoney);
     const std::string total = CString(formatMoneyText(money).c_str()).c_str();
     EXPECT_NE(shownText("Scene/MoneyText"), total) << "counting up";

@@ -38,11 +38,11 @@ inline void buyEverything(LevelHarness& harness, int32_t levelIndex) {
 // The queue's clients as they come, until its last slot is taken.
 inline void fillQueue(GGameLevelScene& level) {
     const CArray<CRefPointer<GLocationNode>>& slots = level.getQueueSlots();
-    for (uint32_t i = 0; i < level.getSpawnRecords().size(); ++i) {
-        level.shiftQueue(true);
+    for (uint32_t i = 0; i < level.getArrivalQueue().getRecords().size(); ++i) {
+        level.getArrivalQueue().shift(true);
         if (slots[0]->hasClients())
             return;
-        level.placeQueuedClient(slots[0].get(), i);
+        level.getArrivalQueue().placeClients(slots[0].get(), i);
     }
 }
 
@@ -64,7 +64,7 @@ inline void seat(LevelHarness& harness, GLocationNode& at, const char* type, con
     client->setLevel(&level);
     client->placeAtClientPoint(at);
     client->moveToLocation(&at);
-    level.startClientAction(at, *client);
+    level.getCarrier().startClientAction(at, *client);
 }
 
 // As many clients as each place takes at once.

@@ -42,7 +42,7 @@ protected:
         client->placeAtClientPoint(*location);
         client->moveToLocation(location);
         client->addHearts(0);
-        level().startClientAction(*location, *client);
+        level().getCarrier().startClientAction(*location, *client);
         return client;
     }
 };

@@ -39,25 +39,25 @@ TEST_F(LevelClockTest, TickRules) {
          [](GGameLevelScene& level) {
              level.setMode(LevelMode::Shown);
              level.postEventDelayed(*heldEvent(1), 0);
-             level.addMoneyDelayed(MoneyComponent::CheckOut, 50, 20);
+             level.getMoneyLedger().addDelayed(MoneyComponent::CheckOut, 50, 20);
          },
          20,
          [](GGameLevelScene& level, const LevelTrace& trace) {
              EXPECT_EQ(level.getElapsedMs(), 0);
-             EXPECT_EQ(level.getMoney(MoneyComponent::CheckOut), 0);
+             EXPECT_EQ(level.getMoneyLedger().get(MoneyComponent::CheckOut), 0);
              EXPECT_TRUE(heldEventsReceived(trace).empty());
              EXPECT_TRUE(trace.cueTicks("DayStarted").empty());
          }},
         {"paused, the day stands but credits and the display run, and it never ends", 1,
          [](GGameLevelScene& level) {
              level.setClientGenerationPaused(true);
-             level.addMoneyDelayed(MoneyComponent::CheckOut, 24, 40);
-             level.addMoney(16.5f, MoneyComponent::CheckOut, CVector3d(), CStringW());
+             level.getMoneyLedger().addDelayed(MoneyComponent::CheckOut, 24, 40);
+             level.getMoneyLedger().add(16.5f, MoneyComponent::CheckOut, CVector3d(), CStringW());
          },
          200,
          [](GGameLevelScene& level, const LevelTrace& trace) {
              EXPECT_EQ(level.getElapsedMs(), 0);
-             EXPECT_EQ(level.getMoney(MoneyComponent::CheckOut), 40);
+             EXPECT_EQ(level.getMoneyLedger().get(MoneyComponent::CheckOut), 40);
              EXPECT_EQ(trace.cueTicks("Money2"), std::vector<uint32_t>{3});
              EXPECT_EQ(trace.eventTicks(GBonusCreditedEvent::Id), std::vector<uint32_t>{4});
              EXPECT_TRUE(trace.eventTicks(GLevelFinishedEvent::Id).empty());

@@ -98,7 +98,7 @@ protected:
         const CVector3d at = harness->pointOf(*pad());
         screen_input::post(game(), WM_MBUTTONDOWN, at);
         screen_input::post(game(), WM_MBUTTONUP, at);
-        ASSERT_EQ(level().getEditorLocation(), pad());
+        ASSERT_EQ(level().getEditor().getLocation(), pad());
     }
     static std::filesystem::path gridFile() {
         return game().contentBase() / "assets/levels/setting2/wgrid.bin";
@@ -116,21 +116,22 @@ protected:
 
 TEST_F(LevelEditorTest, F1CyclesTheModesInTheDeveloperModeOnly) {
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Off) << "not without the code word";
+    EXPECT_EQ(level().getEditor().getMode(), WalkGridEditorMode::Off)
+        << "not without the code word";
 
     typeCodeWord();
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Grid);
+    EXPECT_EQ(level().getEditor().getMode(), WalkGridEditorMode::Grid);
     screen_input::post(game(), WM_MBUTTONDOWN, harness->pointOf(*pad()));
-    EXPECT_EQ(level().getEditorLocation(), nullptr) << "no picking while only the grid shows";
+    EXPECT_EQ(level().getEditor().getLocation(), nullptr) << "no picking while only the grid shows";
 
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Region);
+    EXPECT_EQ(level().getEditor().getMode(), WalkGridEditorMode::Region);
     screen_input::post(game(), WM_MBUTTONDOWN, harness->pointOf(*pad()));
-    EXPECT_EQ(level().getEditorLocation(), pad());
+    EXPECT_EQ(level().getEditor().getLocation(), pad());
     type(kF1);
-    EXPECT_EQ(level().getEditorMode(), WalkGridEditorMode::Off);
-    EXPECT_EQ(level().getEditorLocation(), nullptr);
+    EXPECT_EQ(level().getEditor().getMode(), WalkGridEditorMode::Off);
+    EXPECT_EQ(level().getEditor().getLocation(), nullptr);
 }
 
 TEST_F(LevelEditorTest, TheLeftButtonPaintsCellsAndTheRightErasesThem) {
@@ -174,7 +175,7 @@ TEST_F(LevelEditorTest, OffsetsCountFromTheLocationsOwnCell) {
                           {-2530, 30, false}, {2610, 30, false}, {45, 2590, false}};
     for (const Case& c : cases) {
         const size_t before = padEntries().size();
-        level().paintRegionCell(CVector3d(c.x, c.y, 0), kFull);
+        level().getEditor().paintCell(CVector3d(c.x, c.y, 0), kFull);
         EXPECT_EQ(padEntries().size(), before + (c.painted ? 1 : 0)) << c.x << ", " << c.y;
     }
     EXPECT_EQ(padEntries()[1], WalkGrid::makeRegionEntry(-1, -1, kFull));
@@ -268,19 +269,19 @@ TEST_F(LevelEditorTest, ALevelWithoutAGridNeitherPaintsNorDrawsOne) {
     const CRefPointer<CEventInputKeyUp> f1(new CEventInputKeyUp(0, kF1, false, false));
     bare->OnKeyUp(*f1);
     bare->OnKeyUp(*f1);
-    ASSERT_EQ(bare->getEditorMode(), WalkGridEditorMode::Region);
+    ASSERT_EQ(bare->getEditor().getMode(), WalkGridEditorMode::Region);
 
     GLocationNode* location = bare->getLocations()[0].get();
     location->setTemplateName(padRegion());
     bare->updateAbsoluteTransform();
     const CRefPointer<CEvent> pick(new CEventInputMouseMiddleDown(200, 300));
     bare->sendToChildren(0, *pick);
-    ASSERT_EQ(bare->getEditorLocation(), location);
+    ASSERT_EQ(bare->getEditor().getLocation(), location);
 
     RecordingRenderDriver driver;
     bare->render(&driver, nullptr);
     EXPECT_TRUE(driver.draws.empty());
-    bare->paintRegionCell(CVector3d(210, 310, 0), kFull);
+    bare->getEditor().paintCell(CVector3d(210, 310, 0), kFull);
     EXPECT_EQ(bare->getWalkGrid().getRegions().size(), 0u);
 }
 

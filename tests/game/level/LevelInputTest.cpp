@@ -106,7 +106,7 @@ TEST_F(LevelInputTest, PickUpsDropsAndTheCancel) {
             harness->click(*client);
         else
             harness->press(*client);
-        ASSERT_EQ(level().getHeldClient(), client);
+        ASSERT_EQ(level().getCarrier().getHeldClient(), client);
         EXPECT_FALSE(client->canBeHit());
         if (c.viaClick) {
             // Within a window pixel.
@@ -124,7 +124,7 @@ TEST_F(LevelInputTest, PickUpsDropsAndTheCancel) {
             harness->release(*target);
         }
         harness->advance(2);
-        EXPECT_EQ(level().getHeldClient(), nullptr);
+        EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr);
         EXPECT_TRUE(client->canBeHit());
         if (c.placed) {
             EXPECT_EQ(client->getLocation(), target);
@@ -143,12 +143,12 @@ TEST_F(LevelInputTest, APressAndReleaseInPlaceReturnsTheClientAndSendsTheHeroFro
     harness->advance(1);
     harness->click(*queued);
     harness->advance(1);
-    EXPECT_EQ(level().getHeldClient(), nullptr);
+    EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr);
     EXPECT_EQ(queued->getLocation(), slot(0));
     EXPECT_EQ(lastHeroTask(), nullptr) << "a queue slot is no place for the hero";
     harness->click(*again);
     harness->advance(1);
-    EXPECT_EQ(level().getHeldClient(), nullptr);
+    EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr);
     EXPECT_EQ(again->getLocation(), find("DancePad1"));
     ASSERT_NE(lastHeroTask(), nullptr);
     EXPECT_EQ(lastHeroTask()->location.get(), find("DancePad1"));
@@ -160,8 +160,8 @@ TEST_F(LevelInputTest, APairIsCarriedByItsHeadAndPreviewedOnTwoNeighbouringPads)
     GClientNode* head = pair();
     GClientNode* follower = head->getFollower();
     harness->press(*follower);
-    ASSERT_EQ(level().getHeldClient(), head) << "taken through its follower";
-    EXPECT_EQ(level().getGrabbedClient(), follower);
+    ASSERT_EQ(level().getCarrier().getHeldClient(), head) << "taken through its follower";
+    EXPECT_EQ(level().getCarrier().getGrabbedClient(), follower);
     // Far from any pad: carried freely, the head offset from the pointer.
     const BaseNode* table = find("MassageTable2");
     const CVector3d away = harness->pointOf(*table) + CVector3d(200, 0, 0);
@@ -178,21 +178,25 @@ TEST_F(LevelInputTest, APairIsCarriedByItsHeadAndPreviewedOnTwoNeighbouringPads)
     screen_input::moveTo(harness->game, overPad4);
     EXPECT_EQ(follower->getPairLocation(), pad4);
     EXPECT_EQ(head->getPairLocation(), pad3);
-    ASSERT_GE(level().getCurrentPairArea(), 0);
-    EXPECT_EQ(level().getPairAreas()[uint32_t(level().getCurrentPairArea())].first.get(), pad3);
+    ASSERT_GE(level().getCarrier().getCurrentPairArea(), 0);
+    EXPECT_EQ(level()
+                  .getCarrier()
+                  .getPairAreas()[uint32_t(level().getCarrier().getCurrentPairArea())]
+                  .first.get(),
+              pad3);
     EXPECT_EQ(follower->getPosition().x, pad4->getPosition().x) << "previewed there";
     // Out of the rectangle: free carrying again.
     screen_input::moveTo(harness->game, away);
     EXPECT_EQ(head->getPairLocation(), nullptr);
-    EXPECT_EQ(level().getCurrentPairArea(), -1);
+    EXPECT_EQ(level().getCarrier().getCurrentPairArea(), -1);
     screen_input::moveTo(harness->game, overPad4);
     screen_input::post(harness->game, WM_LBUTTONUP, overPad4);
     harness->advance(1);
-    EXPECT_EQ(level().getHeldClient(), nullptr);
+    EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr);
     EXPECT_EQ(follower->getLocation(), pad4);
     EXPECT_EQ(head->getLocation(), pad3);
     EXPECT_EQ(head->getFollower(), nullptr);
-    const CArray<GClientNode*> neighbours = level().getNeighbourClients(*head);
+    const CArray<GClientNode*> neighbours = level().getCarrier().getNeighbourClients(*head);
     ASSERT_EQ(neighbours.size(), 1u);
     EXPECT_EQ(neighbours[0], follower);
 }
@@ -254,12 +258,12 @@ TEST_F(LevelInputTest, TheQueueMovesACarriedClientsPlaceButNotTheClient) {
         GClientNode* carried = dancer(backward ? 0 : 1);
         harness->advance(1);
         harness->press(*carried);
-        ASSERT_EQ(level().getHeldClient(), carried);
+        ASSERT_EQ(level().getCarrier().getHeldClient(), carried);
         const CVector3d away = harness->pointOf(*find("MassageTable2")) + CVector3d(200, 0, 0);
         screen_input::moveTo(harness->game, away);
         const CVector3d underPointer = carried->getPosition();
         if (backward) {
-            level().shiftQueue(true);
+            level().getArrivalQueue().shift(true);
         } else {
             ahead->moveToLocation(nullptr);
             harness->advance(1);
@@ -269,7 +273,7 @@ TEST_F(LevelInputTest, TheQueueMovesACarriedClientsPlaceButNotTheClient) {
         EXPECT_EQ(carried->getPosition(), underPointer);
         screen_input::post(harness->game, WM_LBUTTONUP, away);
         harness->advance(1);
-        EXPECT_EQ(level().getHeldClient(), nullptr);
+        EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr);
         EXPECT_EQ(carried->getPosition().x, place->getPosition().x);
     }
 }
@@ -325,7 +329,7 @@ TEST_F(LevelInputTest, APadReadyAgainUnderAHeldPairPreviewsThePairWhenItIsDirty)
         GClientNode* head = pair();
         GClientNode* follower = head->getFollower();
         harness->press(*follower);
-        ASSERT_EQ(level().getHeldClient(), head);
+        ASSERT_EQ(level().getCarrier().getHeldClient(), head);
         screen_input::moveTo(harness->game, harness->pointOf(*pad4) + CVector3d(-20, 0, 0));
         harness->advance(1);
         EXPECT_EQ(follower->getPairLocation(), nullptr) << "pad 4 cannot take a client";

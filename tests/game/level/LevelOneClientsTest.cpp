@@ -147,11 +147,11 @@ TEST_F(LevelOneClientsTest, AShippedTecktonikSendsItsNeighbourAHeart) {
     ASSERT_NE(harness->loadLevel(1), nullptr);
     GClientNode* tecktonik = spawnDancer("T", "Tecktonik");
     tecktonik->moveToLocation(pad("DancePad1"));
-    harness->level().startClientAction(*pad("DancePad1"), *tecktonik);
+    harness->level().getCarrier().startClientAction(*pad("DancePad1"), *tecktonik);
     harness->advance(5);
     GClientNode* dancer = spawnDancer("D");
     dancer->moveToLocation(pad("DancePad2"));
-    harness->level().startClientAction(*pad("DancePad2"), *dancer);
+    harness->level().getCarrier().startClientAction(*pad("DancePad2"), *dancer);
     EXPECT_EQ(dancer->getMaxHearts(), 6);
     EXPECT_EQ(harness->flyingHearts(), 1u);
     EXPECT_TRUE(dancer->getLook().keepsHeartsShown());

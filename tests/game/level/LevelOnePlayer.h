@@ -40,8 +40,9 @@ inline void install(LevelHarness& harness, bool viaClick) {
                 return;
             }
         }
-        GClientNode* client =
-            harness.level().getHeldClient() == nullptr ? firstInQueue(harness) : nullptr;
+        GClientNode* client = harness.level().getCarrier().getHeldClient() == nullptr
+                                  ? firstInQueue(harness)
+                                  : nullptr;
         if (client == nullptr)
             return;
         GLocationNode* target = nullptr;

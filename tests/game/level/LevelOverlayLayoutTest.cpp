@@ -249,13 +249,13 @@ TEST_F(LevelOverlayLayoutTest, EveryMiniGameKeepsItsTextsInSight) {
         ASSERT_NE(resource, nullptr);
         const float probability = resource->miniGameProbability;
         resource->miniGameProbability = 1;
-        level->offerMiniGame(*client, resource);
+        level->getMiniGames().offer(*client, resource);
         harness->advance(40);
         resource->miniGameProbability = probability;
-        ASSERT_NE(level->getMiniGame(), nullptr) << service;
-        screen_checks::expectReadable(*level->getMiniGame(),
+        ASSERT_NE(level->getMiniGames().getGame(), nullptr) << service;
+        screen_checks::expectReadable(*level->getMiniGames().getGame(),
                                       std::string("mini-game of ") + service);
-        level->getMiniGame()->navigateBack(0, CNameId(), CNameId());
+        level->getMiniGames().getGame()->navigateBack(0, CNameId(), CNameId());
         harness->advance(20);
     }
 }

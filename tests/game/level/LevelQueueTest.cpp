@@ -127,8 +127,8 @@ protected:
         ASSERT_TRUE(harness->start());
     }
 
-    static const GGameLevelScene::SpawnRecord& record(uint32_t index) {
-        return level().getSpawnRecords()[index];
+    static const GArrivalQueue::SpawnRecord& record(uint32_t index) {
+        return level().getArrivalQueue().getRecords()[index];
     }
     static GLocationNode* slot(uint32_t index) { return level().getQueueSlots()[index].get(); }
     static std::string clientAt(GLocationNode* location) {
@@ -145,7 +145,7 @@ protected:
 };
 
 TEST_F(LevelQueueTest, EntriesAreArmedByTimeAndByTheClientsTheyWatch) {
-    ASSERT_EQ(level().getSpawnRecords().size(), 4u);
+    ASSERT_EQ(level().getArrivalQueue().getRecords().size(), 4u);
     EXPECT_EQ(record(0).countdown, 3000) << "armed at the start";
     EXPECT_EQ(record(1).countdown, -1) << "waits for the first to come";
     EXPECT_EQ(record(2).countdown, -1) << "waits for client 1";
@@ -160,9 +160,9 @@ TEST_F(LevelQueueTest, EntriesAreArmedByTimeAndByTheClientsTheyWatch) {
 
     // Client 1 starting its dance does not arm the entry that waits for it to end one.
     clientNamed("1")->moveToLocation(findLocation("DancePad1"));
-    level().armClientQueueFor(clientNamed("1"), {});
+    level().getArrivalQueue().armFor(clientNamed("1"), {});
     EXPECT_EQ(record(2).countdown, -1);
-    level().armClientQueueFor(clientNamed("1"), {.endActions = true});
+    level().getArrivalQueue().armFor(clientNamed("1"), {.endActions = true});
     EXPECT_EQ(record(2).countdown, 500);
 
     harness->advance(49);
@@ -171,31 +171,31 @@ TEST_F(LevelQueueTest, EntriesAreArmedByTimeAndByTheClientsTheyWatch) {
     ASSERT_TRUE(record(1).spawned);
     EXPECT_EQ(clientAt(slot(0)), "2");
     // Entry 4 watches client 2, which leaves: it is armed at once.
-    level().forgetEnteredClient(clientNamed("2"));
+    level().getArrivalQueue().forget(clientNamed("2"));
     EXPECT_EQ(record(3).countdown, -1);
-    level().armClientQueueFor(nullptr, {});
+    level().getArrivalQueue().armFor(nullptr, {});
     EXPECT_EQ(record(3).countdown, 700);
 }
 
 TEST_F(LevelQueueTest, InTutorialModeArmedEntriesComeAtOnceAndReferencesAreReadyOnceSpawned) {
-    level().setTutorialQueueMode(true);
-    level().spawnQueuedClients(level().getLevelConfig()->clientsQueue,
-                               harness->levelManager().getTemplateCollection());
-    level().armClientQueue();
+    level().getArrivalQueue().setTutorialMode(true);
+    level().getArrivalQueue().spawnClients(level().getLevelConfig()->clientsQueue,
+                                           harness->levelManager().getTemplateCollection());
+    level().getArrivalQueue().arm();
     EXPECT_EQ(record(0).countdown, 0);
     harness->advance(1);
     ASSERT_TRUE(record(0).spawned);
     EXPECT_EQ(record(1).countdown, -1) << "the tutorial arms the next itself";
-    level().armClientQueue();
+    level().getArrivalQueue().arm();
     EXPECT_EQ(record(1).countdown, 0);
     EXPECT_EQ(record(2).countdown, 0) << "client 1 has come";
     harness->advance(200);
     EXPECT_FALSE(level().isClosed()) << "the tutorial keeps the day open";
-    level().setTutorialQueueMode(false);
+    level().getArrivalQueue().setTutorialMode(false);
 }
 
 TEST_F(LevelQueueTest, AGroupOfThreeStandsOnOneSlotLedByItsFirst) {
-    ASSERT_TRUE(level().placeQueuedClient(slot(0), 3));
+    ASSERT_TRUE(level().getArrivalQueue().placeClients(slot(0), 3));
     GClientNode* head = clientNamed("4_1");
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->getFollower(), clientNamed("4_2"));
@@ -204,7 +204,7 @@ TEST_F(LevelQueueTest, AGroupOfThreeStandsOnOneSlotLedByItsFirst) {
     EXPECT_NE(clientNamed("4_3"), nullptr);
     ASSERT_EQ(slot(0)->getClients().size(), 1u) << "only the head stands on the slot";
     EXPECT_EQ(clientAt(slot(0)), "4_1");
-    EXPECT_FALSE(level().placeQueuedClient(slot(1), 3)) << "spawned already";
+    EXPECT_FALSE(level().getArrivalQueue().placeClients(slot(1), 3)) << "spawned already";
 }
 
 // A type without configuration leaves its entry empty, which arms the next when due; in a
@@ -240,8 +240,8 @@ TEST_F(LevelQueueTest, NewcomersPushTheQueueBackAFullQueueWaitsAndColoursEvenOut
     EXPECT_EQ(clientAt(slot(1)), "2");
     EXPECT_EQ(clientAt(slot(2)), "1");
     // Two blue and one red: green is the least worn of the three colours.
-    EXPECT_EQ(level().chooseClientColor(0), 3);
-    EXPECT_EQ(level().chooseClientColor(5), 5);
+    EXPECT_EQ(level().getArrivalQueue().chooseColor(0), 3);
+    EXPECT_EQ(level().getArrivalQueue().chooseColor(5), 5);
 
     harness->advance(10);
     EXPECT_FALSE(record(3).spawned) << "the queue is full";
@@ -257,8 +257,8 @@ TEST_F(LevelQueueTest, NewcomersPushTheQueueBackAFullQueueWaitsAndColoursEvenOut
 
 TEST_F(LevelQueueTest, TheQueueBoxCheersEveryWaitingGroupUp) {
     load(4);
-    ASSERT_TRUE(level().placeQueuedClient(slot(0), 0));
-    ASSERT_TRUE(level().placeQueuedClient(slot(1), 1));
+    ASSERT_TRUE(level().getArrivalQueue().placeClients(slot(0), 0));
+    ASSERT_TRUE(level().getArrivalQueue().placeClients(slot(1), 1));
     EXPECT_TRUE(level().queueBoxAction(findLocation("Desk"), 1));
     for (const char* name : {"1_1", "1_2", "2"})
         EXPECT_FLOAT_EQ(clientNamed(name)->getHearts(), 4.499f) << name;
@@ -270,8 +270,8 @@ TEST_F(LevelQueueTest, ABoomboxHeartFliesToTheSaddestClient) {
     load(4);
     GLocationNode* boombox = findLocation("Boombox");
     EXPECT_FALSE(level().giveBoomboxHeart(boombox, 1)) << "nobody at a location";
-    ASSERT_TRUE(level().placeQueuedClient(slot(0), 0));
-    ASSERT_TRUE(level().placeQueuedClient(slot(1), 2));
+    ASSERT_TRUE(level().getArrivalQueue().placeClients(slot(0), 0));
+    ASSERT_TRUE(level().getArrivalQueue().placeClients(slot(1), 2));
     clientNamed("1_1")->setFollower(nullptr);
     clientNamed("1_1")->moveToLocation(findLocation("DancePad1"));
     clientNamed("3")->moveToLocation(findLocation("DancePad2"));
@@ -321,8 +321,8 @@ TEST_F(LevelQueueTest, StaffTakingItemsThatActOnTheLevelCheerClientsUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.location) + (c.seated ? "" : ", nobody at a location"));
         load(4);
-        ASSERT_TRUE(level().placeQueuedClient(slot(0), 0));
-        ASSERT_TRUE(level().placeQueuedClient(slot(1), 1));
+        ASSERT_TRUE(level().getArrivalQueue().placeClients(slot(0), 0));
+        ASSERT_TRUE(level().getArrivalQueue().placeClients(slot(1), 1));
         GClientNode* dancer = clientNamed("2");
         if (c.seated)
             dancer->moveToLocation(findLocation("DancePad1"));
@@ -356,7 +356,7 @@ TEST_F(LevelQueueTest, ClientEventsArmEntriesUnlessTheTutorialDrivesTheQueue) {
         load(1);
         harness->advance(151);
         ASSERT_TRUE(record(0).spawned);
-        level().setTutorialQueueMode(tutorial);
+        level().getArrivalQueue().setTutorialMode(tutorial);
         GClientNode* first = clientNamed("1");
         first->moveToLocation(findLocation("DancePad1"));
         const CRefPointer<CEvent> ended(new GClientSpeedUpEvent(first, named("Dance")));
@@ -366,7 +366,7 @@ TEST_F(LevelQueueTest, ClientEventsArmEntriesUnlessTheTutorialDrivesTheQueue) {
         EXPECT_FALSE(level().OnEvent(*left)) << "the screen sees it too";
         EXPECT_EQ(record(0).enteredClients[0].get() == nullptr, !tutorial);
         EXPECT_EQ(level().getServedClients(), 1);
-        level().setTutorialQueueMode(false);
+        level().getArrivalQueue().setTutorialMode(false);
     }
 }
 

@@ -35,9 +35,9 @@ TEST_F(LevelScoringTest, MoneyWithoutATextIsEarnedAtOnceAndWithOneThroughTheScre
     const CVector3d where(10, 20, 30);
     for (const Case& c : cases) {
         GGameLevelScene& played = load(1);
-        played.addMoney(c.amount, MoneyComponent::Other, where, c.text);
+        played.getMoneyLedger().add(c.amount, MoneyComponent::Other, where, c.text);
         harness->advance(5);
-        EXPECT_EQ(played.getMoney(MoneyComponent::Other), c.earned)
+        EXPECT_EQ(played.getMoneyLedger().get(MoneyComponent::Other), c.earned)
             << c.amount << " " << narrow(c.text);
         const auto told = harness->trace().eventsOf<GMoneyEarnedEvent>();
         ASSERT_EQ(told.size(), c.told) << c.amount;
@@ -51,11 +51,11 @@ TEST_F(LevelScoringTest, MoneyWithoutATextIsEarnedAtOnceAndWithOneThroughTheScre
 }
 
 TEST_F(LevelScoringTest, AComponentOutsideTheSixIsRefused) {
-    level().addMoney(5, MoneyComponent(kMoneyComponentCount), CVector3d(), CStringW());
-    level().addMoneyDelayed(MoneyComponent(-1), 5, 0);
+    level().getMoneyLedger().add(5, MoneyComponent(kMoneyComponentCount), CVector3d(), CStringW());
+    level().getMoneyLedger().addDelayed(MoneyComponent(-1), 5, 0);
     harness->advance(3);
-    EXPECT_EQ(level().getTotalMoney(), 0);
-    EXPECT_EQ(level().getMoney(MoneyComponent(-1)), 0);
+    EXPECT_EQ(level().getMoneyLedger().getTotal(), 0);
+    EXPECT_EQ(level().getMoneyLedger().get(MoneyComponent(-1)), 0);
     const std::string problems = harness->game.logProblems();
     EXPECT_NE(problems.find("WRN: The level refuses money for the money component 6"),
               std::string::npos)
@@ -68,11 +68,11 @@ TEST_F(LevelScoringTest, AComponentOutsideTheSixIsRefused) {
 // 300 on display takes 37 steps of 8 and one of 4; the rank passes two targets in the first
 // step with one event, and the level, closed long before, ends once the money has settled.
 TEST_F(LevelScoringTest, TheDisplayCountsUpEightATickAndTheEndWaitsForIt) {
-    level().addMoneyDelayed(MoneyComponent::CheckOut, 300, 0);
+    level().getMoneyLedger().addDelayed(MoneyComponent::CheckOut, 300, 0);
     std::vector<float> shown;
     for (int tick = 0; tick < 40; ++tick) {
         harness->advance(1);
-        shown.push_back(level().getMoney(MoneyComponent::CheckOut));
+        shown.push_back(level().getMoneyLedger().get(MoneyComponent::CheckOut));
     }
     EXPECT_EQ(shown[0], 8);
     EXPECT_EQ(shown[36], 296);
@@ -94,9 +94,9 @@ TEST_F(LevelScoringTest, AChainPaysFromItsSecondServiceAndCountsForTheChainAward
     const char* services[] = {"Dance", "Stretch", "Dance", "Juice", "Dance", "Dance",
                               "Dance", "Dance",   "Dance", "Dance", "Dance"};
     for (const char* resource : services)
-        level().addChainBonus(named(resource), CVector3d(1, 2, 3));
-    EXPECT_EQ(level().getChainType(), named("Dance"));
-    EXPECT_EQ(level().getChainSize(), 7);
+        level().getMoneyLedger().addChainBonus(named(resource), CVector3d(1, 2, 3));
+    EXPECT_EQ(level().getMoneyLedger().getChainType(), named("Dance"));
+    EXPECT_EQ(level().getMoneyLedger().getChainSize(), 7);
     std::vector<int32_t> awards;
     for (const GAwardEarnedEvent* event : harness->trace().eventsOf<GAwardEarnedEvent>())
         awards.push_back(event->getAward());
@@ -111,31 +111,31 @@ TEST_F(LevelScoringTest, AChainPaysFromItsSecondServiceAndCountsForTheChainAward
     EXPECT_EQ(paid[2]->getAmount(), 20) << "the chain after \"Juice\" starts again";
     EXPECT_EQ(paid[0]->getComponent(), MoneyComponent::ChainBonus);
     EXPECT_EQ(paid[0]->getPosition(), CVector3d(1, 2, 3));
-    level().addChainBonus(named("Dance"), CVector3d());
+    level().getMoneyLedger().addChainBonus(named("Dance"), CVector3d());
     EXPECT_EQ(harness->trace().eventsOf<GAwardEarnedEvent>().size(), 3u);
     EXPECT_EQ(harness->trace().eventsOf<GAwardEarnedEvent>()[2]->getAward(), 3);
 }
 
 TEST_F(LevelScoringTest, AResetLeavesNoChain) {
     for (int i = 0; i < 3; ++i)
-        level().addChainBonus(named("Dance"), CVector3d());
+        level().getMoneyLedger().addChainBonus(named("Dance"), CVector3d());
     level().reset(true);
-    EXPECT_EQ(level().getChainType(), CNameId());
-    EXPECT_EQ(level().getChainSize(), 0);
+    EXPECT_EQ(level().getMoneyLedger().getChainType(), CNameId());
+    EXPECT_EQ(level().getMoneyLedger().getChainSize(), 0);
     harness->advance(2);
     const size_t paid = harness->trace().eventsOf<GMoneyEarnedEvent>().size();
-    level().addChainBonus(named("Dance"), CVector3d());
+    level().getMoneyLedger().addChainBonus(named("Dance"), CVector3d());
     harness->advance(2);
     EXPECT_EQ(harness->trace().eventsOf<GMoneyEarnedEvent>().size(), paid)
         << "the first service after it starts a chain";
 }
 
 TEST_F(LevelScoringTest, ACreditWaitingAtAResetIsPaidAfterIt) {
-    level().addMoneyDelayed(MoneyComponent::ColorMatch, 50, 100);
-    level().addMoney(7, MoneyComponent::ColorMatch, CVector3d(), CStringW());
+    level().getMoneyLedger().addDelayed(MoneyComponent::ColorMatch, 50, 100);
+    level().getMoneyLedger().add(7, MoneyComponent::ColorMatch, CVector3d(), CStringW());
     level().reset(true);
     harness->advance(20);
-    EXPECT_EQ(level().getMoney(MoneyComponent::ColorMatch), 50)
+    EXPECT_EQ(level().getMoneyLedger().get(MoneyComponent::ColorMatch), 50)
         << "the 7 before the reset are gone, the 50 come after";
     EXPECT_EQ(harness->trace().cueTicks("Money2"), std::vector<uint32_t>{6});
 }

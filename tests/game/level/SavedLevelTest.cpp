@@ -9,6 +9,7 @@
 
 #include "engine/io/ProfileManager.h"
 #include "game/app/GameApplication.h"
+#include "game/level/LevelSaveCodec.h"
 #include "headless/io/ScopedEnvironment.h"
 #include "io/FileSizeLimit.h"
 #include "tests/game/level/FixtureClientTest.h"
@@ -82,11 +83,16 @@ std::string readBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
-void writeUtf16(const std::filesystem::path& path, const std::string& text) {
+// The bytes of the text as the game writes it: a byte-order mark, then little-endian units.
+std::string utf16Bytes(const std::string& text) {
     std::string bytes = "\xFF\xFE";
     for (const char c : text)
         bytes += std::string{c, '\0'};
-    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
+void writeUtf16(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << utf16Bytes(text);
 }
 
 // The first "from" after the anchor.
@@ -160,14 +166,14 @@ protected:
     // 1500 ms into its dance on pad 1 with a water to ask for, pad 2 on a streak of three, the
     // hero 100 ms on its way to the table, and 12 earned.
     static void buildFixtureState() {
-        ASSERT_TRUE(level().placeQueuedClient(level().getQueueSlots()[0].get(), 2));
+        ASSERT_TRUE(level().getArrivalQueue().placeClients(level().getQueueSlots()[0].get(), 2));
         GClientNode* dancer =
             spawn("Low", wishes({{{"Dance", {item("Water", 0, 9000)}}}}), "C1", "Dancer");
         dancer->addHearts(-1);
         dancer->moveToLocation(location("DancePad1"));
         for (int32_t i = 0; i < 3; ++i)
             location("DancePad2")->setColor(3);
-        level().addMoney(12.5f, MoneyComponent::CheckOut, CVector3d(), CStringW());
+        level().getMoneyLedger().add(12.5f, MoneyComponent::CheckOut, CVector3d(), CStringW());
         GHeroNode* hero = level().getHero();
         harness->advance(70);
         hero->enqueueTask(location("Table"), CNameId(), GStaffNode::kTaskGoTo);
@@ -185,6 +191,7 @@ TEST_F(SavedLevelTest, TheFixtureStateIsSavedAsTheGoldenFileWhateverTheLocale) {
     std::ifstream file(golden, std::ios::binary);
     const std::string expected((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(written, expected);
+    EXPECT_TRUE(readBytes(savePath()) == utf16Bytes(expected)) << "byte for byte";
     // The build makes a comma-decimal locale of its own below the folder the tests run in.
     const std::string locales = std::filesystem::absolute("tests/locale").string();
     const ScopedEnvironment localePath("LOCPATH", locales.c_str());
@@ -232,12 +239,12 @@ TEST_F(SavedLevelTest, TheCasesOfTheFormatAreRestored) {
         {"a record with a client that entered and one that did not", [] { buildFixtureState(); },
          nullptr,
          [] {
-             const GGameLevelScene::SpawnRecord& record = level().getSpawnRecords()[2];
+             const GArrivalQueue::SpawnRecord& record = level().getArrivalQueue().getRecords()[2];
              EXPECT_TRUE(record.spawned);
              ASSERT_EQ(record.enteredClients.size(), 2u);
              EXPECT_EQ(record.enteredClients[0].get(), clientNamed("3_1"));
              EXPECT_EQ(record.enteredClients[1].get(), nullptr);
-             EXPECT_EQ(level().getSpawnRecords()[0].countdown, 100000 - 75 * 20);
+             EXPECT_EQ(level().getArrivalQueue().getRecords()[0].countdown, 100000 - 75 * 20);
              EXPECT_EQ(clientNamed("3_1")->getLocation(), level().getQueueSlots()[0].get());
          }},
         {"a staff member saved walking walks again",
@@ -291,9 +298,9 @@ TEST_F(SavedLevelTest, EveryValueOfTheLevelGoesThroughTheFileAndBack) {
          [] { return level().getLostClients() == 3; }},
         {"<Money Value=\"12;0;0;0;0;0\" />", "<Money Value=\"12;23;34;45;-5;67\" />",
          [] {
-             return level().getMoney(MoneyComponent::ColorMatch) == 23 &&
-                    level().getMoney(MoneyComponent::Recycling) == -5 &&
-                    level().getMoney(MoneyComponent::Other) == 67;
+             return level().getMoneyLedger().get(MoneyComponent::ColorMatch) == 23 &&
+                    level().getMoneyLedger().get(MoneyComponent::Recycling) == -5 &&
+                    level().getMoneyLedger().get(MoneyComponent::Other) == 67;
          }},
         {"<Hearts Value=\"0.000000\" />", "<Hearts Value=\"9.000000\" />",
          [] { return level().getHeartsTotal() == 9; }},
@@ -302,13 +309,13 @@ TEST_F(SavedLevelTest, EveryValueOfTheLevelGoesThroughTheFileAndBack) {
         {"<C WasInGame=\"0\" TimeBeforeInGame=\"98500\"",
          "<C WasInGame=\"1\" TimeBeforeInGame=\"7\"",
          [] {
-             const GGameLevelScene::SpawnRecord& record = level().getSpawnRecords()[0];
+             const GArrivalQueue::SpawnRecord& record = level().getArrivalQueue().getRecords()[0];
              return record.spawned && record.countdown == 7;
          }},
         {"<ChainType Value=\"\" />", "<ChainType Value=\"Dance\" />",
-         [] { return level().getChainType() == named("Dance"); }},
+         [] { return level().getMoneyLedger().getChainType() == named("Dance"); }},
         {"<ChainSize Value=\"0\" />", "<ChainSize Value=\"3\" />",
-         [] { return level().getChainSize() == 3; }},
+         [] { return level().getMoneyLedger().getChainSize() == 3; }},
     };
     buildFixtureState();
     std::string text = saveText();
@@ -340,7 +347,7 @@ TEST_F(SavedLevelTest, EveryValueOfAClientGoesThroughTheFileAndBack) {
          [](const GClientNode& c) {
              return c.getStaff() == level().getHero() && c.getVisitedLocationCount() == 3 &&
                     c.getParentLinker() == clientNamed("3_1") &&
-                    c.getQueuedClient() == &level().queueEntries()[1].clients[0];
+                    c.getQueuedClient() == &level().getArrivalQueue().entries()[1].clients[0];
          }},
         {"<CurrentOrderTime Value=\"1500.000000\" />", "<CurrentOrderTime Value=\"1600.000000\" />",
          [](const GClientNode& c) { return c.getChosenLeaf()->orderTime == 1600; }},
@@ -398,7 +405,8 @@ TEST_F(SavedLevelTest, ALevelWithoutClientsOrHeroWritesEmptyLists) {
 TEST_F(SavedLevelTest, ControlLWithoutAFileStartsTheLevelAndClearsTheFlag) {
     harness->typeWithControl('L');
     EXPECT_FALSE(harness->game.player().getBool("Cheat_LoadAfterRestart"));
-    EXPECT_EQ(level().getSpawnRecords()[0].countdown, 100000) << "the queue is armed as usual";
+    EXPECT_EQ(level().getArrivalQueue().getRecords()[0].countdown, 100000)
+        << "the queue is armed as usual";
     EXPECT_EQ(clientCount(), 0);
 }
 
@@ -428,7 +436,7 @@ TEST_F(SavedLevelTest, UntrustedValuesAreKeptWithinTheirLists) {
     EXPECT_EQ(dancer->getHearts(), 5.0f);
     EXPECT_EQ(dancer->getMoney(), -1000000.0f);
     EXPECT_EQ(dancer->getServingSpeedMul(), 1000.0f);
-    EXPECT_EQ(level().getSpawnRecords()[2].enteredClients.size(), 2u);
+    EXPECT_EQ(level().getArrivalQueue().getRecords()[2].enteredClients.size(), 2u);
     GHeroNode* hero = level().getHero();
     EXPECT_EQ(hero->getCarried().size(), 2u);
     EXPECT_EQ(hero->getCarried()[0], named("Water"));
@@ -469,16 +477,17 @@ TEST_F(SavedLevelTest, LinksThatWouldBreakAGroupAreRefused) {
 }
 
 TEST_F(SavedLevelTest, TheEarnedMoneyIsRestoredWithTheMoneyShown) {
-    level().addMoney(40, MoneyComponent::ColorMatch, CVector3d(), CStringW());
+    level().getMoneyLedger().add(40, MoneyComponent::ColorMatch, CVector3d(), CStringW());
     harness->advance(200);
-    ASSERT_EQ(level().getMoney(MoneyComponent::ColorMatch), 40);
+    ASSERT_EQ(level().getMoneyLedger().get(MoneyComponent::ColorMatch), 40);
     restore();
     harness->advance(200);
-    EXPECT_EQ(level().getMoney(MoneyComponent::ColorMatch), 40) << "does not run back to nothing";
+    EXPECT_EQ(level().getMoneyLedger().get(MoneyComponent::ColorMatch), 40)
+        << "does not run back to nothing";
 }
 
 TEST_F(SavedLevelTest, AFailedSaveIsLogged) {
-    EXPECT_FALSE(level().writeSaveFile(u"/nonexistent-folder"));
+    EXPECT_FALSE(GLevelSaveCodec(level()).writeSaveFile(u"/nonexistent-folder"));
     EXPECT_NE(harness->game.logProblems().find("Could not save the level"), std::string::npos);
 }
 
@@ -490,8 +499,9 @@ TEST_F(SavedLevelTest, ASaveTheDiskCannotHoldFailsAndKeepsTheOldFile) {
     const std::string old = readBytes(savePath());
     const std::filesystem::path folder = savePath().parent_path();
     for (const size_t limit : {old.size() / 2, old.size() - 100}) {
-        const LimitedFileSizeRun run = runWithFileSizeLimit(
-            limit, [] { return level().writeSaveFile(harness->userDataFolder()); });
+        const LimitedFileSizeRun run = runWithFileSizeLimit(limit, [] {
+            return GLevelSaveCodec(level()).writeSaveFile(harness->userDataFolder());
+        });
         EXPECT_TRUE(run.exited) << limit;
         EXPECT_FALSE(run.answer) << limit;
         EXPECT_NE(run.output.find("ERR: Could not save the level to "), std::string::npos)
@@ -559,7 +569,7 @@ protected:
 
 TEST_F(SavedLevelOneTest, ARestoredLevelSavesTheSameFileAndPlaysOnToItsEnd) {
     const std::string saved = saveText();
-    float savedMoney = harness.level().getTotalMoney();
+    float savedMoney = harness.level().getMoneyLedger().getTotal();
     EXPECT_NE(saved.find("<Client Name="), std::string::npos) << "mid-run";
     harness.typeWithControl('L');
     EXPECT_EQ(saveText(), saved);
@@ -567,7 +577,7 @@ TEST_F(SavedLevelOneTest, ARestoredLevelSavesTheSameFileAndPlaysOnToItsEnd) {
     const LevelRun run = harness.run(30000);
     harness.player = nullptr;
     EXPECT_TRUE(run.finished);
-    EXPECT_GE(harness.level().getTotalMoney(), savedMoney);
+    EXPECT_GE(harness.level().getMoneyLedger().getTotal(), savedMoney);
 }
 
 // The devices and machines keep the locations' element: a level with them is restored whole.

@@ -90,7 +90,7 @@ protected:
         GLocationNode* at = findLocation(location);
         client->placeAtClientPoint(*at);
         client->moveToLocation(at);
-        level().startClientAction(*at, *client);
+        level().getCarrier().startClientAction(*at, *client);
         return client;
     }
 

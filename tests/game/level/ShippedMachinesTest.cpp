@@ -52,7 +52,7 @@ protected:
         EXPECT_NE(at, nullptr) << location;
         client->placeAtClientPoint(*at);
         client->moveToLocation(at);
-        level().startClientAction(*at, *client);
+        level().getCarrier().startClientAction(*at, *client);
         return client;
     }
 
@@ -321,10 +321,10 @@ TEST_F(ShippedMachinesTest, AClickOnAClientWhoDancedOnTheSuperPadIsItsOwn) {
     harness->advance(1);
     harness->click(*done);
     harness->advance(1);
-    EXPECT_EQ(level().getHeldClient(), nullptr);
+    EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr);
     EXPECT_EQ(level().getHero()->getTasks().size(), 1u);
     harness->click(*going);
-    EXPECT_EQ(level().getHeldClient(), going);
+    EXPECT_EQ(level().getCarrier().getHeldClient(), going);
 }
 
 // A client answers the super pad's arrows; the pad, dirty after the dance, is cleaned by the
@@ -353,14 +353,14 @@ TEST_F(ShippedMachinesTest, TheSuperPadsChallengeIsAnsweredAndItsGarbageThrownAw
     ASSERT_EQ(pad.getState(), GLocationNode::kStateNeedsRecharge);
     level().sendHeroToLocation(pad);
     ASSERT_TRUE(advanceUntil(1500, [] { return carries("Garbage"); }));
-    const float money = level().getTotalMoney();
+    const float money = level().getMoneyLedger().getTotal();
     auto& can = *static_cast<GRecycleNode*>(findLocation("TrashCan"));
     level().sendHeroToLocation(can);
     ASSERT_TRUE(advanceUntil(1500, [] { return handsEmpty(); }));
     EXPECT_EQ(can.getRecycledCount(), 1);
     // The pad finishes its cleaning by itself once the hero has taken the garbage.
     EXPECT_TRUE(advanceUntil(500, [&] { return !pad.isDirty(); }));
-    EXPECT_EQ(level().getTotalMoney(), money);
+    EXPECT_EQ(level().getMoneyLedger().getTotal(), money);
 }
 
 // Whatever a hand holds is seen in it, as the hero faces the room and, in his shadow, as he
@@ -421,7 +421,7 @@ TEST_F(ShippedMachinesTest, ACarriedClientLightsThePlacesThatTakeHer) {
         client->moveToLocation(&queued);
         harness->advance(1);
         harness->click(*client);
-        ASSERT_EQ(level().getHeldClient(), client) << c.wish;
+        ASSERT_EQ(level().getCarrier().getHeldClient(), client) << c.wish;
         harness->advance(1);
         EXPECT_EQ(litPlaces(), c.lit) << c.wish;
         if (c.wish == std::string("Dance"))
@@ -429,7 +429,7 @@ TEST_F(ShippedMachinesTest, ACarriedClientLightsThePlacesThatTakeHer) {
         else
             harness->rightClick();
         harness->advance(1);
-        EXPECT_EQ(level().getHeldClient(), nullptr) << c.wish;
+        EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr) << c.wish;
         EXPECT_EQ(client->getLocation(), &queued) << c.wish;
         EXPECT_FALSE(superPad.hasClients()) << c.wish;
         EXPECT_TRUE(litPlaces().empty()) << c.wish;
@@ -470,7 +470,7 @@ TEST_F(ShippedMachinesTest, ASuperPadThatRefusesADropSaysWhyOverItself) {
         }
         harness->advance(1);
         harness->click(*client);
-        ASSERT_EQ(level().getHeldClient(), client);
+        ASSERT_EQ(level().getCarrier().getHeldClient(), client);
         harness->moveTo(pad);
         if (c.cancel)
             harness->rightClick();

@@ -63,7 +63,7 @@ TEST_F(ShippedPlayTest, APairDroppedOnTwoNeighbouringPadsDancesThere) {
     };
     GLocationNode* left = nullptr;
     GLocationNode* right = nullptr;
-    for (const GGameLevelScene::PairArea& area : harness->level().getPairAreas()) {
+    for (const GClientCarrier::PairArea& area : harness->level().getCarrier().getPairAreas()) {
         if (fits(*area.first) && fits(*area.second)) {
             left = area.first.get();
             right = area.second.get();
@@ -72,12 +72,12 @@ TEST_F(ShippedPlayTest, APairDroppedOnTwoNeighbouringPadsDancesThere) {
     }
     ASSERT_NE(right, nullptr) << "two pads side by side";
     harness->press(*head);
-    ASSERT_EQ(harness->level().getHeldClient(), head);
+    ASSERT_EQ(harness->level().getCarrier().getHeldClient(), head);
     const CVector3d overRight = harness->pointOf(*right) + CVector3d(-20, 0, 0);
     screen_input::moveTo(harness->game, overRight);
     screen_input::post(harness->game, WM_LBUTTONUP, overRight);
     harness->advance(2);
-    EXPECT_EQ(harness->level().getHeldClient(), nullptr);
+    EXPECT_EQ(harness->level().getCarrier().getHeldClient(), nullptr);
     const std::set<GLocationNode*> places = {head->getLocation(), follower->getLocation()};
     EXPECT_EQ(places, (std::set<GLocationNode*>{left, right}));
     for (const GClientNode* friendOf : {head, follower})
@@ -96,7 +96,7 @@ TEST_F(ShippedPlayTest, AfterTheHeroHandsOverADrinkOneClickChecksTheDancerOut) {
     GLocationNode* pad = findLocation("DancePad1");
     client->placeAtClientPoint(*pad);
     client->moveToLocation(pad);
-    level().startClientAction(*pad, *client);
+    level().getCarrier().startClientAction(*pad, *client);
     ASSERT_TRUE(advanceUntil(300, [&] { return inState(*held, GClientNode::kStateWantsItem); }));
     const CNameId drink = held->getRequestedItem()->name;
     auto& machine = *static_cast<GDrinksMachineNode*>(findLocation("DrinksMachine"));

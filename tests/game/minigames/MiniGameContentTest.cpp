@@ -91,9 +91,9 @@ TEST_F(MiniGameContentTest, EachGamesSceneIsPlayedToItsEndByClicks) {
         resource->miniGameProbability = 1;
         client->addHearts(-2);
         const float hearts = client->getHearts();
-        level->offerMiniGame(*client, resource);
+        level->getMiniGames().offer(*client, resource);
         harness->advance(1);
-        auto* game = static_cast<GMiniGameScene*>(level->getMiniGame());
+        auto* game = static_cast<GMiniGameScene*>(level->getMiniGames().getGame());
         ASSERT_TRUE(game != nullptr && game->isKindOf(GMiniGameScene::kTypeId));
         const CRefPointer<GMiniGameScene> held = CRefPointer<GMiniGameScene>::share(game);
         harness->advance(20);

@@ -53,7 +53,7 @@ protected:
         GClientNode* client = spawn("Low", wishes({{{"Dance"}}}));
         GLocationNode* pad = findLocation("DancePad1");
         client->moveToLocation(pad);
-        level().startClientAction(*pad, *client);
+        level().getCarrier().startClientAction(*pad, *client);
         harness->advance(1);
         return client;
     }
@@ -75,7 +75,7 @@ TEST_F(MiniGameOpenerTest, AServiceOpensItsGameAsOftenAsItsProbabilityDrawsForTh
             // Seeds far apart: the first draw after seeding is the seed itself, tempered.
             level().getRandom().seed(c.seed * 2654435761u);
             GClientNode* client = dancerOnPad();
-            SceneNode* game = level().getMiniGame();
+            SceneNode* game = level().getMiniGames().getGame();
             if (c.probability == 0 || c.probability == 1)
                 EXPECT_EQ(game != nullptr, c.probability == 1);
             else
@@ -116,7 +116,8 @@ TEST_F(MiniGameOpenerTest, NoGameIsOfferedWhereNoneMayBe) {
         {"for a resource without a game", "SuperDance", [] {}, [] {}},
         {"while another client's game is due", "Dance",
          [] {
-             level().offerMiniGame(*spawn("Low", wishes({{{"Dance"}}}), "C2"), &resource("Dance"));
+             level().getMiniGames().offer(*spawn("Low", wishes({{{"Dance"}}}), "C2"),
+                                          &resource("Dance"));
          },
          [] {}},
     };
@@ -126,11 +127,11 @@ TEST_F(MiniGameOpenerTest, NoGameIsOfferedWhereNoneMayBe) {
         resource(c.resource).miniGameProbability = 1;
         GClientNode* client = spawn("Low", wishes({{{c.resource}}}), "C1");
         c.begin();
-        level().offerMiniGame(*client, &resource(c.resource));
+        level().getMiniGames().offer(*client, &resource(c.resource));
         harness->advance(1);
         c.end();
         harness->advance(1);
-        auto* game = static_cast<GMiniGameScene*>(level().getMiniGame());
+        auto* game = static_cast<GMiniGameScene*>(level().getMiniGames().getGame());
         EXPECT_TRUE(game == nullptr || game->getClient() != client);
         if (game != nullptr) {
             game->navigateBack(0, CNameId(), CNameId());
@@ -152,9 +153,9 @@ TEST_F(MiniGameOpenerTest, AWonOrALostGameGivesItsHeartsWhileTheDayWaits) {
         SetUp();
         GClientNode* client = spawn("Low", wishes({{{"Dance"}}}));
         const float before = client->getHearts();
-        level().offerMiniGame(*client, &resource("Fitness"));
+        level().getMiniGames().offer(*client, &resource("Fitness"));
         harness->advance(1);
-        auto* game = static_cast<GMiniGameBallScene*>(level().getMiniGame());
+        auto* game = static_cast<GMiniGameBallScene*>(level().getMiniGames().getGame());
         ASSERT_TRUE(game != nullptr && game->isKindOf(GMiniGameBallScene::kTypeId));
         const CRefPointer<GMiniGameBallScene> held = CRefPointer<GMiniGameBallScene>::share(game);
         const int32_t elapsed = level().getElapsedMs();
@@ -165,7 +166,7 @@ TEST_F(MiniGameOpenerTest, AWonOrALostGameGivesItsHeartsWhileTheDayWaits) {
         EXPECT_EQ(client->getHearts(), before);
         click(game->getCorrectBall());
         EXPECT_EQ(current(), &level());
-        EXPECT_EQ(level().getMiniGame(), nullptr);
+        EXPECT_EQ(level().getMiniGames().getGame(), nullptr);
         // Added hearts land just below the half or whole heart.
         EXPECT_NEAR(client->getHearts(), before + c.hearts, 0.002f);
         EXPECT_EQ(cueCount("MiniGameOpen"), 1u);
@@ -181,7 +182,7 @@ TEST_F(MiniGameOpenerTest, AClientWhoLeftWhileTheGameWasOnShowGetsNothing) {
     dance.miniGameProbability = 1;
     dance.miniGameHeartsBoost = 1;
     GClientNode* client = dancerOnPad();
-    SceneNode* game = level().getMiniGame();
+    SceneNode* game = level().getMiniGames().getGame();
     ASSERT_NE(game, nullptr);
     const CRefPointer<GClientNode> kept = CRefPointer<GClientNode>::share(client);
     const float before = client->getHearts();
@@ -190,7 +191,7 @@ TEST_F(MiniGameOpenerTest, AClientWhoLeftWhileTheGameWasOnShowGetsNothing) {
     game->navigateBack(0, CNameId(), CNameId());
     harness->advance(5);
     EXPECT_EQ(current(), &level());
-    EXPECT_EQ(level().getMiniGame(), nullptr);
+    EXPECT_EQ(level().getMiniGames().getGame(), nullptr);
     EXPECT_EQ(kept->getHearts(), before);
 }
 
@@ -200,10 +201,10 @@ TEST_F(MiniGameOpenerTest, AGameClosedWithEverySceneRewardsNobodyAndHoldsNothing
     dance.miniGameProbability = 1;
     dance.miniGameHeartsBoost = 1;
     GClientNode* client = dancerOnPad();
-    ASSERT_NE(level().getMiniGame(), nullptr);
+    ASSERT_NE(level().getMiniGames().getGame(), nullptr);
     const float before = client->getHearts();
     harness->levelManager().openScene(nullptr, CNameId());
-    EXPECT_EQ(level().getMiniGame(), nullptr);
+    EXPECT_EQ(level().getMiniGames().getGame(), nullptr);
     EXPECT_FALSE(level().isPaused());
     EXPECT_EQ(client->getHearts(), before);
 }

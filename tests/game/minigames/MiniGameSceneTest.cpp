@@ -133,7 +133,7 @@ TEST_F(MiniGameSceneTest, AClientArrivingWhileAGameIsOpenStartsWhenItCloses) {
     GHeroNode* hero = hireHero();
     const CRefPointer<CountingGame> game = openCounting();
     GClientNode* client = clientOnTheTable();
-    level().startClientAction(*findLocation("Table"), *client);
+    level().getCarrier().startClientAction(*findLocation("Table"), *client);
     harness->advance(10);
     EXPECT_EQ(clientClicks(), 0u);
     EXPECT_EQ(hero->getTasks().size(), 0u) << "nobody is sent while the game is open";
@@ -146,7 +146,7 @@ TEST_F(MiniGameSceneTest, AClientArrivingWhileAGameIsOpenStartsWhenItCloses) {
 TEST_F(MiniGameSceneTest, AWaitingClientThatLeftMeanwhileIsDropped) {
     const CRefPointer<CountingGame> game = openCounting();
     GObjectRef<GClientNode> client = clientOnTheTable();
-    level().startClientAction(*findLocation("Table"), *client.get());
+    level().getCarrier().startClientAction(*findLocation("Table"), *client.get());
     client->moveToLocation(nullptr);
     client->setParent(nullptr);
     game->closeNow();

@@ -90,6 +90,11 @@ TEST_F(FinalCreditsJourneyTest, TheFirstCompletionOfTheLastLevelRollsTheCreditsA
 
     EXPECT_EQ(playLastLevelAndGoOn(), "GMainMenuScene");
     EXPECT_TRUE(creditsRoll());
+    // The heroine's greeting would stand under the rolling credits' panel.
+    const BaseNode* bubble = named("Bubble");
+    ASSERT_NE(bubble, nullptr);
+    for (int step = 0; step < 30; ++step, game().advance(100))
+        EXPECT_TRUE(!bubble->isVisible() || bubble->getTintColor().getAlpha() == 0) << step;
     EXPECT_FALSE(player.getBool("ShowFinalCredits"));
 
     current()->openSceneFile(u"scenes/MapScene.qscn", false, CNameId(), CNameId());

@@ -42,7 +42,9 @@ protected:
     GAwardTracker& awards() const { return *harness.game.application().getAwardTracker(); }
     float goal() const { return level->getLevelConfig()->targetMoney; }
     // Money of "other", still to be counted up and credited when the day ends.
-    void earn(float amount) { level->addMoney(amount, kOther, CVector3d(), CStringW()); }
+    void earn(float amount) {
+        level->getMoneyLedger().add(amount, kOther, CVector3d(), CStringW());
+    }
     void typeEndKey() {
         developerMode = true;
         const CRefPointer<CEvent> end(new CEventInputKeyUp(0, kEnd, false, false));
@@ -249,10 +251,10 @@ TEST_F(GamePlaySceneEndTest, OnlyADayThatReachedItsGoalIsBooked) {
 // The developer's E then End at once, with the money still counting up and a credit still
 // waiting: the stats line books the money the results show, at the rank they show.
 TEST_F(GamePlaySceneEndTest, EndKeyBooksTheMoneyTheResultsShow) {
-    level->addMoney(400, kOther, CVector3d(), CStringW());
-    level->addMoneyDelayed(MoneyComponent::CheckOut, 50, 5000);
+    level->getMoneyLedger().add(400, kOther, CVector3d(), CStringW());
+    level->getMoneyLedger().addDelayed(MoneyComponent::CheckOut, 50, 5000);
     harness.advance(1);
-    ASSERT_LT(level->getTotalMoney(), 400) << "still counting";
+    ASSERT_LT(level->getMoneyLedger().getTotal(), 400) << "still counting";
     typeEndKey();
     harness.advance(60);
     ASSERT_EQ(currentName(), "LevelCompletedScene");
@@ -261,7 +263,7 @@ TEST_F(GamePlaySceneEndTest, EndKeyBooksTheMoneyTheResultsShow) {
     EXPECT_EQ(static_cast<const GCounterTextNode*>(shown)->getEndValue(), 450);
     const CString line = stored("Level1Stats");
     EXPECT_EQ(std::string(line.c_str()).substr(0, 4), "450;") << line.c_str();
-    EXPECT_EQ(level->getRank(), 3);
+    EXPECT_EQ(level->getMoneyLedger().getRank(), 3);
     const NodeState* state = inMenu("Scene/Star")->getCurrentState();
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(std::string(state->getName().toString().c_str()), "Master");
@@ -291,7 +293,7 @@ TEST_F(GamePlaySceneEndTest, AnAwardInPlayPausesTheLevelUnderItsPopUp) {
     // One swap short of the swap award (15).
     awards().loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;14");
     harness.advance(20);
-    level->addMoney(5, kSwapEarning, CVector3d(10, 10, 0), u"Swap");
+    level->getMoneyLedger().add(5, kSwapEarning, CVector3d(10, 10, 0), u"Swap");
     harness.advance(1);
     EXPECT_EQ(awardShown(), "%AwardAfter_16%");
     EXPECT_EQ(stored("AchievementsProgress"), "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;15;0");
@@ -313,7 +315,7 @@ TEST_F(GamePlaySceneEndTest, EndKeyOverAnAwardPopUpClosesItAndEndsTheDay) {
     awards().loadProgress(u"0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;14");
     harness.advance(20);
     earn(goal());
-    level->addMoney(5, kSwapEarning, CVector3d(10, 10, 0), u"Swap");
+    level->getMoneyLedger().add(5, kSwapEarning, CVector3d(10, 10, 0), u"Swap");
     harness.advance(1);
     ASSERT_EQ(awardShown(), "%AwardAfter_16%");
     harness.advance(100);
@@ -370,7 +372,7 @@ TEST_F(GamePlaySceneEndTest, StatsLineAndAwardReportsOfAPassedDay) {
         CString key("Level");
         key.append(c.configIndex).append("Stats");
         CString line;
-        line.append(int32_t(level->getTotalMoney()))
+        line.append(int32_t(level->getMoneyLedger().getTotal()))
             .append(";")
             .append(level->getElapsedMs())
             .append(";")

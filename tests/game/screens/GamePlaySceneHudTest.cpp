@@ -52,13 +52,13 @@ protected:
     // The money the level earned in the component, once its display has caught up.
     float settledMoney(MoneyComponent component) {
         harness.advance(100);
-        return level->getMoney(component);
+        return level->getMoneyLedger().get(component);
     }
     // An earning with a text, as the level's objects earn it; the screen hears of it at the
     // next frame.
     void earn(float amount, MoneyComponent component, const CVector3d& at,
               const char16_t* text = u"Hi") {
-        level->addMoney(amount, component, at, text);
+        level->getMoneyLedger().add(amount, component, at, text);
         harness.advance(1);
     }
     static bool sliding(BaseNode& effect, const char* slide) {
@@ -91,7 +91,7 @@ TEST_F(GamePlaySceneHudTest, RankStarFillsAsTheMoneyComesIn) {
     EXPECT_EQ(picture(false), CStringW(u"scenes/images/Hud/StarEmpty.png"));
     EXPECT_EQ(picture(true), CStringW(u"scenes/images/Hud/StarFull.png"));
     EXPECT_EQ(filledWidth(), 0.0f);
-    level->addMoney(star().getMaxValue() / 2, kOtherMoney, CVector3d(), CStringW());
+    level->getMoneyLedger().add(star().getMaxValue() / 2, kOtherMoney, CVector3d(), CStringW());
     harness.advance(2000);
     EXPECT_EQ(filledWidth(), 22.0f);
     EXPECT_EQ(star().getFirstSprite().getBounds().x, 22.0f);
@@ -189,10 +189,10 @@ TEST_F(GamePlaySceneHudTest, ClosedLevelStopsTheClockAtClosed) {
 
 // The money on display and the money awards, which keep the best total.
 TEST_F(GamePlaySceneHudTest, MoneyChangesShowTheTotalAndReportTheMoneyAwards) {
-    level->addMoney(12600, kOtherMoney, CVector3d(), CStringW());
+    level->getMoneyLedger().add(12600, kOtherMoney, CVector3d(), CStringW());
     // The display counts up 8 a frame.
     harness.advance(1600);
-    ASSERT_EQ(level->getTotalMoney(), 12600.0f);
+    ASSERT_EQ(level->getMoneyLedger().getTotal(), 12600.0f);
     EXPECT_EQ(textOf("Scene/GameMenu/Money/MoneyText"), "$12,600");
     EXPECT_EQ(star().getValue(), star().getMaxValue());
     GAwardTracker& awards = *harness.game.application().getAwardTracker();
@@ -218,7 +218,7 @@ TEST_F(GamePlaySceneHudTest, EarnedMoneyShowsItsEffectAndArrivesWithTheFlyingCoi
     EXPECT_EQ(popups().getChild(0)->getName(), CNameId(CString("MoneySpawnerEffect")));
     // Credited when the coins reach the display, 2000 ms later.
     harness.advance(95);
-    EXPECT_EQ(level->getMoney(kCheckOutMoney), 0.0f);
+    EXPECT_EQ(level->getMoneyLedger().get(kCheckOutMoney), 0.0f);
     EXPECT_EQ(settledMoney(kCheckOutMoney), 20.0f);
     // Both effects have gone.
     EXPECT_EQ(effects().getChildCount(), 0u);
@@ -254,7 +254,7 @@ TEST_F(GamePlaySceneHudTest, SecondEarningAtOnePlaceWaitsAndSlides) {
     EXPECT_FALSE(sliding(second, "Left"));
     // The first earning's coins arrive; the second's 2000 ms after its effect showed.
     harness.advance(74);
-    EXPECT_EQ(level->getMoney(kCheckOutMoney), 10.0f);
+    EXPECT_EQ(level->getMoneyLedger().get(kCheckOutMoney), 10.0f);
     EXPECT_EQ(settledMoney(kCheckOutMoney), 25.0f);
 }
 

@@ -117,7 +117,7 @@ TEST_F(GamePlaySceneJourneyTest, ANewPlayerReachesLevelOneAndPlaysItToTheEnd) {
     EXPECT_GT(paid.size(), 0u);
     const auto* money = static_cast<const TextNode*>(find("Scene/GameMenu/Money/MoneyText"));
     ASSERT_NE(money, nullptr);
-    const float total = level.getTotalMoney();
+    const float total = level.getMoneyLedger().getTotal();
     EXPECT_GT(total, 0.0f);
     EXPECT_EQ(CString(money->getShownText().c_str()),
               CString(formatMoneyText(int32_t(total + 0.5f)).c_str()));

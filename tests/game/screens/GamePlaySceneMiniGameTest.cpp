@@ -26,9 +26,9 @@ protected:
         if (client == nullptr || massage == nullptr)
             return nullptr;
         massage->miniGameProbability = 1;
-        level->offerMiniGame(*client, massage);
+        level->getMiniGames().offer(*client, massage);
         harness.advance(20);
-        SceneNode* game = level->getMiniGame();
+        SceneNode* game = level->getMiniGames().getGame();
         EXPECT_TRUE(game != nullptr && game->isKindOf(GMiniGameRoulScene::kTypeId));
         return static_cast<GMiniGameRoulScene*>(game);
     }

@@ -25,7 +25,7 @@ protected:
     bool cleared(const char* key) { return !harness.game.player().getBool(key); }
     // Whether any of the level's queued clients is on its way.
     bool clientsArmed() const {
-        for (const GGameLevelScene::SpawnRecord& record : level->getSpawnRecords()) {
+        for (const GArrivalQueue::SpawnRecord& record : level->getArrivalQueue().getRecords()) {
             if (record.countdown >= 0 || record.spawned)
                 return true;
         }
@@ -63,8 +63,8 @@ TEST_F(GamePlaySceneStartTest, RestartShowsNoPopupAndArmsTheClients) {
     harness.game.player().setBool("ShowTutorialOn", false);
     load().reset(false);
     // The queue's clients made again, none on its way.
-    level->spawnQueuedClients(level->getLevelConfig()->clientsQueue,
-                              harness.levelManager().getTemplateCollection());
+    level->getArrivalQueue().spawnClients(level->getLevelConfig()->clientsQueue,
+                                          harness.levelManager().getTemplateCollection());
     ASSERT_FALSE(clientsArmed());
     show();
     EXPECT_TRUE(screen->isBriefingDone());
@@ -82,13 +82,13 @@ TEST_F(GamePlaySceneTutorialTest, LevelTutorialAloneLetsTheLevelGoOn) {
     ASSERT_EQ(screen->getTutorials().size(), 1u);
     // Started with the pop-ups behind: the skip button shows, and the queue waits for it.
     EXPECT_TRUE(skipButton()->isVisible());
-    EXPECT_TRUE(level->isTutorialQueueMode());
+    EXPECT_TRUE(level->getArrivalQueue().isTutorialMode());
     EXPECT_TRUE(level->hasTutorial());
     screen->getTutorials()[0]->skip();
     harness.advance(5);
     EXPECT_EQ(screen->getTutorials().size(), 0u);
     EXPECT_FALSE(skipButton()->isVisible());
-    EXPECT_FALSE(level->isTutorialQueueMode());
+    EXPECT_FALSE(level->getArrivalQueue().isTutorialMode());
     EXPECT_FALSE(level->hasTutorial());
     EXPECT_FALSE(screen->isStartPending());
     EXPECT_NE(darkState(), "RestartBefore");
@@ -120,7 +120,7 @@ TEST_F(GamePlaySceneTutorialTest, BriefingThenNewClientThenTheTutorial) {
     EXPECT_FALSE(level->isPaused());
     ASSERT_EQ(screen->getTutorials().size(), 1u);
     EXPECT_TRUE(skipButton()->isVisible());
-    EXPECT_TRUE(level->isTutorialQueueMode());
+    EXPECT_TRUE(level->getArrivalQueue().isTutorialMode());
 }
 
 // Tutorials of newly opened objects of setting 1 come after the briefing and the new client,
@@ -262,14 +262,14 @@ TEST_F(GamePlaySceneStartTest, DeveloperKeysAddMoneyAndRestart) {
         harness.advance(300);
     };
     press(107, false, false);
-    EXPECT_EQ(level->getTotalMoney(), 0.0f) << "not in developer mode";
+    EXPECT_EQ(level->getMoneyLedger().getTotal(), 0.0f) << "not in developer mode";
     developerMode = true;
     for (const Case& c : cases) {
         press(c.key, c.shift, c.control);
-        EXPECT_EQ(level->getTotalMoney(), c.total) << c.key;
+        EXPECT_EQ(level->getMoneyLedger().getTotal(), c.total) << c.key;
     }
     press(82, true, false);
-    EXPECT_EQ(level->getTotalMoney(), 0.0f);
+    EXPECT_EQ(level->getMoneyLedger().getTotal(), 0.0f);
     EXPECT_TRUE(level->isRestarted());
     developerMode = false;
 }

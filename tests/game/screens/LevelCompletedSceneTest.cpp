@@ -73,7 +73,7 @@ std::unique_ptr<LevelHarness> LevelCompletedFillTest::harness;
 TEST_F(LevelCompletedFillTest, AnExpertDayShowsEveryFigureUnderItsStar) {
     level_results::playAndEarn(*harness, {180, 40, 24, 12, -8, 30});
     ASSERT_TRUE(level_results::clientsLeave(*harness, 1, 1));
-    ASSERT_EQ(level().getRank(), 2);
+    ASSERT_EQ(level().getMoneyLedger().getRank(), 2);
     const int32_t hearts = int32_t(level().getHeartsTotal());
     ASSERT_GT(hearts, 0);
     ASSERT_EQ(level().getElapsedMs(), 7000);
@@ -116,11 +116,12 @@ TEST_F(LevelCompletedFillTest, AMissedGoalIsConsoledByHowNearItCame) {
     };
     level_results::playAndEarn(*harness, {0, 0, 0, 0, 0, 0});
     for (const Case& c : cases) {
-        level().addMoney(c.money - level().getMoney(MoneyComponent::CheckOut),
-                         MoneyComponent::CheckOut, CVector3d(), CStringW());
+        level().getMoneyLedger().add(c.money -
+                                         level().getMoneyLedger().get(MoneyComponent::CheckOut),
+                                     MoneyComponent::CheckOut, CVector3d(), CStringW());
         harness->advance(30);
-        ASSERT_EQ(level().getMoney(MoneyComponent::CheckOut), c.money);
-        ASSERT_EQ(level().getRank(), 0) << c.money;
+        ASSERT_EQ(level().getMoneyLedger().get(MoneyComponent::CheckOut), c.money);
+        ASSERT_EQ(level().getMoneyLedger().getRank(), 0) << c.money;
         openResults(3);
         EXPECT_EQ(textOf(child("GreatingText")), c.words) << c.money;
         EXPECT_EQ(endValue("MoneyText"), int32_t(c.money));

@@ -27,7 +27,8 @@ inline void playAndEarn(LevelHarness& harness, const float (&money)[kMoneyCompon
     harness.advance(350);
     harness.level().setClientGenerationPaused(true);
     for (MoneyComponent component : kAllMoneyComponents)
-        harness.level().addMoney(money[moneyIndex(component)], component, CVector3d(), CStringW());
+        harness.level().getMoneyLedger().add(money[moneyIndex(component)], component, CVector3d(),
+                                             CStringW());
     harness.advance(150);
 }
 

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(harness->loadLevel(1), nullptr);
         level_results::playAndEarn(*harness, {200, 40, 0, 0, 0, 0});
-        ASSERT_GT(harness->level().getRank(), 0);
+        ASSERT_GT(harness->level().getMoneyLedger().getRank(), 0);
         harness->game.player().setBool("ShowTutorialOn", false);
     }
     void TearDown() override {
@@ -138,7 +138,7 @@ TEST_F(MapSceneArrivalTest, NoStarFliesForTheLastPlaceOfAnActOrAMissedGoal) {
         TearDown();
     }
     ASSERT_NE(harness->loadLevel(1), nullptr);
-    ASSERT_EQ(harness->level().getRank(), 0);
+    ASSERT_EQ(harness->level().getMoneyLedger().getRank(), 0);
     GMapScene& map = backFromResults(3, 3, 4);
     EXPECT_EQ(child(map, "Effects")->getChildCount(), 0u);
 }

@@ -222,9 +222,9 @@ TEST_F(TutorialActionsTest, APickUpKeptFromTheLevelLeavesTheClientWhereItWaits) 
     ASSERT_TRUE(owner->startText(script("<Action Type=\"ClientClick\" Names=\"1\"/>")));
     GGameLevelScene& level = harness->level();
     level.OnEvent(*CRefPointer<CEvent>(new GClientDragEvent(client("2"), client("2"), 0)));
-    EXPECT_EQ(level.getHeldClient(), nullptr);
+    EXPECT_EQ(level.getCarrier().getHeldClient(), nullptr);
     level.OnEvent(*CRefPointer<CEvent>(new GClientDragEvent(client("1"), client("1"), 0)));
-    EXPECT_EQ(level.getHeldClient(), client("1"));
+    EXPECT_EQ(level.getCarrier().getHeldClient(), client("1"));
     harness->advance(1);
     owner->step(20);
     EXPECT_EQ(owner->controller()->getCurrentHint(), 1);
@@ -282,8 +282,8 @@ protected:
         harness->armClientQueue = true;
         owner = std::make_unique<LevelTutorialOwner>(*harness);
     }
-    static const GGameLevelScene::SpawnRecord& record(uint32_t i) {
-        return harness->level().getSpawnRecords()[i];
+    static const GArrivalQueue::SpawnRecord& record(uint32_t i) {
+        return harness->level().getArrivalQueue().getRecords()[i];
     }
 };
 
@@ -301,7 +301,7 @@ TEST_F(TutorialQueueTest, NextClientLetsOneComeAtOnceOrTheQueueRunOnByItself) {
 
     SetUp();
     ASSERT_TRUE(owner->startText(script("<Action Type=\"NextClient\" AllowNext=\"1\"/>")));
-    EXPECT_FALSE(harness->level().isTutorialQueueMode());
+    EXPECT_FALSE(harness->level().getArrivalQueue().isTutorialMode());
     EXPECT_EQ(record(0).countdown, 2000) << "the entry's own time";
     harness->advance(110);
     EXPECT_TRUE(record(0).spawned);
@@ -313,7 +313,7 @@ TEST_F(TutorialQueueTest, InsertClientsQueueReplacesTheClientsToCome) {
         script("<Action Type=\"InsertClientsQueue\"><ClientsQueue>"
                "<Client Name=\"Dancer\" Time=\"0\" WishLists=\"Dance\" Colors=\"2\"/>"
                "</ClientsQueue></Action><Action Type=\"NextClient\"/>")));
-    ASSERT_EQ(harness->level().getSpawnRecords().size(), 1u);
+    ASSERT_EQ(harness->level().getArrivalQueue().getRecords().size(), 1u);
     EXPECT_EQ(record(0).createdClients.size(), 1u);
     harness->advance(2);
     ASSERT_TRUE(record(0).spawned);

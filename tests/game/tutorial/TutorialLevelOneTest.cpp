@@ -69,7 +69,7 @@ TEST_F(TutorialLevelOneTest, AFollowingPlayerReachesEveryHintInOrderAndOthersAre
         case kPlace:
             // Not the pad the hint shows: the client stays carried.
             harness->click(node("DancePad2"));
-            EXPECT_EQ(level.getHeldClient(), client("1"));
+            EXPECT_EQ(level.getCarrier().getHeldClient(), client("1"));
             harness->click(node("DancePad1"));
             break;
         case kCheckOut:
@@ -79,7 +79,7 @@ TEST_F(TutorialLevelOneTest, AFollowingPlayerReachesEveryHintInOrderAndOthersAre
                       float(client("2")->getClientConfig()->initialHearts))
                 << "no client loses hearts while the tutorial runs";
             harness->click(*client("2"));
-            otherPickedUp = level.getHeldClient() != nullptr;
+            otherPickedUp = level.getCarrier().getHeldClient() != nullptr;
             harness->click(*client("1"));
             break;
         default:
@@ -95,16 +95,17 @@ TEST_F(TutorialLevelOneTest, AFollowingPlayerReachesEveryHintInOrderAndOthersAre
     EXPECT_EQ(owner.shownHints, everyHint);
     EXPECT_FALSE(otherPickedUp);
     EXPECT_FALSE(level.hasTutorial());
-    EXPECT_FALSE(level.isTutorialQueueMode());
-    EXPECT_GE(level.getSpawnRecords()[2].countdown, 0) << "the last client is on its way";
+    EXPECT_FALSE(level.getArrivalQueue().isTutorialMode());
+    EXPECT_GE(level.getArrivalQueue().getRecords()[2].countdown, 0)
+        << "the last client is on its way";
     EXPECT_FALSE(level.isPaused());
 
     // As the last hint tells: the club closes once the last client is in, and the clients
     // inside are still served; the day then ends.
     harness->player = nullptr;
-    for (uint32_t tick = 0; tick < 3000 && !level.getSpawnRecords()[2].spawned; ++tick)
+    for (uint32_t tick = 0; tick < 3000 && !level.getArrivalQueue().getRecords()[2].spawned; ++tick)
         harness->advance(1);
-    ASSERT_TRUE(level.getSpawnRecords()[2].spawned);
+    ASSERT_TRUE(level.getArrivalQueue().getRecords()[2].spawned);
     EXPECT_FALSE(level.isClosed());
     harness->advance(30);
     EXPECT_TRUE(level.isClosed()) << "closed within 0.6 s of the last client's coming";

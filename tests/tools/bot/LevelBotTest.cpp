@@ -93,7 +93,8 @@ TEST_F(LevelBotInScreenTest, TheSameSeedGivesTheSameDayInTheInLevelScreen) {
 TEST_F(LevelBotTest, EveryClientOfTheQueueComes) {
     const DayReport day = play(27, 0, BotStrength::Strong, 1);
     int32_t clients = 0;
-    for (const GGameLevelScene::SpawnRecord& record : harness->level().getSpawnRecords()) {
+    for (const GArrivalQueue::SpawnRecord& record :
+         harness->level().getArrivalQueue().getRecords()) {
         EXPECT_TRUE(record.spawned);
         clients += int32_t(record.createdClients.size());
     }

@@ -91,14 +91,14 @@ TEST_F(ProgramMiniGamesTest, AServiceOpensItsGameOverTheLevelAndTheGameGivesItsH
 
     // Served through the window until a game opens.
     uint32_t ms = 0;
-    for (; ms < kDayMs && !level->isMiniGameOpen() && !level->isFinishedPosted();
+    for (; ms < kDayMs && !level->getMiniGames().isOpen() && !level->isFinishedPosted();
          ms += ProgramScreens::kFrameMs) {
         bot.tick();
         screens.frame();
     }
-    ASSERT_TRUE(level->isMiniGameOpen())
+    ASSERT_TRUE(level->getMiniGames().isOpen())
         << "no game in " << ms / 1000 << " s of level " << kLevel << " played in the program";
-    auto* opened = static_cast<GMiniGameScene*>(level->getMiniGame());
+    auto* opened = static_cast<GMiniGameScene*>(level->getMiniGames().getGame());
     ASSERT_TRUE(opened->isKindOf(GMiniGameScene::kTypeId));
     EXPECT_EQ(level->getSceneManager()->getCurrentScene(), opened) << "over the level";
     EXPECT_EQ(screens.currentType(), "GGamePlayScene") << "inside the in-level screen";
@@ -109,12 +109,12 @@ TEST_F(ProgramMiniGamesTest, AServiceOpensItsGameOverTheLevelAndTheGameGivesItsH
 
     // Played through the window to its close; the day stood still meanwhile.
     float before = client->getHearts();
-    for (uint32_t played = 0; played < 30000 && level->getMiniGame() != nullptr;
+    for (uint32_t played = 0; played < 30000 && level->getMiniGames().getGame() != nullptr;
          played += ProgramScreens::kFrameMs) {
         before = client->getHearts();
         bot.tick();
         screens.frame();
-        if (level->getMiniGame() != nullptr) {
+        if (level->getMiniGames().getGame() != nullptr) {
             ASSERT_EQ(level->getElapsedMs(), elapsed) << "the day waits for the game";
         }
     }

@@ -170,7 +170,7 @@ TEST_F(LevelPictureTest, CarriedDancerLightsHerPlacesAndTheHeroShowsHisItems) {
     dancer->moveToLocation(slot);
     level.advance(2);
     level.click(*dancer);
-    ASSERT_EQ(played->getHeldClient(), dancer);
+    ASSERT_EQ(played->getCarrier().getHeldClient(), dancer);
     level.moveTo(*played->findChild(named("SuperPad"), 2));
     // A whole beat of the places' pulse: drawn at its brightest.
     level.advance(45);

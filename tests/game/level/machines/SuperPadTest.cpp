@@ -155,7 +155,7 @@ TEST_F(SuperPadTest, ClicksOutsideThePanelAreNoAnswers) {
     EXPECT_EQ(pad().getAnswerCount(), 0);
     EXPECT_TRUE(pad().isChallengeRunning());
     EXPECT_EQ(client->getLocation(), &pad()) << "not picked up from the pad";
-    EXPECT_EQ(level().getHeldClient(), nullptr);
+    EXPECT_EQ(level().getCarrier().getHeldClient(), nullptr);
 }
 
 TEST_F(SuperPadTest, ArrowCountsFromTheQueueRecord) {

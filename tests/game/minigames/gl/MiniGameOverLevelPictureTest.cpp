@@ -60,14 +60,14 @@ TEST_F(MiniGameOverLevelPictureTest, EachGameOverItsLevel) {
         ASSERT_NE(resource, nullptr);
         resource->miniGameProbability = 1;
         CEngineServices::instance()->getRandom()->seed(7);
-        played->offerMiniGame(*client, resource);
+        played->getMiniGames().offer(*client, resource);
         level->advance(1);
-        ASSERT_NE(played->getMiniGame(), nullptr);
+        ASSERT_NE(played->getMiniGames().getGame(), nullptr);
         level->advance(c.frames);
         const CRefPointer<CSoftwareImage> picture = drawLevelFrame(*level, 1);
         ASSERT_TRUE(picture);
         EXPECT_TRUE(matchesGolden(*picture, c.golden, 4));
-        played->getMiniGame()->navigateBack(0, CNameId(), CNameId());
+        played->getMiniGames().getGame()->navigateBack(0, CNameId(), CNameId());
         level->advance(20);
     }
 }

@@ -71,7 +71,7 @@ protected:
 
 TEST_F(MiniGamePictureTest, DanceTrackPassingTheMarkerBeforeTheDancer) {
     // The first of the level's queued dancers, in green.
-    GClientNode* client = played->getSpawnRecords()[0].createdClients[0].get();
+    GClientNode* client = played->getArrivalQueue().getRecords()[0].createdClients[0].get();
     client->setColor(3);
     ASSERT_NE(open<GMiniGameDanceScene>(u"minigames/Dance.qscn", client), nullptr);
     // 300 units of the track have come in; the first block nears the marker.

@@ -43,9 +43,9 @@ TEST_F(GamePlayScenePictureTest, InLevelScreenAtAFixedMomentOfPlay) {
     config.targetMoney = 100;
     show();
     harness.advance(20);
-    level->addMoney(150, MoneyComponent::Other, CVector3d(), CStringW());
+    level->getMoneyLedger().add(150, MoneyComponent::Other, CVector3d(), CStringW());
     harness.advance(120);
-    level->addMoney(42, MoneyComponent::CheckOut, CVector3d(520, 420, 0), u"Thanks!");
+    level->getMoneyLedger().add(42, MoneyComponent::CheckOut, CVector3d(520, 420, 0), u"Thanks!");
     harness.advance(10);
     const CRefPointer<CSoftwareImage> picture = drawFrameWithOpenGl(harness.game);
     ASSERT_TRUE(picture);
@@ -65,7 +65,7 @@ TEST_F(GamePlayScenePictureTest, ClosedDayWithFourDigitsOfMoneyAndAColourMatch) 
     pad.setColor(client.getColor());
     client.placeAtClientPoint(pad);
     client.moveToLocation(&pad);
-    level->addMoney(1120, MoneyComponent::Other, CVector3d(), CStringW());
+    level->getMoneyLedger().add(1120, MoneyComponent::Other, CVector3d(), CStringW());
     harness.advance(200);
     const CRefPointer<CEvent> closed(new GLevelClosedEvent);
     screen->OnEvent(*closed);
@@ -134,9 +134,9 @@ TEST_F(GamePlayScenePictureTest, BallGameOverTheLevelOnTheDefaultDriver) {
         level->getObjectConfigurations()->getResourceConfig(CNameId(CString("Fitness")));
     ASSERT_NE(fitness, nullptr);
     fitness->miniGameProbability = 1;
-    level->offerMiniGame(*client, fitness);
+    level->getMiniGames().offer(*client, fitness);
     harness.advance(40);
-    ASSERT_NE(level->getMiniGame(), nullptr);
+    ASSERT_NE(level->getMiniGames().getGame(), nullptr);
     const CRefPointer<CSoftwareImage> picture = captureFrame(harness.game);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(matchesGolden(*halfSizeOf(*picture), "screens-in-level-ball-game", 4));
