@@ -9,7 +9,6 @@
 #include "engine/scene/NodeEvents.h"
 #include "engine/scene/PropertyBindings.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TemplateCollectionNode.h"
 #include "game/config/GameEvents.h"
 #include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
