@@ -60,6 +60,8 @@ public:
     bool startWalk(const CArray<CVector2d>& points, bool keepOrder);
     // Ends the walk where the character stands and plays "Stand".
     void stopWalk();
+    // Stands at the point, its depth in step with it.
+    void placeAt(const CVector2d& point);
 
     float getVelocity() const { return m_velocity; }
     // A negative or unending velocity is refused with a warning: with it the character would
@@ -81,7 +83,6 @@ protected:
     void abandonWalk() { m_path.clear(); }
 
 private:
-    void placeAt(const CVector2d& point);
     // Passes the corners that the progress has reached; false once the walk has ended.
     bool passCorners();
 

@@ -1,10 +1,12 @@
 #include "game/level/ClientCarrier.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Matrix4.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/InputEvents.h"
 #include "engine/scene/ControlEvents.h"
@@ -84,6 +86,29 @@ void clickRectangle(const GLocationNode& location, CVector3d& low, CVector3d& hi
     }
     low = at - location.getBounds();
     high = at + location.getBounds();
+}
+
+// The client whose body the window point is on. Of those whose quad it hits, the one whose
+// figure stands nearest, so that a neighbour's quad reaching over her does not take her click;
+// of two as near, the one drawn in front.
+GClientNode* clientAt(const BaseNode& characters, const CVector3d& point) {
+    GClientNode* best = nullptr;
+    float bestDistance = 0;
+    float bestDepth = 0;
+    for (uint32_t i = 0; i < characters.getChildCount(); ++i) {
+        GClientNode* client = asGClientNode(characters.getChild(i));
+        if (client == nullptr || client->findHitNode(point) == nullptr)
+            continue;
+        const CMatrix4& at = client->getAbsoluteMatrix();
+        const float distance = std::abs(point.x - at[12]);
+        if (best == nullptr || distance < bestDistance ||
+            (distance == bestDistance && at[14] > bestDepth)) {
+            best = client;
+            bestDistance = distance;
+            bestDepth = at[14];
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -187,7 +212,7 @@ bool GClientCarrier::onMouseLeftDown(const CEventInputMousePosition& event) {
     if (m_heldClient || characters == nullptr)
         return false;
     const CVector3d point(float(event.getX()), float(event.getY()), 0);
-    GClientNode* hit = asGClientNode(characters->findTopmostHitChild(point));
+    GClientNode* hit = clientAt(*characters, point);
     if (hit != nullptr && hit->getClientState() == GClientNode::kStateWaiting) {
         deliverOwn(new GClientDragEvent(hit, actingClient(*hit), 0));
         return true;

@@ -85,7 +85,7 @@ void GGameLevelScene::createHero(CNameId name) {
     m_hero = asGHeroNode(hero);
     if (m_heroPlace) {
         const CVector3d& at = m_heroPlace->getPosition();
-        hero->setPosition({at.x, at.y, hero->getPosition().z});
+        hero->placeAt({at.x, at.y});
     }
 }
 
@@ -102,7 +102,8 @@ void GGameLevelScene::createMasseur(CNameId name) {
     if (masseur == nullptr)
         return;
     masseur->setLocation(place);
-    masseur->setPosition(place->getPosition());
+    const CVector3d& at = place->getPosition();
+    masseur->placeAt({at.x, at.y});
     m_staff.append(masseur);
 }
 
@@ -115,7 +116,7 @@ void GGameLevelScene::createFitnessTrainer(CNameId name) {
         return;
     trainer->setLocation(m_fitnessPlace.get());
     const CVector3d& at = m_fitnessPlace->getPosition();
-    trainer->setPosition({at.x, at.y, 0.1f * at.x + at.y});
+    trainer->placeAt({at.x, at.y});
     m_staff.append(trainer);
 }
 

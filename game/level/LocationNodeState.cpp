@@ -177,5 +177,5 @@ void GLocationNode::linkRestoredStaff(GStaffNode& member, const CStringW& role) 
     if (member.getStaffState() == GStaffNode::kStateWalking)
         return;
     const CVector3d& at = getPosition();
-    member.setPosition({at.x + mount.x, at.y + mount.y, at.y + mount.y + 1.0f});
+    member.placeAt({at.x + mount.x, at.y + mount.y});
 }

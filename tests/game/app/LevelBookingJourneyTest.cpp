@@ -17,8 +17,6 @@
 // pass books the level that was played, whichever road led to it.
 namespace {
 
-constexpr uint32_t kEndKey = 35;
-
 enum class Road { Map, Next, ResultsRestart, MenuRestart, ReloadKey };
 
 struct BookingCase {
@@ -61,7 +59,7 @@ protected:
             static_cast<GGamePlayScene*>(current())->getLevel()->getLevelConfig()->levelIndex;
         game().advance(1000);
         withDeveloperKey('E', false);
-        withDeveloperKey(kEndKey, false);
+        withDeveloperKey(VK_END, false);
         for (int step = 0; step < 100 && currentType() != "GLevelCompletedScene"; ++step) {
             if (currentType() == "GAwardUnlockedScene")
                 click("Scene/BackButton");

@@ -25,8 +25,6 @@
 // keyboard, and the developer keys for a quick master day.
 namespace {
 
-constexpr uint32_t kEndKey = 35;
-
 class MapJourneyTest : public ::testing::Test {
 protected:
     SceneNode* current() { return game.application().getSceneManager()->getCurrentScene(); }
@@ -91,7 +89,7 @@ protected:
         developerMode = true;
         game.typeKey('E', 0);
         game.advance(100);
-        game.typeKey(kEndKey, 0);
+        game.typeKey(VK_END, 0);
         game.advance(100);
         developerMode = false;
         ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();

@@ -39,8 +39,6 @@ namespace screen_layout {
 using screen_checks::expectReadable;
 using screen_checks::expectTextsInFields;
 
-constexpr uint32_t kEndKey = 35;
-
 CNameId named(const std::string& name) {
     return CNameId(CString(name.c_str()));
 }
@@ -259,7 +257,7 @@ TEST_F(ScreenLayoutTest, TheLevelScreensAndTheMapKeepTheirTextsAndControlsInSigh
     game.typeKey(VK_ESCAPE, 0);
     ASSERT_TRUE(reach("GGamePlayScene", 3000)) << currentType();
     typeDeveloperKey('E');
-    typeDeveloperKey(kEndKey);
+    typeDeveloperKey(VK_END);
     ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();
     look("results", 4000);
     click("Scene/NextButton");
@@ -321,7 +319,7 @@ TEST_F(ScreenLayoutTest, TheLargestFiguresStayInTheirFields) {
         ASSERT_TRUE(reachPastPopUps("GGamePlayScene", 20000)) << currentType();
         developerMode = false;
         lookAtFigures("in-level screen, money " + money, 300);
-        typeDeveloperKey(kEndKey);
+        typeDeveloperKey(VK_END);
         ASSERT_TRUE(reachPastPopUps("GLevelCompletedScene", 20000)) << currentType();
         lookAtFigures("results, money " + money, 4000);
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/config/LevelNumbering.h"
@@ -170,6 +173,88 @@ void expectLaidOut(const std::vector<Piece>& pieces, const HeroSpot& hero, const
     }
 }
 
+// What stands on the floor, as the drawing order sees it: a character's figure, or a
+// location's picture but its buttons; a pad lies flat.
+struct Standing {
+    const BaseNode* owner = nullptr;
+    bool flat = false;
+};
+
+Standing standingOf(const Piece& piece) {
+    const BaseNode* parent = piece.node->getParent();
+    if (isCharacter(piece.object)) {
+        const bool figure = parent != nullptr && parent->isKindOf(GCharacterNode::kTypeId) &&
+                            partOf(piece) == Part::Figure;
+        return figure ? Standing{parent, false} : Standing{};
+    }
+    const Part part = partOf(piece);
+    if (asGLocationNode(const_cast<BaseNode*>(piece.object)) == nullptr || part == Part::Button)
+        return {};
+    return {piece.object, part == Part::PadFloor};
+}
+
+// Where each owner stands on the screen: a character's feet, the point a location is placed at.
+std::map<const BaseNode*, float> basesOf(const std::vector<Piece>& pieces) {
+    std::map<const BaseNode*, float> bases;
+    for (const Piece& piece : pieces) {
+        const Standing standing = standingOf(piece);
+        if (standing.owner != nullptr)
+            bases[standing.owner] = standing.owner->getAbsoluteMatrix()[13];
+    }
+    return bases;
+}
+
+// Which of two overlapping pieces that stand on the floor is drawn in front: what stands on a
+// pad over it, a client over the place it is on, else the one that stands lower on the
+// screen; none when they stand too close to tell.
+const Piece* expectedInFront(const Piece& a, const Standing& sa, const Piece& b, const Standing& sb,
+                             const std::map<const BaseNode*, float>& bases) {
+    if (sa.flat != sb.flat)
+        return sa.flat ? &b : &a;
+    if (sa.flat)
+        return nullptr;
+    for (const auto& [one, owner, place] :
+         {std::tuple{&a, sa.owner, sb.owner}, std::tuple{&b, sb.owner, sa.owner}}) {
+        const auto* client = asGClientNode(const_cast<BaseNode*>(owner));
+        if (client != nullptr && client->getLocation() == place)
+            return one;
+    }
+    const float lowA = bases.at(sa.owner);
+    const float lowB = bases.at(sb.owner);
+    if (std::abs(lowA - lowB) <= kTouch)
+        return nullptr;
+    return lowA > lowB ? &a : &b;
+}
+
+void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::string& where) {
+    const std::map<const BaseNode*, float> bases = basesOf(pieces);
+    std::set<std::pair<const BaseNode*, const BaseNode*>> reported;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Standing sa = standingOf(pieces[i]);
+        for (size_t j = i + 1; sa.owner != nullptr && j < pieces.size(); ++j) {
+            const Standing sb = standingOf(pieces[j]);
+            const Piece& a = pieces[i];
+            const Piece& b = pieces[j];
+            if (sb.owner == nullptr || sb.owner == sa.owner ||
+                overlapWidth(a.rect, b.rect) <= kTouch || overlapHeight(a.rect, b.rect) <= kTouch)
+                continue;
+            const Piece* front = expectedInFront(a, sa, b, sb, bases);
+            if (front == nullptr)
+                continue;
+            const Piece& back = front == &a ? b : a;
+            const BaseNode* frontOwner = front == &a ? sa.owner : sb.owner;
+            const BaseNode* backOwner = front == &a ? sb.owner : sa.owner;
+            if (front->depth > back.depth || !reported.insert({frontOwner, backOwner}).second)
+                continue;
+            ADD_FAILURE() << where << ": " << pathOf(*back.node, nullptr) << " (standing at "
+                          << bases.at(backOwner) << ") is drawn over "
+                          << pathOf(*front->node, nullptr) << " (standing at "
+                          << bases.at(frontOwner) << ") at " << describe(back.rect) << " and "
+                          << describe(front->rect);
+        }
+    }
+}
+
 TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther) {
     for (int32_t difficulty : {0, 1}) {
         for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
@@ -196,9 +281,7 @@ TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther)
                     const CVector2d mount =
                         serves ? location->getStaffMountPoint() : location->getHeroMountPoint();
                     const CVector3d& at = location->getPosition();
-                    const float x = at.x + mount.x;
-                    const float y = at.y + mount.y;
-                    hero->setPosition({x, y, y + 1.0f});
+                    hero->placeAt({at.x + mount.x, at.y + mount.y});
                     std::vector<Piece> pieces = piecesOf(*level, hero);
                     pieces.insert(pieces.end(), others.begin(), others.end());
                     expectLaidOut(pieces, {location.get(), serves},
@@ -206,6 +289,87 @@ TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther)
                                       " at " + nameOf(*location),
                                   hero);
                 }
+            }
+        }
+    }
+}
+
+// Whatever stands on the floor (characters, pads, machines) is drawn in order of where it
+// stands on the screen, the lower in front, in the busy room of every level of both
+// difficulties and with the hero at each of his spots.
+TEST_F(LevelLayoutTest, EveryLevelDrawsWhatStandsOnTheFloorInOrderOfWhereItStands) {
+    for (int32_t difficulty : {0, 1}) {
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
+            const std::string where =
+                "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
+            GGameLevelScene* level =
+                busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
+            ASSERT_NE(level, nullptr) << where;
+            expectDrawnInOrderOfBase(piecesOf(*level), where);
+            GHeroNode* hero = level->getHero();
+            ASSERT_NE(hero, nullptr) << where;
+            for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+                if (!location->isVisible())
+                    continue;
+                const CVector2d mount = location->getHeroMountPoint();
+                const CVector3d& at = location->getPosition();
+                hero->placeAt({at.x + mount.x, at.y + mount.y});
+                expectDrawnInOrderOfBase(piecesOf(*level),
+                                         where + ", the hero at " + nameOf(*location));
+            }
+        }
+    }
+}
+
+// A client's talk and busy signs stand beside her wishes, never over one, and on the screen:
+// each client of the busy room of every level of both difficulties shows all of her wish
+// bubbles and both signs at once, the most any of her states shows.
+TEST_F(LevelLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
+    for (int32_t difficulty : {0, 1}) {
+        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
+            const std::string where =
+                "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
+            GGameLevelScene* level =
+                busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
+            ASSERT_NE(level, nullptr) << where;
+            BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+            for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+                GClientNode* client = asGClientNode(characters->getChild(i));
+                BaseNode* icons = client != nullptr ? client->getLook().getIconsNode() : nullptr;
+                if (icons == nullptr)
+                    continue;
+                std::vector<std::pair<BaseNode*, bool>> shown{{icons, icons->isVisible()}};
+                for (uint32_t k = 0; k < icons->getChildCount(); ++k)
+                    shown.push_back({icons->getChild(k), icons->getChild(k)->isVisible()});
+                for (const auto& [node, visible] : shown)
+                    node->setVisible(true);
+                std::vector<DrawnRect> signs;
+                std::vector<DrawnRect> wishes;
+                for (const DrawnRect& drawn : drawnRects(*icons, *level)) {
+                    const bool sign = underPart(drawn.node, *icons, "Busy") ||
+                                      underPart(drawn.node, *icons, "WantBusy");
+                    const bool wish = underPart(drawn.node, *icons, "Icon") ||
+                                      underPart(drawn.node, *icons, "Item");
+                    if (sign)
+                        signs.push_back(drawn);
+                    else if (wish)
+                        wishes.push_back(drawn);
+                }
+                EXPECT_EQ(signs.size(), 2u) << where << ", " << nameOf(*client);
+                for (const DrawnRect& sign : signs) {
+                    const std::string what =
+                        where + ", " + nameOf(*client) + "'s " + pathOf(*sign.node, icons);
+                    EXPECT_LE(pastScreen(sign.rect, kScreenWidth, kScreenHeight), 1)
+                        << what << " at " << describe(sign.rect);
+                    for (const DrawnRect& wish : wishes) {
+                        EXPECT_FALSE(overlapWidth(sign.rect, wish.rect) > kTouch &&
+                                     overlapHeight(sign.rect, wish.rect) > kTouch)
+                            << what << " at " << describe(sign.rect) << " covers "
+                            << pathOf(*wish.node, icons) << " at " << describe(wish.rect);
+                    }
+                }
+                for (const auto& [node, visible] : shown)
+                    node->setVisible(visible);
             }
         }
     }

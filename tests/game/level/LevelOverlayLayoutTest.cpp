@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -235,7 +237,8 @@ TEST_F(LevelOverlayLayoutTest, EveryShopHintLeavesWhatItOffersInSight) {
     }
 }
 
-// Each mini-game, opened over a level of act 2 for its first client, keeps its texts in sight.
+// Each mini-game, opened over a level of act 2 for its first client, keeps its texts in sight
+// and is drawn over the whole level.
 TEST_F(LevelOverlayLayoutTest, EveryMiniGameKeepsItsTextsInSight) {
     for (const char* service : {"Fitness", "Dance", "Water", "Massage"}) {
         GGameLevelScene* level = harness->loadLevel(12, 0);
@@ -255,6 +258,12 @@ TEST_F(LevelOverlayLayoutTest, EveryMiniGameKeepsItsTextsInSight) {
         ASSERT_NE(level->getMiniGames().getGame(), nullptr) << service;
         screen_checks::expectReadable(*level->getMiniGames().getGame(),
                                       std::string("mini-game of ") + service);
+        // Nothing of the level, its clients included, shows through the mini-game.
+        float lowest = std::numeric_limits<float>::max();
+        for (const DrawnRect& drawn : drawnRects(*level->getMiniGames().getGame()))
+            lowest = std::min(lowest, drawn.node->getAbsoluteMatrix()[14]);
+        for (const Piece& piece : piecesOf(*level, level))
+            EXPECT_LT(piece.depth, lowest) << service << ": " << pathOf(*piece.node, level);
         level->getMiniGames().getGame()->navigateBack(0, CNameId(), CNameId());
         harness->advance(20);
     }

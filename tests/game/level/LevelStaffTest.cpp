@@ -24,7 +24,8 @@ TEST_F(LevelStaffTest, TheShopShowsAStaffSlotsNextUpgradeAndPlayShowsOnlyTheBoug
         }
         ASSERT_NE(masseur, nullptr);
         EXPECT_EQ(masseur->getConfig()->name, named("Masseur"));
-        EXPECT_EQ(masseur->getPosition(), CVector3d(300, 0, 3)) << "at its place";
+        EXPECT_EQ(masseur->getPosition(), CVector3d(300, 0, 30))
+            << "at its place, drawn by where it stands";
         EXPECT_EQ(masseur->getCarried().size(), 2u);
         EXPECT_EQ(level().getStaff().size(), 1u);
     }

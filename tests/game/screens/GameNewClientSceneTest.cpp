@@ -8,6 +8,7 @@
 #include "game/config/ClientConfig.h"
 #include "game/level/ClientNode.h"
 #include "game/screens/GameNewClientScene.h"
+#include "tests/game/app/ScreenChecks.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 // The new-client pop-up opened over a plain scene with the game's dictionary and setting 1's
@@ -81,6 +82,17 @@ TEST_F(GameNewClientSceneTest, ShowsTheClientsTextsAndPatience) {
         EXPECT_EQ(stateOf(find("Scene/PatientText")), c.state) << c.patience;
         click("Scene/BackButton");
         EXPECT_EQ(current(), opener.get()) << "back goes back";
+    }
+}
+
+// Each client type's introduction, the longest the game shows, stays in its fields.
+TEST_F(GameNewClientSceneTest, EveryClientTypesIntroductionStaysInItsFields) {
+    for (const char* type : {"Dancer", "Waver", "StreetDancer", "Relaxer", "HipHop", "Tecktonik",
+                             "Athlete", "Cwalk", "UrbanDancer"}) {
+        GGameNewClientScene* popUp = openFor(type, type, 0);
+        EXPECT_NE(shown("Scene/FeaturesText"), "") << type;
+        screen_checks::expectTextsInFields(*popUp, type);
+        click("Scene/BackButton");
     }
 }
 
