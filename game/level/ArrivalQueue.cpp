@@ -214,7 +214,7 @@ bool GArrivalQueue::placeClients(GLocationNode* front, uint32_t index) {
             client->placeAtClientPoint(*front);
             head = client;
         } else {
-            client->deactivateAbilities();
+            client->getNeighbourhood().deactivateAbilities();
             last->setFollower(client);
         }
         last = client;
@@ -324,7 +324,7 @@ bool GArrivalQueue::boostWaiting(float hearts) {
                 if (client->getClientState() == GClientNode::kStateLeaving)
                     continue;
                 client->addHearts(hearts);
-                client->playHappyMusic();
+                client->getAnimations().playHappyMusic();
             }
         }
     }

@@ -196,7 +196,7 @@ bool GClientCarrier::deliverToActionPanel(int32_t mode, CEvent& event) {
     const CVector3d point(float(at.x), float(at.y), 0);
     for (uint32_t i = characters->getChildCount(); i > 0; --i) {
         const GClientNode* client = asGClientNode(characters->getChild(i - 1));
-        BaseNode* panel = client != nullptr ? client->getActionPanel() : nullptr;
+        BaseNode* panel = client != nullptr ? client->getLook().getActionPanel() : nullptr;
         if (panel != nullptr && panel->findHitNode(point) != nullptr) {
             const CRefPointer<BaseNode> held = CRefPointer<BaseNode>::share(panel);
             return panel->deliver(mode, event);
@@ -267,7 +267,7 @@ bool GClientCarrier::onClientDrag(GClientDragEvent& event) {
     m_lastCursorX = at.x;
     m_lastCursorY = at.y;
     m_dragOffset = kDragOffset;
-    client->setGroupHover(false);
+    client->getAnimations().setGroupHover(false);
     client->setCanBeHit(false);
     client->setEnabled(false);
     if (ControlNode* characters = asControlNode(m_level.getCharacters()))
@@ -505,7 +505,7 @@ void GClientCarrier::placeSingle(GLocationNode& location, GClientNode& client) {
     client.placeAtClientPoint(location);
     client.moveToLocation(&location);
     client.addHearts(0);
-    client.setGroupHover(true);
+    client.getAnimations().setGroupHover(true);
     releaseHeldClient();
     m_level.onQueueLeft();
     startClientAction(location, client);
@@ -518,7 +518,7 @@ void GClientCarrier::placePair() {
          member = member->getFollower()) {
         members.append(CRefPointer<GClientNode>::share(member));
         targets.append(CRefPointer<GLocationNode>::share(member->getPairLocation()));
-        member->setGroupHover(true);
+        member->getAnimations().setGroupHover(true);
     }
     m_heldClient->setFollower(nullptr);
     m_heldClient->filterGroupWishes();
@@ -585,7 +585,7 @@ void GClientCarrier::returnHeldClient() {
 
 void GClientCarrier::startClientAction(GLocationNode& location, GClientNode& client) {
     const CRefPointer<GClientNode> held = CRefPointer<GClientNode>::share(&client);
-    client.activateAbilities();
+    client.getNeighbourhood().activateAbilities();
     m_level.offerMiniGame(client, client.getWishedResource());
     const GLocationConfig* config = location.getConfig();
     if (client.getClientState() != GClientNode::kStateWaitingForStart || config == nullptr ||

@@ -13,13 +13,13 @@ public:
 
     void OnHeartArrived() override {
         if (GClientNode* client = m_client.get())
-            client->setHidden(false);
+            client->getLook().setHeartsFrozen(false);
     }
 
     void OnFlightEnded() override {
         if (GClientNode* client = m_client.get()) {
-            client->setKeepHeartsShown(false);
-            client->updateHeartIcons();
+            client->getLook().setKeepHeartsShown(false);
+            client->getLook().updateHeartIcons();
         }
     }
 

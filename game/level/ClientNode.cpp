@@ -9,7 +9,6 @@
 #include "engine/scene/NodeEvents.h"
 #include "engine/scene/PropertyBindings.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TemplateCollectionNode.h"
 #include "game/config/GameEvents.h"
 #include "game/config/GameServices.h"
 #include "game/level/GameLevelScene.h"
@@ -137,46 +136,10 @@ void GClientNode::loadProperties(const CProperties& properties) {
 void GClientNode::OnPostSceneNodeInit(TemplateCollectionNode* templates) {
     const uint32_t started = engineMilliseconds(*this);
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
-    CRefPointer<BaseNode>* abilities[] = {&m_abilityNode, &m_waverAbilityNode,
-                                          &m_abilityBlockerNode, &m_cwalkAbilityNode};
-    const char* const abilityNames[] = {"Ability", "WaverAbility", "AbilityBlocker",
-                                        "CWalkAbility"};
-    for (uint32_t i = 0; i < 4; ++i) {
-        *abilities[i] = CRefPointer<BaseNode>::share(findChild(nameOf(abilityNames[i]), 1));
-        if (*abilities[i])
-            (*abilities[i])
-                ->OnEvent(*CRefPointer<CEvent>(new CEventNodeTemplatesChanged(templates)));
-    }
-    const auto cloneTemplate = [this, templates](const char* name) -> CRefPointer<BaseNode> {
-        const BaseNode* model =
-            templates != nullptr ? templates->getTemplate(nameOf(name)) : nullptr;
-        if (model == nullptr)
-            return nullptr;
-        CRefPointer<BaseNode> copy = model->clone(this, getSceneManager());
-        copy->setVisible(true);
-        return copy;
-    };
-    if (developerMode) {
-        const BaseNode* model =
-            templates != nullptr ? templates->getTemplate(nameOf("ClientName")) : nullptr;
-        if (model != nullptr && model->isKindOf(TextNode::kTypeId)) {
-            CRefPointer<BaseNode> label = cloneTemplate("ClientName");
-            m_nameLabel = CRefPointer<TextNode>::share(static_cast<TextNode*>(label.get()));
-            m_nameLabel->setText(CStringW(getName().toString().c_str()));
-        }
-    }
-    m_heartsNode = cloneTemplate("ClientHearts");
+    m_neighbourhood.bindAbilities(templates);
+    m_look.bind(templates);
     m_hearts = 0;
     setMaxHearts(5);
-    m_iconsNode = cloneTemplate("Icons");
-    if (m_iconsNode) {
-        const CVector3d& at = m_iconsNode->getPosition();
-        m_iconsNode->setPosition({at.x, at.y, 50.0f});
-        BaseNode* progress = m_iconsNode->findChild(nameOf("Progress"), 1);
-        if (progress != nullptr && progress->isKindOf(BaseProgressBarNode::kTypeId))
-            m_progressNode = CRefPointer<BaseProgressBarNode>::share(
-                static_cast<BaseProgressBarNode*>(progress));
-    }
     const uint32_t spent = engineMilliseconds(*this) - started;
     if (spent > 10)
         CLogger::instance()->log(u"GClientNode::OnPostSceneNodeInit() time: " + CStringW(spent),
@@ -281,8 +244,8 @@ void GClientNode::filterGroupWishes() {
             m_groupWishIndices.append(int32_t(i));
     }
     for (GClientNode* member = this; member != nullptr; member = member->getFollower()) {
-        member->updateWishIcons(true);
-        member->updateHeartIcons();
+        member->m_look.updateWishIcons(true);
+        member->m_look.updateHeartIcons();
     }
 }
 
@@ -347,26 +310,23 @@ void GClientNode::setState(State state) {
     switch (state) {
     case kStateWaiting:
     case kStateAtCheckOut:
-        playStandAnimation();
+        m_animations.playStand();
         break;
     case kStateWantsItem:
-        playWantItemAnimation();
+        m_animations.playWantItem();
         break;
     case kStateLeaving:
         setCanBeHit(false);
-        playGoodbye();
+        m_animations.playGoodbye();
         break;
     default:
         break;
     }
     if (state == kStateWaiting || state == kStateWaitingForStart || state == kStateWantsItem ||
         state == kStateAtCheckOut)
-        armIdleTimer();
-    if (m_clientConfig && m_clientConfig->talksWaitTime != -1 && m_talking) {
-        hideWaverAbility();
-        applyTalkActions(false);
-    }
-    updateHeartIcons();
+        m_animations.armIdleTimer();
+    m_neighbourhood.stopTalking();
+    m_look.updateHeartIcons();
 }
 
 void GClientNode::nextWish() {
@@ -392,7 +352,7 @@ void GClientNode::nextWish() {
                 level->OnEvent(*event);
             }
             setState(kStateLeaving);
-            updateWishIcons(false);
+            m_look.updateWishIcons(false);
             return;
         }
         if (m_currentWish->getChildren().size() == 1)
@@ -416,15 +376,13 @@ void GClientNode::nextWish() {
     GLocationNode* location = getLocation();
     if (location != nullptr && canBeServedAt(*location) && location->canTakeClient())
         moveToLocation(location);
-    updateWishIcons(false);
+    m_look.updateWishIcons(false);
 }
 
 void GClientNode::moveToLocation(GLocationNode* location) {
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
     if (location != getLocation()) {
-        deactivateAbilities();
-        if (m_cwalkAbilityNode)
-            m_cwalkAbilityNode->setChildrenState(nameOf("AbilityInactive"), nullptr);
+        m_neighbourhood.leaveLocation();
         if (GLocationNode* old = getLocation()) {
             old->hideIndicator(CNameId());
             old->removeClient(this);
@@ -437,10 +395,10 @@ void GClientNode::moveToLocation(GLocationNode* location) {
         return;
     if (location->getConfig() != nullptr) {
         ++m_visitedLocationCount;
-        if (m_visitedLocationCount == 1 && m_iconsNode)
-            m_iconsNode->setChildrenState(nameOf("InGame"), nullptr);
+        if (m_visitedLocationCount == 1)
+            m_look.showInGame();
     }
-    updateBodyTint(heroCarriedItems());
+    m_look.updateBodyTint(heroCarriedItems());
     if (location->getConfig() != nullptr)
         colorMatchBonus(*location);
     m_staffCompletes = false;
@@ -468,13 +426,13 @@ void GClientNode::moveToLocation(GLocationNode* location) {
         // One entry is no choice: there is no panel to pick it from.
         startServing(requested->specificResources[0], -1);
     } else if (m_choiceMode) {
-        showActionPanel(true);
+        m_look.showActionPanel(true);
         setState(kStateChoosing);
     } else {
         startServing(leaves[uint32_t(m_currentOrderIndex)]->name, -1);
     }
-    clearNeighbourLists();
-    updateWishIcons(false);
+    m_neighbourhood.clearGifts();
+    m_look.updateWishIcons(false);
 }
 
 void GClientNode::startServing(CNameId resource, int32_t button) {
@@ -502,9 +460,10 @@ void GClientNode::startServing(CNameId resource, int32_t button) {
         return;
     if (changed) {
         m_additionalStaffTime = requested->miniGameServedByStaffTime;
-        m_pendingHeartsBoost = button == m_glowButtonIndex ? requested->miniGameHeartsBoost
-                                                           : requested->miniGameHeartsBoostFail;
-        m_glowButtonIndex = -1;
+        m_pendingHeartsBoost = button == m_look.getGlowButtonIndex()
+                                   ? requested->miniGameHeartsBoost
+                                   : requested->miniGameHeartsBoostFail;
+        m_look.clearGlowButton();
     }
     m_totalStaffServeTime = timing->value.servedByStaffTime;
     m_totalSelfServeTime = timing->value.servedBySelfTime;
@@ -540,7 +499,7 @@ void GClientNode::requestService(GCharacterNode* attendant) {
         m_choiceMode = false;
         setState(kStateItemComing);
     }
-    updateWishIcons(false);
+    m_look.updateWishIcons(false);
 }
 
 void GClientNode::onStaffArrived(GStaffNode* staff) {
@@ -550,12 +509,12 @@ void GClientNode::onStaffArrived(GStaffNode* staff) {
         m_staff = staff;
         setState(kStateServedByStaff);
         if (const GResourceConfig* requested = getRequestedResource()) {
-            playActionAnimation(*requested, 1.0f);
+            m_animations.playAction(*requested, 1.0f);
             if (GLocationNode* location = getLocation())
                 location->startAction(requested->name);
         }
     }
-    updateWishIcons(false);
+    m_look.updateWishIcons(false);
 }
 
 GClientWishList* GClientNode::getChosenLeaf() const {
@@ -608,11 +567,11 @@ bool GClientNode::isFinishingAnimation() const {
     const GClientWishList* leaf = getChosenLeaf();
     if (leaf != nullptr && leaf->orderTime < float(m_totalStaffServeTime + m_totalSelfServeTime))
         return false;
-    return m_forcedAnimation != CNameId();
+    return m_animations.getForcedAnimation() != CNameId();
 }
 
 void GClientNode::clearForcedAnimation() {
-    m_forcedAnimation = CNameId();
+    m_animations.clearForced();
     OnUpdate(0);
 }
 
@@ -634,4 +593,37 @@ CArray<CNameId> GClientNode::heroCarriedItems() const {
     const GGameLevelScene* level = getLevel();
     const GHeroNode* hero = level != nullptr ? level->getHero() : nullptr;
     return hero != nullptr ? hero->getCarried() : CArray<CNameId>();
+}
+
+// What its parts need of it
+
+void GClientNode::playCue(CNameId name, bool exclusive) const {
+    if (GGameLevelScene* level = getLevel(); level != nullptr && name != CNameId())
+        level->playCue(name, exclusive);
+}
+
+CArray<IClientNeighbour*> GClientNode::getNeighbours() const {
+    CArray<IClientNeighbour*> neighbours;
+    if (const GGameLevelScene* level = getLevel()) {
+        for (GClientNode* neighbour : level->getCarrier().getNeighbourClients(*this))
+            neighbours.append(neighbour);
+    }
+    return neighbours;
+}
+
+const GLevelConfig* GClientNode::getLevelConfig() const {
+    const GGameLevelScene* level = getLevel();
+    return level != nullptr ? level->getLevelConfig() : nullptr;
+}
+
+BaseNode* GClientNode::getHeartTarget(float hearts) const {
+    const GGameLevelScene* level = getLevel();
+    if (level == nullptr || level->getEffectsHolder() == nullptr)
+        return nullptr;
+    return m_look.getHeartIcon(hearts);
+}
+
+void GClientNode::catchHeart(const CRefPointer<BaseNode>& heart, BaseNode& icon, CVector2d launch) {
+    if (GGameLevelScene* level = getLevel())
+        level->flyHeart(heart, *this, icon, launch);
 }

@@ -5,14 +5,19 @@
 #include "engine/core/Array.h"
 #include "engine/core/NameId.h"
 #include "engine/core/RefPointer.h"
-#include "engine/scene/BaseProgressBarNode.h"
 #include "engine/scene/NodeClass.h"
-#include "engine/scene/TextNode.h"
 #include "game/config/ClientConfig.h"
 #include "game/config/ClientQueue.h"
 #include "game/config/ClientWishList.h"
 #include "game/config/ResourceConfig.h"
 #include "game/level/CharacterNode.h"
+#include "game/level/ClientAnimations.h"
+#include "game/level/ClientLook.h"
+#include "game/level/ClientNeighbourhood.h"
+#include "game/level/ClientSavedState.h"
+#include "game/level/ClientState.h"
+#include "game/level/IClientNeighbour.h"
+#include "game/level/IShownClient.h"
 #include "game/level/ObjectLink.h"
 
 class CEventControlClicked;
@@ -27,37 +32,23 @@ class TemplateCollectionNode;
 // for additional items, loses hearts while it waits and gains them when pleased, pays at the
 // check-out and leaves, happy or angry.
 //
-// Its look is the states of its children, played by name, and clones of the level's templates
-// "ClientHearts" (heart icons "Full", "Medium", "Empty"), "Icons" (its wishes, the requested
-// item and the service progress) and "ActionPanel2"/"ActionPanel3" (a choice of resources).
-// Any of them may be missing.
+// Its parts: its look (getLook: hearts, wish icons, action panel, tint) and its animations
+// (getAnimations), what its neighbours do to it and it to them (getNeighbourhood), and its
+// saved state (getSavedState). Each reads the client through a narrow face it implements.
 //
 // Its location, staff member, attendant and group members are weak links: they read none once
 // the other object is gone. The level owns the client; the goodbye animation's end detaches it.
-class GClientNode : public NodeClass<GClientNode, GCharacterNode> {
+class GClientNode : public NodeClass<GClientNode, GCharacterNode>,
+                    public IClientNeighbour,
+                    public IShownClient {
 public:
     static constexpr uint32_t kTypeId = 1148;
     static constexpr const char16_t* kTypeName = u"GClientNode";
 
-    enum State : int32_t {
-        kStateNone = 0,
-        kStateWaiting = 1,
-        kStateWaitingForStart = 2,
-        kStateWaitingForAttendant = 3,
-        kStateServedByStaff = 4,
-        kStateSelfServing = 5,
-        kStatePaused = 6,
-        kStateWantsItem = 7,
-        kStateItemComing = 8,
-        kStateLeaving = 9,
-        kStateChoosing = 10,
-        kStateAtCheckOut = 11,
-    };
+    using State = GClientState::Value;
+    using enum GClientState::Value;
 
-    struct ItemRequest {
-        CNameId resource;
-        int32_t time;
-    };
+    using ItemRequest = GClientSavedState::ItemRequest;
 
     GClientNode(const CContentKey& key, BaseNode* parent, SceneManager* sceneManager);
 
@@ -72,19 +63,18 @@ public:
     void setColor(int32_t color) override;
     void updateHoverState() override;
     bool OnChildrenStateFinished(CEventNodeChildrenStateFinished& event) override;
-    // The saved level's "Client" element; see ClientNodeState.cpp.
-    void saveState(CXmlTextWriter& writer) override;
-    void loadState(CXmlTextReader& reader) override;
-    // The "AdditionalItemRequests" element the reader stands on; a current request that is not
-    // among them is none.
-    virtual void loadItemRequests(CXmlTextReader& reader);
+    // The saved level's client. Restored into a client made afresh from its template, after
+    // the clients before it: a state or an index out of its table is refused.
+    GClientSavedState getSavedState() const;
+    void restoreSavedState(const GClientSavedState& saved);
     virtual bool OnChildrenStateStarted(CEventNodeChildrenStateStarted& event);
     virtual bool OnButtonPressed(CEventControlClicked& event);
     bool OnUpdate(uint32_t elapsedMs) override;
 
     // Set-up.
 
-    // Binds the ability children and clones the hearts, icons and (developer mode) name label.
+    // Binds the neighbourhood's ability children and clones the hearts, icons and (developer
+    // mode) name label.
     void OnPostSceneNodeInit(TemplateCollectionNode* templates);
     // Hearts start at the type's InitialHearts.
     void setClientData(GClientConfig* config, const GQueuedClient* queued,
@@ -117,8 +107,8 @@ public:
     // A staff member or the hero is on the way to serve or to bring an item.
     void requestService(GCharacterNode* attendant);
     void onStaffArrived(GStaffNode* staff);
-    GResourceConfig* getRequestedResource() const;
-    GResourceConfig* getRequestedItem() const;
+    GResourceConfig* getRequestedResource() const override;
+    GResourceConfig* getRequestedItem() const override;
     GResourceConfig* getWishedResource() const;
     CNameId getWishedResourceName() const;
     bool canBeServedAt(const GLocationNode& location) const;
@@ -138,145 +128,81 @@ public:
     // True when the client took the item.
     bool giveItem(GCharacterNode* giver, CNameId resource);
     void decreaseHearts(uint32_t elapsedMs, bool queueRates);
-    void addHearts(float amount);
-    bool hasRoomForHearts() const { return m_hearts + 0.01f < float(m_maxHearts); }
+    void addHearts(float amount) override;
+    bool hasRoomForHearts() const override { return m_hearts + 0.01f < float(m_maxHearts); }
     void updateItemRotation(uint32_t elapsedMs);
 
-    // Display.
+    // The heart icons show as many as it can hold.
+    void setMaxHearts(int32_t count) override;
 
-    void playStandAnimation();
-    void playMoodAnimation(bool pleased, bool force);
-    void playHappyMusic();
-    void setGroupHover(bool hovered);
-    void updateHeartIcons();
-    void setMaxHearts(int32_t count);
-    BaseNode* getHeartIcon(float hearts) const;
-    // Frozen heart icons keep their look while a flying heart is under way.
-    void setHidden(bool frozen);
-    void setKeepHeartsShown(bool keep) { m_keepHeartsShown = keep; }
-    bool areHeartsFrozen() const { return m_heartsFrozen; }
-    bool keepsHeartsShown() const { return m_keepHeartsShown; }
-    // Quick: without loading the images again.
-    void updateWishIcons(bool quick);
-    void showActionPanel(bool show);
-    void setItemHighlight(CNameId state);
-    void updateItemHighlight(const CArray<CNameId>& carried);
-    void updateBodyTint(const CArray<CNameId>& carried);
+    // Place.
+
     void placeAtLocation();
     // A restored location takes the client back: linked and placed, nothing else happens.
     void linkRestoredLocation(GLocationNode& location);
     void placeAtClientPoint(const GLocationNode& location);
 
-    State getClientState() const { return m_clientState; }
-    int32_t getClientStateTime() const { return m_clientStateTime; }
-    GLocationNode* getLocation() const;
+    State getClientState() const override { return m_clientState; }
+    int32_t getClientStateTime() const override { return m_clientStateTime; }
+    GLocationNode* getLocation() const override;
     GStaffNode* getStaff() const;
     GClientNode* getParentLinker() const { return m_parentLinker.get(); }
     GClientNode* getFollower() const { return m_follower.get(); }
     GCharacterNode* getComingAttendant() const { return m_comingAttendant.get(); }
-    GClientConfig* getClientConfig() const { return m_clientConfig.get(); }
+    GClientConfig* getClientConfig() const override { return m_clientConfig.get(); }
     // The record it was spawned from; none for a client made without the queue.
     const GQueuedClient* getQueuedClient() const { return m_queuedClient; }
     GClientWishList* getWishList() const { return m_wishList.get(); }
-    GClientWishList* getCurrentWish() const { return m_currentWish; }
+    GClientWishList* getCurrentWish() const override { return m_currentWish; }
     // The chosen leaf of the current wish; none while none is chosen.
-    GClientWishList* getChosenLeaf() const;
+    GClientWishList* getChosenLeaf() const override;
     int32_t getCurrentOrderIndex() const { return m_currentOrderIndex; }
-    const CArray<int32_t>& getOtherOptions() const { return m_otherOptions; }
-    const CArray<int32_t>& getGroupWishIndices() const { return m_groupWishIndices; }
+    const CArray<int32_t>& getOtherOptions() const override { return m_otherOptions; }
+    const CArray<int32_t>& getGroupWishIndices() const override { return m_groupWishIndices; }
     const CArray<ItemRequest>& getItemRequests() const { return m_itemRequests; }
     int32_t getCurrentItemRequest() const { return m_currentItemRequest; }
     int32_t getVisitedLocationCount() const { return m_visitedLocationCount; }
-    float getHearts() const { return m_hearts; }
-    int32_t getMaxHearts() const { return m_maxHearts; }
+    float getHearts() const override { return m_hearts; }
+    int32_t getMaxHearts() const override { return m_maxHearts; }
     float getMoney() const { return m_money; }
     float getPendingHeartsBoost() const { return m_pendingHeartsBoost; }
     void setPendingHeartsBoost(float hearts) { m_pendingHeartsBoost = hearts; }
-    int32_t getTotalStaffServeTime() const { return m_totalStaffServeTime; }
-    int32_t getTotalSelfServeTime() const { return m_totalSelfServeTime; }
+    int32_t getTotalStaffServeTime() const override { return m_totalStaffServeTime; }
+    int32_t getTotalSelfServeTime() const override { return m_totalSelfServeTime; }
     float getServingSpeedMul() const { return m_servingSpeedMul; }
     bool isStaffCompleting() const { return m_staffCompletes; }
-    int32_t getGlowButtonIndex() const { return m_glowButtonIndex; }
     // The player chooses on its action panel.
     bool isChoosing() const { return m_choiceMode; }
-    CNameId getForcedAnimation() const { return m_forcedAnimation; }
-    CNameId getPendingAnimation() const { return m_pendingAnimation; }
-    CNameId getPlayingAnimation() const { return m_playingAnimation; }
-    CNameId getGoodbyeAnimation() const { return m_goodbyeAnimation; }
-    int32_t getLifeTime() const { return m_lifeTime; }
-    BaseNode* getHeartsNode() const { return m_heartsNode.get(); }
-    BaseNode* getIconsNode() const { return m_iconsNode.get(); }
-    BaseProgressBarNode* getProgressNode() const { return m_progressNode.get(); }
-    BaseNode* getActionPanel() const { return m_actionPanel.get(); }
-    TextNode* getNameLabel() const { return m_nameLabel.get(); }
+    int32_t getLifeTime() const override { return m_lifeTime; }
     int32_t getStandAnimationsCount() const { return m_standAnimationsCount; }
     void setStandAnimationsCount(int32_t count) { m_standAnimationsCount = count; }
-    // The neighbour's factor on the serving progress; 1 without one.
-    void setNeighbourServingMul(float mul) { m_neighbourServingMul = mul; }
-
-    // Talk and neighbour abilities (ClientNodeTalk.cpp). Neighbours are the clients at the
-    // other locations of the level's pair areas; the arrival effects work only at locations
-    // configured as "DancePad1".
-
-    // Start: this client's talk reaches its neighbours (nothing while it is blocked); stop
-    // withdraws it.
-    void applyTalkActions(bool start);
-    void showWaverAbility();
-    void hideWaverAbility();
-    void showAbilityBlocker();
-    // Each neighbour is listed once; the largest value of the list applies.
-    void addTalker(GClientNode* talker, float secondsPerHeart);
-    void removeTalker(GClientNode* talker);
-    // A cloud flies from the talker to this client, unless one is here already.
-    void receiveCloudEffect(GClientNode& talker);
-    void addStreetDancer(GClientNode* dancer, float multiplier);
-    void removeStreetDancer(GClientNode* dancer);
-    // False when the sender was listed already.
-    bool addHipHop(GClientNode* sender);
-    void removeHipHop(GClientNode* sender);
-    bool addTecktonik(GClientNode* sender);
-    void removeTecktonik(GClientNode* sender);
-    // True for the first blocker, which ends this client's abilities.
-    bool addAbilityBlocker(GClientNode* blocker);
-    void removeAbilityBlocker(GClientNode* blocker);
-    // The arrival effects on a pad: blockers, place boosts, tecktonik and street dancers.
-    void activateAbilities();
-    void deactivateAbilities();
-    void applyStreetDancers(bool refreshOnly);
-    // One of this client's orbiting "Hearts" flies to the target's heart icon; the caller adds
-    // the hearts.
-    void sendHearts(GClientNode& target, float amount);
-
-    bool isTalking() const { return m_talking; }
-    float getTalkSecondsPerHeart() const { return m_talkSecondsPerHeart; }
-    float getNeighbourServingMul() const { return m_neighbourServingMul; }
-    uint32_t getStopperCount() const { return m_stoppers.size(); }
-    uint32_t getAbilityBlockerCount() const { return m_abilityBlockers.size(); }
-    uint32_t getHipHopSenderCount() const { return m_hipHopSenders.size(); }
-    uint32_t getTecktonikSenderCount() const { return m_tecktonikSenders.size(); }
-    BaseNode* getCloudEffect() const { return m_cloudEffect.get(); }
+    GClientNeighbourhood& getNeighbourhood() override { return m_neighbourhood; }
+    GClientAnimations& getAnimations() override { return m_animations; }
+    GClientLook& getLook() { return m_look; }
+    const GClientLook& getLook() const { return m_look; }
 
 protected:
     ~GClientNode() override = default;
 
 private:
-    // Children states played on the client: the running ones stopped first.
-    void playAnimation(CNameId name);
-    void playIdleVariant();
-    void updateIdleTimer(uint32_t elapsedMs);
-    void playWantItemAnimation();
-    void playGoodbye();
-    void playActionAnimation(const GResourceConfig& resource, float speed);
-    void setAnimationSpeed(CNameId state, float speed);
-    void playClientCue(const char* stem, bool exclusive) const;
-    void playCue(CNameId name, bool exclusive) const;
-    void armIdleTimer();
+    // What its parts need of it.
+    GObjectNode& getObject() override { return *this; }
+    bool isLeaving() const override { return m_clientState == kStateLeaving; }
+    CArray<IClientNeighbour*> getNeighbours() const override;
+    const GLevelConfig* getLevelConfig() const override;
+    void playCue(CNameId name, bool exclusive) const override;
+    void onTalkChanged() override { m_look.updateWishIcons(false); }
+    BaseNode* getHeartTarget(float hearts) const override;
+    void catchHeart(const CRefPointer<BaseNode>& heart, BaseNode& icon, CVector2d launch) override;
+    bool isFollower() const override { return bool(m_parentLinker); }
+    bool isGroupedWithHead() const override;
+    IShownClient* getShownFollower() const override { return getFollower(); }
+    GResourceConfig* findResource(CNameId name) const override;
 
-    CStringW queuedClientPosition() const;
-    void saveItemRequests(CXmlTextWriter& writer) const;
-    void loadStateElement(CXmlTextReader& reader);
+    GClientSavedState::QueuePlace queuePlace() const;
+    void restoreValues(const GClientSavedState& saved);
+    void restoreLinks(const GClientSavedState& saved);
     void linkRestoredLeader(GClientNode* leader);
-    void loadQueuedClient(const CXmlTextReader& reader);
 
     void pruneWishTree(GClientWishList& node);
     void releaseWishList();
@@ -291,31 +217,9 @@ private:
     void tickPaused(uint32_t elapsedMs);
     bool deliverItem(CNameId resource, CArray<CNameId>& taken);
     CVector3d textPosition() const;
-    GResourceConfig* findResource(CNameId name) const;
     // What the hero carries; nothing without a hero.
     CArray<CNameId> heroCarriedItems() const;
     bool isLocationHovered() const;
-    bool isGroupedWithHead() const;
-    void showWishIcon(BaseNode& icon, GResourceConfig* resource, GClientWishList* leaf,
-                      int32_t index, bool quick, bool item);
-    // A neighbour's value: its talk's seconds per heart or its serving factor.
-    struct NeighbourValue {
-        GObjectRef<GClientNode> client;
-        float value;
-    };
-    bool isType(const char* name) const;
-    bool standsAtDancePad() const;
-    bool canStartTalk() const;
-    void talkToNeighbours(bool start);
-    void setAbilityState(BaseNode* node, const char* state);
-    void restartAbilitySpawners();
-    void applyPlaceBoosts(const CArray<GClientNode*>& neighbours);
-    void applyTecktonik(const CArray<GClientNode*>& neighbours);
-    void clearNeighbourLists();
-    bool addSender(CArray<GObjectRef<GClientNode>>& senders, GClientNode* sender,
-                   const char* indicator);
-    void removeSender(CArray<GObjectRef<GClientNode>>& senders, GClientNode* sender,
-                      const char* indicator);
 
     State m_clientState = kStateNone;
     int32_t m_clientStateTime = 0;
@@ -333,8 +237,6 @@ private:
     float m_money = 0;
     float m_hearts = 0;
     int32_t m_maxHearts = 5;
-    bool m_heartsFrozen = false;
-    bool m_keepHeartsShown = false;
     float m_pendingHeartsBoost = 0;
     int32_t m_totalStaffServeTime = 0;
     int32_t m_totalSelfServeTime = 0;
@@ -344,47 +246,18 @@ private:
     int32_t m_currentOrderIndex = -1;
     CArray<int32_t> m_otherOptions;
     bool m_choiceMode = false;
-    int32_t m_glowButtonIndex = -1;
     bool m_staffCompletes = false;
     GObjectRef<GCharacterNode> m_comingAttendant;
     CArray<ItemRequest> m_itemRequests;
     int32_t m_currentItemRequest = -1;
     int32_t m_rotationTimer = 0;
-    bool m_itemHighlightOn = false;
-    bool m_rotationWarned = false;
     bool m_requestAtStart = false;
     float m_servingSpeedMul = 1.0f;
-    CRefPointer<TextNode> m_nameLabel;
-    CRefPointer<BaseNode> m_iconsNode;
-    CRefPointer<BaseProgressBarNode> m_progressNode;
-    CRefPointer<BaseNode> m_heartsNode;
-    CRefPointer<BaseNode> m_actionPanel;
-    CRefPointer<BaseNode> m_abilityNode;
-    CRefPointer<BaseNode> m_waverAbilityNode;
-    CRefPointer<BaseNode> m_abilityBlockerNode;
-    CRefPointer<BaseNode> m_cwalkAbilityNode;
     int32_t m_lifeTime = 0;
-    int32_t m_idleTimer = 0;
-    CNameId m_goodbyeAnimation;
-    CNameId m_forcedAnimation;
-    CNameId m_pendingAnimation;
-    CNameId m_pendingCue;
-    CNameId m_danceAnimation;
-    CNameId m_lastActionAnimation;
     int32_t m_standAnimationsCount = 0;
-    CNameId m_playingAnimation;
-    // Fed by the talk of neighbouring clients.
-    bool m_talking = false;
-    CArray<GObjectRef<GClientNode>> m_stoppers;
-    CArray<NeighbourValue> m_talkers;
-    CArray<NeighbourValue> m_streetDancers;
-    CArray<GObjectRef<GClientNode>> m_abilityBlockers;
-    CArray<GObjectRef<GClientNode>> m_hipHopSenders;
-    CArray<GObjectRef<GClientNode>> m_tecktonikSenders;
-    float m_talkSecondsPerHeart = 0;
-    float m_neighbourServingMul = 1.0f;
-    CRefPointer<BaseNode> m_cloudEffect;
-    bool m_stoppingStates = false;
+    GClientNeighbourhood m_neighbourhood{*this};
+    GClientAnimations m_animations{*this};
+    GClientLook m_look{*this};
 };
 
 // The node when it is a client, else none.

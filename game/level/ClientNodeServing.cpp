@@ -42,8 +42,8 @@ bool GClientNode::OnUpdate(uint32_t elapsedMs) {
         return true;
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
     GCharacterNode::OnUpdate(elapsedMs);
-    if (developerMode && m_nameLabel && m_nameLabel->getText().isEmpty())
-        m_nameLabel->setText(CStringW(getName().toString().c_str()));
+    if (developerMode)
+        m_look.fillBlankName(CStringW(getName().toString().c_str()));
     m_lifeTime += int32_t(elapsedMs);
     m_clientStateTime += int32_t(elapsedMs);
     if (getParent() == nullptr || m_clientState == kStateLeaving)
@@ -60,15 +60,8 @@ bool GClientNode::OnUpdate(uint32_t elapsedMs) {
 }
 
 void GClientNode::tickWaiting(uint32_t elapsedMs) {
-    if (m_pendingAnimation != CNameId()) {
-        if (m_clientState == kStateWaiting || m_clientState == kStateWaitingForStart) {
-            playAnimation(m_pendingAnimation);
-            if (m_pendingCue != CNameId())
-                playCue(m_pendingCue, true);
-        }
-        m_pendingAnimation = CNameId();
-        m_pendingCue = CNameId();
-    }
+    m_animations.playPending(
+        m_clientState == kStateWaiting || m_clientState == kStateWaitingForStart, true);
     if (m_clientState == kStateWantsItem || m_clientState == kStateItemComing)
         updateItemRotation(elapsedMs);
     // A client the player carries keeps its hearts.
@@ -76,44 +69,39 @@ void GClientNode::tickWaiting(uint32_t elapsedMs) {
         decreaseHearts(elapsedMs, true);
     if (m_clientState == kStateLeaving)
         return;
-    updateIdleTimer(elapsedMs);
-    if (!isCarried() && canStartTalk()) {
-        showWaverAbility();
-        talkToNeighbours(true);
-    }
+    m_animations.updateIdleTimer(elapsedMs);
+    if (!isCarried())
+        m_neighbourhood.talkWhenDue();
 }
 
 void GClientNode::tickServing(uint32_t elapsedMs) {
-    if (m_talkSecondsPerHeart != 0) {
+    if (m_neighbourhood.getTalkSecondsPerHeart() != 0) {
         decreaseHearts(elapsedMs, false);
         if (m_clientState == kStateLeaving)
             return;
-    } else if (m_heartsNode && m_heartsNode->isVisible() && m_lifeTime > kHeartsShownMs) {
-        updateHeartIcons();
+    } else if (m_look.getHeartsNode() != nullptr && m_look.getHeartsNode()->isVisible() &&
+               m_lifeTime > kHeartsShownMs) {
+        m_look.updateHeartIcons();
     }
-    if (m_forcedAnimation == CNameId() && m_pendingAnimation != CNameId()) {
-        playAnimation(m_pendingAnimation);
-        if (m_pendingCue != CNameId())
-            playCue(m_pendingCue, false);
-        m_pendingAnimation = CNameId();
-        m_pendingCue = CNameId();
-    }
+    const bool forced = m_animations.getForcedAnimation() != CNameId();
+    if (!forced)
+        m_animations.playPending(true, false);
     GClientWishList* leaf = getChosenLeaf();
     if (leaf == nullptr) {
-        updateWishIcons(true);
+        m_look.updateWishIcons(true);
         return;
     }
-    float step = float(elapsedMs) * m_neighbourServingMul;
+    float step = float(elapsedMs) * m_neighbourhood.getNeighbourServingMul();
     GLocationNode* location = getLocation();
     if (location != nullptr && location->getConfig() != nullptr)
         step *= location->getConfig()->servingMul;
-    if (m_forcedAnimation == CNameId())
+    if (!forced)
         leaf->orderTime += m_servingSpeedMul * step;
     const GResourceConfig* resource = findResource(leaf->name);
-    if (resource != nullptr && m_forcedAnimation == CNameId()) {
+    if (resource != nullptr && !forced) {
         if (checkItemRequest(int32_t(leaf->orderTime), leaf->name)) {
-            updateWishIcons(false);
-            updateWishIcons(true);
+            m_look.updateWishIcons(false);
+            m_look.updateWishIcons(true);
             return;
         }
         if (m_clientState == kStateServedByStaff) {
@@ -125,24 +113,24 @@ void GClientNode::tickServing(uint32_t elapsedMs) {
             }
         } else if (float(m_totalStaffServeTime + m_totalSelfServeTime) <= leaf->orderTime) {
             finishService(resource, leaf);
-        } else if (m_stoppers.size() != 0) {
+        } else if (m_neighbourhood.getStopperCount() != 0) {
             if (location != nullptr)
                 location->finishAction(leaf->name);
             setState(kStatePaused);
-            playStandAnimation();
+            m_animations.playStand();
         }
     }
-    updateWishIcons(true);
+    m_look.updateWishIcons(true);
 }
 
 void GClientNode::tickPaused(uint32_t elapsedMs) {
-    if (m_stoppers.size() == 0) {
+    if (m_neighbourhood.getStopperCount() == 0) {
         beginService(false, 1.0f);
         return;
     }
     decreaseHearts(elapsedMs, true);
     if (m_clientState != kStateLeaving)
-        updateIdleTimer(elapsedMs);
+        m_animations.updateIdleTimer(elapsedMs);
 }
 
 void GClientNode::beginService(bool force, float speed) {
@@ -155,7 +143,7 @@ void GClientNode::beginService(bool force, float speed) {
     if (requested != nullptr && m_clientConfig &&
         m_clientConfig->resourceTimings.find(requested->name) !=
             m_clientConfig->resourceTimings.end()) {
-        playActionAnimation(*requested, speed);
+        m_animations.playAction(*requested, speed);
         if (GLocationNode* location = getLocation())
             location->startAction(requested->name);
     }
@@ -167,7 +155,7 @@ void GClientNode::beginService(bool force, float speed) {
         placeAtLocation();
     }
     addHearts(0);
-    updateWishIcons(false);
+    m_look.updateWishIcons(false);
 }
 
 bool GClientNode::checkItemRequest(int32_t progress, CNameId resource) {
@@ -275,14 +263,13 @@ void GClientNode::updateItemRotation(uint32_t elapsedMs) {
     const int32_t warning = rotation - kRotationWarningMs;
     if (old < warning && warning <= m_rotationTimer &&
         (sameTime(current + 1) || (current > 0 && sameTime(current - 1)))) {
-        setItemHighlight(nameOf("HLChange"));
-        m_rotationWarned = true;
+        m_look.warnItemChange();
         playCue(nameOf("ClubBefore"), true);
     }
     if (m_rotationTimer < rotation)
         return;
     m_rotationTimer = 0;
-    m_rotationWarned = false;
+    m_look.clearItemWarning();
     CArray<uint32_t> candidates;
     for (uint32_t i = current + 1; sameTime(i); ++i)
         candidates.append(i);
@@ -292,8 +279,8 @@ void GClientNode::updateItemRotation(uint32_t elapsedMs) {
         return;
     m_currentItemRequest =
         int32_t(candidates[getLevel()->getRandom().nextMwc() % candidates.size()]);
-    updateItemHighlight(heroCarriedItems());
-    updateWishIcons(false);
+    m_look.updateItemHighlight(heroCarriedItems());
+    m_look.updateWishIcons(false);
     playCue(nameOf("ClubAction"), true);
 }
 
@@ -356,13 +343,13 @@ bool GClientNode::giveItem(GCharacterNode* giver, CNameId resource) {
         level->getMoneyLedger().add(sum, MoneyComponent::Other, textPosition(), CStringW(u" "));
     if (!noMood && taken.size() != 0 && m_clientState != kStateServedByStaff &&
         m_clientState != kStateSelfServing)
-        playMoodAnimation(true, moodForce);
+        m_animations.playMood(true, moodForce);
     if (resume) {
         if (m_requestAtStart)
             m_staff = asGStaffNode(giver);
         beginService(moodForce, spedUp ? 2.0f : 1.0f);
     } else if (m_staffCompletes && spedUp) {
-        setAnimationSpeed(m_lastActionAnimation, 2.0f);
+        m_animations.speedUpAction(2.0f);
     }
     if (taken.size() != 0 && level != nullptr)
         level->getMoneyLedger().addChainBonus(resource, textPosition());
@@ -387,7 +374,7 @@ bool GClientNode::deliverItem(CNameId resource, CArray<CNameId>& taken) {
                 m_itemRequests.eraseAt(i - 1);
         }
         m_currentItemRequest = -1;
-        m_rotationWarned = false;
+        m_look.clearItemWarning();
     }
     const GClientWishList* leaf = getChosenLeaf();
     for (uint32_t i = 0; m_currentItemRequest == -1 && i < m_itemRequests.size(); ++i) {
@@ -395,7 +382,7 @@ bool GClientNode::deliverItem(CNameId resource, CArray<CNameId>& taken) {
             continue;
         m_currentItemRequest = int32_t(i);
         resume = false;
-        updateWishIcons(false);
+        m_look.updateWishIcons(false);
         setState(kStateWantsItem);
     }
     return resume;
@@ -449,8 +436,8 @@ void GClientNode::decreaseHearts(uint32_t elapsedMs, bool queueRates) {
     // A tutorial waits for the player as long as it takes.
     if (level != nullptr && level->hasTutorial())
         return;
-    float secondsPerHeart = m_talkSecondsPerHeart;
-    if (m_talkSecondsPerHeart == 0 && queueRates && m_clientConfig)
+    float secondsPerHeart = m_neighbourhood.getTalkSecondsPerHeart();
+    if (secondsPerHeart == 0 && queueRates && m_clientConfig)
         secondsPerHeart = m_visitedLocationCount == 0 ? m_clientConfig->secondsPerHeartQueue
                                                       : m_clientConfig->secondsPerHeartScene;
     if (secondsPerHeart <= 0)
@@ -468,30 +455,26 @@ void GClientNode::decreaseHearts(uint32_t elapsedMs, bool queueRates) {
         leaveAtNoHearts();
         return;
     }
-    static const CNameId idleNames[] = {nameOf("Stand"),     nameOf("Stand1"),
-                                        nameOf("Upset"),     nameOf("MouseOverKill"),
-                                        nameOf("KillFocus"), nameOf("Less2HeartsTo")};
-    const bool idle = std::find(std::begin(idleNames), std::end(idleNames), m_playingAnimation) !=
-                      std::end(idleNames);
+    const bool idle = m_animations.isIdle();
     if (old >= kFewHearts && m_hearts < kFewHearts) {
         const auto hovered = [](const GClientNode* client) {
             return client != nullptr && client->isHovered();
         };
-        if (queueRates && idle && m_pendingAnimation == CNameId() &&
-            m_forcedAnimation == CNameId() && !isHovered() && !hovered(getParentLinker()) &&
-            !hovered(getFollower()))
-            playAnimation(nameOf("Less2HeartsTo"));
-        updateBodyTint(heroCarriedItems());
-        playClientCue("ClientAngry", true);
-        updateHeartIcons();
+        if (queueRates && idle && m_animations.getPendingAnimation() == CNameId() &&
+            m_animations.getForcedAnimation() == CNameId() && !isHovered() &&
+            !hovered(getParentLinker()) && !hovered(getFollower()))
+            m_animations.play(nameOf("Less2HeartsTo"));
+        m_look.updateBodyTint(heroCarriedItems());
+        m_animations.playVoice("ClientAngry", true);
+        m_look.updateHeartIcons();
         return;
     }
     if (std::trunc(old - kWholeHeartTolerance) > std::trunc(m_hearts)) {
         playCue(nameOf("ClientHeartMinus"), true);
-        if (idle || m_playingAnimation == nameOf("WantItem"))
-            playMoodAnimation(false, false);
+        if (idle || m_animations.getPlayingAnimation() == nameOf("WantItem"))
+            m_animations.playMood(false, false);
     }
-    updateHeartIcons();
+    m_look.updateHeartIcons();
 }
 
 void GClientNode::leaveAtNoHearts() {
@@ -509,7 +492,7 @@ void GClientNode::leaveAtNoHearts() {
     }
     releaseWishList();
     nextWish();
-    updateHeartIcons();
+    m_look.updateHeartIcons();
 }
 
 void GClientNode::addHearts(float amount) {
@@ -517,10 +500,10 @@ void GClientNode::addHearts(float amount) {
     snapHearts();
     m_hearts = std::min(m_hearts, float(m_maxHearts));
     if (m_hearts > kFewHearts)
-        updateBodyTint(heroCarriedItems());
+        m_look.updateBodyTint(heroCarriedItems());
     if (amount > 0)
         playCue(nameOf("ClientHeartPlus"), true);
-    updateHeartIcons();
+    m_look.updateHeartIcons();
 }
 
 // Added hearts land just below a half or a whole heart, so that the icons show what was given.

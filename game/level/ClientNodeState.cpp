@@ -1,21 +1,19 @@
+#include <algorithm>
+
 #include "engine/core/Logger.h"
-#include "engine/io/XmlTextReader.h"
-#include "engine/io/XmlTextWriter.h"
-#include "game/config/ConfigValues.h"
 #include "game/level/ClientNode.h"
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 #include "game/level/SavedLevelValues.h"
 #include "game/level/StaffNode.h"
 
-// A client in the saved level: its "Client" element, written and read back into a client made
+// A client in the saved level: its saved state, taken from it and restored into a client made
 // afresh from its template.
 
 namespace {
 
 constexpr int32_t kStateCount = GClientNode::kStateAtCheckOut + 1;
 constexpr int32_t kColorCount = GGameLevelScene::kColorCount;
-constexpr float kMaxSavedMoney = 1000000;
 
 // The first node, depth first, that names a resource and has a parent.
 GClientWishList* firstNamedNode(GClientWishList& node) {
@@ -30,142 +28,121 @@ GClientWishList* firstNamedNode(GClientWishList& node) {
 
 } // namespace
 
-void GClientNode::saveState(CXmlTextWriter& writer) {
-    const CStringW name = savedNameText(getName());
-    const CStringW type = savedNameText(m_clientConfig ? m_clientConfig->name : CNameId());
-    writer.openElement(u"Client", false, u"Name", name.c_str(), u"Type", type.c_str());
-    writer.writeNewLine();
-    writeSavedInt(writer, u"Color", getColor());
-    writeSavedInt(writer, u"ClientState", m_clientState);
-    writeSavedInt(writer, u"ClientStateTime", m_clientStateTime);
+GClientSavedState GClientNode::getSavedState() const {
+    GClientSavedState saved;
+    saved.name = getName();
+    saved.type = m_clientConfig ? m_clientConfig->name : CNameId();
+    saved.color = getColor();
+    saved.state = m_clientState;
+    saved.stateTime = m_clientStateTime;
     if (const GLocationNode* location = getLocation())
-        writeSavedName(writer, u"Location", location->getName());
+        saved.location = location->getName();
     if (const GStaffNode* staff = getStaff())
-        writeSavedName(writer, u"Staff", staff->getName());
-    writeSavedInt(writer, u"VisitedLocationCount", m_visitedLocationCount);
+        saved.staff = staff->getName();
+    saved.visitedLocationCount = m_visitedLocationCount;
     if (const GClientNode* leader = getParentLinker())
-        writeSavedName(writer, u"ParentLinker", leader->getName());
+        saved.parentLinker = leader->getName();
     if (m_queuedClient != nullptr)
-        writeSavedText(writer, u"SingleClient", queuedClientPosition());
-    if (m_wishList)
-        m_wishList->save(writer);
-    writeSavedInt(writer, u"CurrentOrderIndex", m_currentOrderIndex);
+        saved.queuePlace = queuePlace();
+    saved.wishList = m_wishList;
+    saved.currentOrderIndex = m_currentOrderIndex;
     if (const GClientWishList* leaf = getChosenLeaf())
-        writeSavedFloat(writer, u"CurrentOrderTime", leaf->orderTime);
-    saveItemRequests(writer);
-    writeSavedFloat(writer, u"Money", m_money);
-    writeSavedFloat(writer, u"Hearts", m_hearts);
-    writeSavedInt(writer, u"TotalStaffServeTime", m_totalStaffServeTime);
-    writeSavedInt(writer, u"TotalSelfServeTime", m_totalSelfServeTime);
-    writeSavedInt(writer, u"AdditionalStaffTime", m_additionalStaffTime);
-    writeSavedFloat(writer, u"ServingSpeedMul", m_servingSpeedMul);
-    writer.closeElement(u"Client");
-    writer.writeNewLine();
+        saved.currentOrderTime = leaf->orderTime;
+    saved.itemRequests = m_itemRequests;
+    saved.currentItemRequest = m_currentItemRequest;
+    saved.money = m_money;
+    saved.hearts = m_hearts;
+    saved.totalStaffServeTime = m_totalStaffServeTime;
+    saved.totalSelfServeTime = m_totalSelfServeTime;
+    saved.additionalStaffTime = m_additionalStaffTime;
+    saved.servingSpeedMul = m_servingSpeedMul;
+    return saved;
 }
 
 // The entry and the client within it whose record is this client's, searched in the level's
-// queue; "-1;0" when it is not there.
-CStringW GClientNode::queuedClientPosition() const {
+// queue; entry -1 when it is not there.
+GClientSavedState::QueuePlace GClientNode::queuePlace() const {
     const GGameLevelScene* level = getLevel();
     if (level == nullptr)
-        return CStringW(u"-1;0");
+        return {-1, 0};
     const CArray<GClientQueueEntry>& entries = level->getArrivalQueue().entries();
     for (uint32_t e = 0; e < entries.size(); ++e) {
         const CArray<GQueuedClient>& clients = entries[e].clients;
         for (uint32_t c = 0; c < clients.size(); ++c) {
             if (&clients[c] == m_queuedClient)
-                return CStringW(e).append(u";").append(c);
+                return {int32_t(e), int32_t(c)};
         }
     }
-    return CStringW(u"-1;0");
+    return {-1, 0};
 }
 
-void GClientNode::saveItemRequests(CXmlTextWriter& writer) const {
-    const CStringW current(m_currentItemRequest);
-    const bool isEmpty = m_itemRequests.size() == 0;
-    writer.openElement(u"AdditionalItemRequests", isEmpty, u"CurrentAdditionalItemIndex",
-                       current.c_str());
-    writer.writeNewLine();
-    if (isEmpty)
-        return;
-    for (const ItemRequest& request : m_itemRequests) {
-        const CStringW name = savedNameText(request.resource);
-        const CStringW time(request.time);
-        writer.openElement(u"I", true, u"Name", name.c_str(), u"Time", time.c_str());
-        writer.writeNewLine();
-    }
-    writer.closeElement(u"AdditionalItemRequests");
-    writer.writeNewLine();
-}
-
-void GClientNode::loadState(CXmlTextReader& reader) {
+void GClientNode::restoreSavedState(const GClientSavedState& saved) {
     const CRefPointer<GClientNode> self = CRefPointer<GClientNode>::share(this);
-    setName(readNameAttribute(reader, u"Name"));
-    readElementsUntilEnd(reader, u"Client", [&] { loadStateElement(reader); });
-    // Indices that point past their lists would be followed by play.
-    const int32_t orders = m_currentWish ? int32_t(m_currentWish->getChildren().size()) : 0;
-    if (m_currentOrderIndex != -1 && !isSavedIndexIn(m_currentOrderIndex, orders, u"order index"))
-        m_currentOrderIndex = -1;
+    setName(saved.name);
+    restoreValues(saved);
+    restoreLinks(saved);
     const int32_t stateTime = m_clientStateTime;
     setState(m_clientState);
     m_clientStateTime = stateTime;
     setVisible(true);
     setCanBeHit(true);
-    if (m_nameLabel)
-        m_nameLabel->setText(savedNameText(getName()));
-    updateWishIcons(false);
+    m_look.showName(savedNameText(getName()));
+    m_look.updateWishIcons(false);
     const GClientWishList* leaf = getChosenLeaf();
     GResourceConfig* resource = leaf != nullptr ? findResource(leaf->name) : nullptr;
     if ((m_clientState == kStateServedByStaff || m_clientState == kStateSelfServing) &&
         resource != nullptr)
-        playActionAnimation(*resource, 1.0f);
+        m_animations.playAction(*resource, 1.0f);
 }
 
-void GClientNode::loadStateElement(CXmlTextReader& reader) {
-    GGameLevelScene* level = getLevel();
-    if (reader.nameIs(u"Color")) {
-        const int32_t color = readIntValue(reader);
-        if (isSavedIndexIn(color, kColorCount, u"client colour"))
-            setColor(color);
-    } else if (reader.nameIs(u"ClientState")) {
-        const int32_t state = readIntValue(reader);
-        if (isSavedIndexIn(state, kStateCount, u"client state"))
-            m_clientState = State(state);
-    } else if (reader.nameIs(u"ClientStateTime")) {
-        m_clientStateTime = readSavedCount(reader);
-    } else if (reader.nameIs(u"VisitedLocationCount")) {
-        m_visitedLocationCount = readSavedCount(reader);
-    } else if (reader.nameIs(u"CurrentOrderIndex")) {
-        m_currentOrderIndex = readIntValue(reader);
-    } else if (reader.nameIs(u"TotalStaffServeTime")) {
-        m_totalStaffServeTime = readSavedCount(reader);
-    } else if (reader.nameIs(u"TotalSelfServeTime")) {
-        m_totalSelfServeTime = readSavedCount(reader);
-    } else if (reader.nameIs(u"AdditionalStaffTime")) {
-        m_additionalStaffTime = readSavedCount(reader);
-    } else if (reader.nameIs(u"Staff")) {
-        m_staff = level != nullptr ? level->findStaff(readNameValue(reader)) : nullptr;
-    } else if (reader.nameIs(u"ParentLinker")) {
-        linkRestoredLeader(level != nullptr ? level->findClient(readNameValue(reader)) : nullptr);
-    } else if (reader.nameIs(u"SingleClient")) {
-        loadQueuedClient(reader);
-    } else if (reader.nameIs(u"ClientWishList")) {
-        m_wishList = CRefPointer<GClientWishList>(new GClientWishList(nullptr));
-        m_wishList->load(reader);
+// Indices that point past their lists would be followed by play: they are refused.
+void GClientNode::restoreValues(const GClientSavedState& saved) {
+    if (saved.color && isSavedIndexIn(*saved.color, kColorCount, u"client colour"))
+        setColor(*saved.color);
+    if (isSavedIndexIn(saved.state, kStateCount, u"client state"))
+        m_clientState = State(saved.state);
+    m_clientStateTime = saved.stateTime;
+    m_visitedLocationCount = saved.visitedLocationCount;
+    if (saved.wishList) {
+        m_wishList = saved.wishList;
         GClientWishList* named = firstNamedNode(*m_wishList);
         m_currentWish = named != nullptr ? named->getParent() : nullptr;
-    } else if (reader.nameIs(u"CurrentOrderTime")) {
-        if (GClientWishList* leaf = getChosenLeaf())
-            leaf->orderTime = readSavedFloat(reader, 0, float(kMaxSavedCount), 0);
-    } else if (reader.nameIs(u"AdditionalItemRequests")) {
-        loadItemRequests(reader);
-    } else if (reader.nameIs(u"Money")) {
-        m_money = readSavedFloat(reader, -kMaxSavedMoney, kMaxSavedMoney, m_money);
-    } else if (reader.nameIs(u"Hearts")) {
-        m_hearts = readSavedFloat(reader, 0, float(m_maxHearts), m_hearts);
-    } else if (reader.nameIs(u"ServingSpeedMul")) {
-        m_servingSpeedMul = readSavedFloat(reader, 0, 1000, m_servingSpeedMul);
     }
+    const int32_t orders = m_currentWish ? int32_t(m_currentWish->getChildren().size()) : 0;
+    m_currentOrderIndex = saved.currentOrderIndex;
+    if (m_currentOrderIndex != -1 && !isSavedIndexIn(m_currentOrderIndex, orders, u"order index"))
+        m_currentOrderIndex = -1;
+    if (GClientWishList* leaf = getChosenLeaf(); leaf != nullptr && saved.currentOrderTime)
+        leaf->orderTime = *saved.currentOrderTime;
+    m_itemRequests = saved.itemRequests;
+    m_currentItemRequest = saved.currentItemRequest;
+    if (m_currentItemRequest != -1 &&
+        !isSavedIndexIn(m_currentItemRequest, int32_t(m_itemRequests.size()), u"item request"))
+        m_currentItemRequest = -1;
+    m_money = saved.money;
+    if (saved.hearts)
+        m_hearts = std::clamp(*saved.hearts, 0.0f, float(m_maxHearts));
+    m_totalStaffServeTime = saved.totalStaffServeTime;
+    m_totalSelfServeTime = saved.totalSelfServeTime;
+    m_additionalStaffTime = saved.additionalStaffTime;
+    m_servingSpeedMul = saved.servingSpeedMul;
+}
+
+// The staff member, the leader and the queue record by name and place; what finds nothing
+// stays empty. The location's own element takes the client back.
+void GClientNode::restoreLinks(const GClientSavedState& saved) {
+    GGameLevelScene* level = getLevel();
+    if (level == nullptr)
+        return;
+    if (saved.staff)
+        m_staff = level->findStaff(*saved.staff);
+    if (saved.parentLinker)
+        linkRestoredLeader(level->findClient(*saved.parentLinker));
+    const CArray<GClientQueueEntry>& entries = level->getArrivalQueue().entries();
+    const uint32_t entry = saved.queuePlace ? uint32_t(saved.queuePlace->entry) : entries.size();
+    const uint32_t client = saved.queuePlace ? uint32_t(saved.queuePlace->client) : 0;
+    if (entry < entries.size() && client < entries[entry].clients.size())
+        m_queuedClient = &entries[entry].clients[client];
 }
 
 // A link that would close a circle of clients, or take another client's place behind its
@@ -184,31 +161,6 @@ void GClientNode::linkRestoredLeader(GClientNode* leader) {
         return;
     }
     leader->setFollower(this);
-}
-
-void GClientNode::loadQueuedClient(const CXmlTextReader& reader) {
-    const CArray<int> indices = readIntListAttribute(reader, kValueAttribute);
-    const GGameLevelScene* level = getLevel();
-    if (indices.size() < 2 || level == nullptr)
-        return;
-    const CArray<GClientQueueEntry>& entries = level->getArrivalQueue().entries();
-    const uint32_t entry = uint32_t(indices[0]);
-    const uint32_t client = uint32_t(indices[1]);
-    if (entry < entries.size() && client < entries[entry].clients.size())
-        m_queuedClient = &entries[entry].clients[client];
-}
-
-void GClientNode::loadItemRequests(CXmlTextReader& reader) {
-    m_itemRequests = CArray<ItemRequest>();
-    m_currentItemRequest = reader.getAttributeInt(u"CurrentAdditionalItemIndex", -1);
-    readElementsUntilEnd(reader, u"AdditionalItemRequests", [&] {
-        if (reader.nameIs(u"I"))
-            m_itemRequests.append(ItemRequest{readNameAttribute(reader, u"Name"),
-                                              readSavedInt(reader, u"Time", 0, kMaxSavedCount)});
-    });
-    if (m_currentItemRequest != -1 &&
-        !isSavedIndexIn(m_currentItemRequest, int32_t(m_itemRequests.size()), u"item request"))
-        m_currentItemRequest = -1;
 }
 
 void GClientNode::linkRestoredLocation(GLocationNode& location) {

@@ -58,7 +58,7 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     if (newState == GClientNode::kStateWantsItem) {
         if (!m_arrivals.isTutorialMode())
             m_arrivals.armFor(client, {.currentItem = true});
-        client->updateItemHighlight(heroCarried(*this));
+        client->getLook().updateItemHighlight(heroCarried(*this));
     } else if (oldState == GClientNode::kStateItemComing) {
         if (!m_arrivals.isTutorialMode())
             m_arrivals.armFor(client, {.endActions = true, .currentItem = true});
@@ -75,7 +75,7 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     }
     // A leaving client takes its abilities away from its neighbours.
     if (newState == GClientNode::kStateLeaving)
-        client->deactivateAbilities();
+        client->getNeighbourhood().deactivateAbilities();
     return true;
 }
 
@@ -122,8 +122,8 @@ bool GGameLevelScene::onStaffEvent(StaffEvent&) {
         const GLocationNode* location = client != nullptr ? client->getLocation() : nullptr;
         if (location == nullptr || location->getConfig() == nullptr)
             continue;
-        client->updateItemHighlight(carried);
-        client->updateBodyTint(carried);
+        client->getLook().updateItemHighlight(carried);
+        client->getLook().updateBodyTint(carried);
     }
     return true;
 }

@@ -50,7 +50,7 @@ bool GGameLevelScene::giveBoomboxHeart(GLocationNode* location, float hearts) {
 void GGameLevelScene::flyBoomboxHeart(GLocationNode* location, GClientNode& client, float hearts) {
     const ControlNode* root = location != nullptr ? location->getTemplateRoot() : nullptr;
     BaseNode* found = root != nullptr ? root->findChild(nameOf("Hearts"), 1) : nullptr;
-    BaseNode* icon = client.getHeartIcon(client.getHearts() + hearts);
+    BaseNode* icon = client.getLook().getHeartIcon(client.getHearts() + hearts);
     if (found == nullptr || !found->isKindOf(GBoomboxHeartsEffectNode::kTypeId) ||
         icon == nullptr || !m_effectsHolder)
         return;
@@ -85,9 +85,9 @@ GMagnetMovableNode* GGameLevelScene::flyHeart(const CRefPointer<BaseNode>& heart
     magnet->setVelocity(launch);
     heart->setState(nameOf("Delivering"), nullptr, CNameId());
     heart->setChildrenState(nameOf("Delivering"), nullptr);
-    client.setHidden(true);
-    client.setKeepHeartsShown(true);
-    client.updateHeartIcons();
+    client.getLook().setHeartsFrozen(true);
+    client.getLook().setKeepHeartsShown(true);
+    client.getLook().updateHeartIcons();
     return magnet.get();
 }
 

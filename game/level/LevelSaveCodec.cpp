@@ -102,7 +102,7 @@ void GLevelSaveCodec::save(CXmlTextWriter& writer) {
     const BaseNode* characters = m_level.getCharacters();
     for (uint32_t i = 0; characters != nullptr && i < characters->getChildCount(); ++i) {
         if (GClientNode* client = asGClientNode(characters->getChild(i)))
-            client->saveState(writer);
+            client->getSavedState().write(writer);
     }
     closeList(writer, u"Clients");
     openList(writer, u"ClientAppearLocations");
@@ -197,12 +197,13 @@ void GLevelSaveCodec::loadClients(CXmlTextReader& reader) {
     });
 }
 
-// A client of a type that cannot be made is skipped; its content is read past.
+// A client of a type that cannot be made is skipped.
 void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
-    GClientConfig* config =
-        m_level.getObjectConfigurations()
-            ? m_level.getObjectConfigurations()->getClientConfig(readNameAttribute(reader, u"Type"))
-            : nullptr;
+    GClientSavedState saved;
+    saved.read(reader);
+    GClientConfig* config = m_level.getObjectConfigurations()
+                                ? m_level.getObjectConfigurations()->getClientConfig(saved.type)
+                                : nullptr;
     SceneManager* manager = m_level.getSceneManager();
     TemplateCollectionNode* templates =
         manager != nullptr ? manager->getTemplateCollection() : nullptr;
@@ -210,10 +211,8 @@ void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
                                 ? templates->getTemplate(config->templateName)
                                 : nullptr;
     BaseNode* characters = m_level.getCharacters();
-    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || characters == nullptr) {
-        skipSavedElement(reader);
+    if (model == nullptr || !model->isKindOf(GClientNode::kTypeId) || characters == nullptr)
         return;
-    }
     const CRefPointer<BaseNode> clone = model->clone(characters, nullptr);
     GClientNode* client = asGClientNode(clone.get());
     client->sendToChildren(CEventReceiver::RouteSelfThenChildren,
@@ -221,7 +220,7 @@ void GLevelSaveCodec::loadClient(CXmlTextReader& reader) {
     client->OnPostSceneNodeInit(templates);
     client->setLevel(&m_level);
     client->setClientData(config, nullptr, nullptr);
-    client->loadState(reader);
+    client->restoreSavedState(saved);
     m_level.getArrivalQueue().relinkClient(*client);
 }
 

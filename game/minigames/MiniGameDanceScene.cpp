@@ -58,7 +58,7 @@ void GMiniGameDanceScene::placeDancer(const GClientNode& client) {
     m_dancer = CRefPointer<GClientNode>::share(static_cast<GClientNode*>(made.get()));
     m_dancer->setVisible(true);
     m_dancer->setColor(client.getColor());
-    m_dancer->playStandAnimation();
+    m_dancer->getAnimations().playStand();
 }
 
 bool GMiniGameDanceScene::OnSceneSwitch(CEventSceneSwitchStarted& event) {
@@ -75,11 +75,11 @@ bool GMiniGameDanceScene::OnMouseLeftDown(CEventInputMouseLeftDown&) {
         close();
         return false;
     }
-    m_standing = m_dancer->getPlayingAnimation();
+    m_standing = m_dancer->getAnimations().getPlayingAnimation();
     if (getResult() == 1)
         m_dancer->setChildrenState(nameOf("Dance4"), nullptr);
     else
-        m_dancer->playMoodAnimation(false, true);
+        m_dancer->getAnimations().playMood(false, true);
     return false;
 }
 

@@ -239,7 +239,7 @@ BotAction BotPlanner::answerSuperPad() {
 // takes any.
 BotAction BotPlanner::answerActionPanel() {
     for (GClientNode* client : clients()) {
-        BaseNode* panel = client->getActionPanel();
+        BaseNode* panel = client->getLook().getActionPanel();
         if (client->getClientState() != GClientNode::kStateChoosing || panel == nullptr)
             continue;
         const GResourceConfig* requested = client->getRequestedResource();
@@ -251,7 +251,7 @@ BotAction BotPlanner::answerActionPanel() {
         }
         if (buttons.empty())
             continue;
-        const int32_t glowing = client->getGlowButtonIndex();
+        const int32_t glowing = client->getLook().getGlowButtonIndex();
         const bool seen = glowing >= 0 && uint32_t(glowing) < buttons.size();
         BotAction action = clickOn(buttons[seen ? uint32_t(glowing) : 0], "action panel");
         for (uint32_t i = 0; i < buttons.size(); ++i) {

@@ -157,7 +157,7 @@ void GSuperPadNode::serve(GClientNode& client) {
     const CRefPointer<GClientNode> keep = CRefPointer<GClientNode>::share(&client);
     if (const GResourceConfig* resource = client.getRequestedResource())
         client.addHearts(resource->heartsBoost);
-    client.playMoodAnimation(true, false);
+    client.getAnimations().playMood(true, false);
     client.beginService(false, 1.0f);
     client.setCanBeHit(false);
 }
@@ -168,7 +168,7 @@ void GSuperPadNode::endChallenge() {
     m_sequence.clear();
     for (GClientNode* client : clientsOnPad()) {
         const CRefPointer<GClientNode> keep = CRefPointer<GClientNode>::share(client);
-        client->playMoodAnimation(false, false);
+        client->getAnimations().playMood(false, false);
         // Never below none: a client left without hearts leaves as one that ran out of them.
         client->addHearts(-std::min(1.0f, client->getHearts()));
         client->skipToCheckOut();

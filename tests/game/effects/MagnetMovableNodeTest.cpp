@@ -22,8 +22,8 @@ protected:
     }
     CRefPointer<GClientNode> client() {
         CRefPointer<GClientNode> node(new GClientNode(CContentKey(), scene.get(), nullptr));
-        node->setKeepHeartsShown(true);
-        node->setHidden(true);
+        node->getLook().setKeepHeartsShown(true);
+        node->getLook().setHeartsFrozen(true);
         return node;
     }
 
@@ -74,8 +74,8 @@ TEST_F(MagnetMovableNodeTest, ItArrivesAtItsAimWaitsForTheHeartToVanishAndGoes) 
         EXPECT_TRUE(node->getPosition().equals(aim, 1e-4f)) << withClient;
         EXPECT_EQ(stateOf(node->getChild(0)), "SelfDestruct");
         if (receiver) {
-            EXPECT_FALSE(receiver->areHeartsFrozen());
-            EXPECT_TRUE(receiver->keepsHeartsShown());
+            EXPECT_FALSE(receiver->getLook().areHeartsFrozen());
+            EXPECT_TRUE(receiver->getLook().keepsHeartsShown());
         }
         EXPECT_EQ(node->getTarget(), target.get()) << "the heart is still vanishing";
 
@@ -86,7 +86,7 @@ TEST_F(MagnetMovableNodeTest, ItArrivesAtItsAimWaitsForTheHeartToVanishAndGoes) 
         EXPECT_EQ(node->getParent(), nullptr);
         EXPECT_EQ(node->getScheduler(), nullptr);
         if (receiver) {
-            EXPECT_FALSE(receiver->keepsHeartsShown());
+            EXPECT_FALSE(receiver->getLook().keepsHeartsShown());
         }
     }
 }

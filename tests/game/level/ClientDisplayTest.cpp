@@ -17,7 +17,7 @@ class ClientDisplayTest : public FixtureClientTest {};
 std::string iconStates(const GClientNode& client) {
     std::string states;
     for (uint32_t i = 0; i < uint32_t(client.getMaxHearts()); ++i) {
-        const NodeState* state = client.getHeartsNode()->getChild(i)->getCurrentState();
+        const NodeState* state = client.getLook().getHeartsNode()->getChild(i)->getCurrentState();
         states += state != nullptr ? state->getName().toString().c_str() : "-";
         states += " ";
     }
@@ -52,9 +52,9 @@ TEST_F(ClientDisplayTest, HeartsFallAndSnapAsTheTableSays) {
         level().setClientGenerationPaused(true);
         client->decreaseHearts(c.firstMs, true);
         harness->advance(11);
-        client->playStandAnimation();
+        client->getAnimations().playStand();
         client->decreaseHearts(c.secondMs, true);
-        EXPECT_EQ(client->getPlayingAnimation(), named(c.animation));
+        EXPECT_EQ(client->getAnimations().getPlayingAnimation(), named(c.animation));
         if (c.added != 0)
             client->addHearts(c.added);
         EXPECT_NEAR(client->getHearts(), c.hearts, 0.0001f);
@@ -67,7 +67,7 @@ TEST_F(ClientDisplayTest, ServiceAdvances72MsInATickAtEveryFactorTogether) {
     GClientNode* client = spawn("Dancer", wishes({{{"Dance"}}}));
     client->moveToLocation(findLocation("DancePad2"));
     EXPECT_TRUE(client->giveItem(nullptr, named("Boost")));
-    client->setNeighbourServingMul(1.2f);
+    client->getNeighbourhood().setNeighbourServingMul(1.2f);
     harness->advance(1);
     EXPECT_NEAR(client->getChosenLeaf()->orderTime, 72.0f, 0.001f)
         << "20 ms x 1.5 x 1.2 x ServingMul 2";
@@ -92,7 +92,7 @@ TEST_F(ClientDisplayTest, HeartIconsShowFullMediumAndEmpty) {
         if (c.added != 0)
             client->addHearts(c.added);
         EXPECT_EQ(iconStates(*client), c.icons) << client->getHearts();
-        EXPECT_TRUE(client->getHeartsNode()->isVisible());
+        EXPECT_TRUE(client->getLook().getHeartsNode()->isVisible());
     }
 }
 
@@ -100,11 +100,11 @@ TEST_F(ClientDisplayTest, HeartsShowInTheFirst2000MsOfLifeThenHideDuringService)
     GClientNode* client = spawn("Dancer", wishes({{{"Dance"}}}));
     client->moveToLocation(findLocation("DancePad1"));
     harness->advance(100);
-    EXPECT_TRUE(client->getHeartsNode()->isVisible());
+    EXPECT_TRUE(client->getLook().getHeartsNode()->isVisible());
     harness->advance(2);
-    EXPECT_FALSE(client->getHeartsNode()->isVisible());
+    EXPECT_FALSE(client->getLook().getHeartsNode()->isVisible());
     client->setHovered(true);
-    EXPECT_TRUE(client->getHeartsNode()->isVisible()) << "a hovered client shows them";
+    EXPECT_TRUE(client->getLook().getHeartsNode()->isVisible()) << "a hovered client shows them";
 }
 
 TEST_F(ClientDisplayTest, ThePanelsButtonsChooseTheEntry) {
@@ -126,7 +126,7 @@ TEST_F(ClientDisplayTest, ThePanelsButtonsChooseTheEntry) {
         GClientNode* client = spawn("Dancer", wishes({{{c.resource}}}));
         client->moveToLocation(findLocation("DancePad1"));
         EXPECT_EQ(client->getClientState(), GClientNode::kStateChoosing);
-        BaseNode* panel = client->getActionPanel();
+        BaseNode* panel = client->getLook().getActionPanel();
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getName(), named("ActionPanel"));
         uint32_t shown = 0;
@@ -135,14 +135,14 @@ TEST_F(ClientDisplayTest, ThePanelsButtonsChooseTheEntry) {
             shown += found != nullptr && found->isVisible() ? 1 : 0;
         }
         EXPECT_EQ(shown, c.buttons);
-        EXPECT_GE(client->getGlowButtonIndex(), 0);
-        EXPECT_LT(client->getGlowButtonIndex(), int32_t(c.buttons));
+        EXPECT_GE(client->getLook().getGlowButtonIndex(), 0);
+        EXPECT_LT(client->getLook().getGlowButtonIndex(), int32_t(c.buttons));
         CEventControlClicked click(panel->findChild(named(c.pressed), 1));
         EXPECT_TRUE(client->OnEvent(click));
-        EXPECT_EQ(client->getActionPanel(), nullptr);
+        EXPECT_EQ(client->getLook().getActionPanel(), nullptr);
         EXPECT_EQ(client->getClientState(), GClientNode::kStateSelfServing);
         EXPECT_EQ(client->getChosenLeaf()->name, named(c.served));
-        EXPECT_EQ(client->getPlayingAnimation(), named(c.animation));
+        EXPECT_EQ(client->getAnimations().getPlayingAnimation(), named(c.animation));
     }
 }
 
@@ -152,12 +152,12 @@ TEST_F(ClientDisplayTest, HoverOnAPairsHeadQueuesMouseOverForBothAndTheCueForThe
     head->setFollower(follower);
     head->moveToLocation(level().getQueueSlots()[0].get());
     head->setHovered(true);
-    EXPECT_EQ(head->getPendingAnimation(), named("MouseOver"));
-    EXPECT_EQ(follower->getPendingAnimation(), named("MouseOver"));
+    EXPECT_EQ(head->getAnimations().getPendingAnimation(), named("MouseOver"));
+    EXPECT_EQ(follower->getAnimations().getPendingAnimation(), named("MouseOver"));
     head->OnUpdate(0);
     follower->OnUpdate(0);
-    EXPECT_EQ(head->getPlayingAnimation(), named("MouseOver"));
-    EXPECT_EQ(follower->getPlayingAnimation(), named("MouseOver"));
+    EXPECT_EQ(head->getAnimations().getPlayingAnimation(), named("MouseOver"));
+    EXPECT_EQ(follower->getAnimations().getPlayingAnimation(), named("MouseOver"));
     harness->advance(1);
     EXPECT_EQ(cueCount("ClientOverM"), 1u);
     EXPECT_EQ(cueCount("ClientOverW"), 0u) << "the follower is a woman, and quiet";
@@ -165,14 +165,14 @@ TEST_F(ClientDisplayTest, HoverOnAPairsHeadQueuesMouseOverForBothAndTheCueForThe
 
 TEST_F(ClientDisplayTest, AForcedMoodHoldsIdleAnimationsBackUntilItEnds) {
     GClientNode* client = spawn("Dancer", wishes({{{"Dance"}}}));
-    client->playMoodAnimation(false, true);
-    EXPECT_EQ(client->getForcedAnimation(), named("Upset"));
-    client->playStandAnimation();
-    EXPECT_EQ(client->getPlayingAnimation(), named("Upset"));
+    client->getAnimations().playMood(false, true);
+    EXPECT_EQ(client->getAnimations().getForcedAnimation(), named("Upset"));
+    client->getAnimations().playStand();
+    EXPECT_EQ(client->getAnimations().getPlayingAnimation(), named("Upset"));
     harness->advance(11);
-    EXPECT_EQ(client->getForcedAnimation(), CNameId());
-    client->playStandAnimation();
-    EXPECT_EQ(client->getPlayingAnimation(), named("Stand"));
+    EXPECT_EQ(client->getAnimations().getForcedAnimation(), CNameId());
+    client->getAnimations().playStand();
+    EXPECT_EQ(client->getAnimations().getPlayingAnimation(), named("Stand"));
 }
 
 TEST_F(ClientDisplayTest, GroupWishesReadAbstractDanceAsDance) {
@@ -184,7 +184,7 @@ TEST_F(ClientDisplayTest, GroupWishesReadAbstractDanceAsDance) {
     EXPECT_EQ(head->getWishedResourceNames().size(), 1u);
     EXPECT_EQ(head->getWishedResourceNames()[0], named("Dance"));
     EXPECT_EQ(follower->getPosition().x, head->getPosition().x + 25);
-    EXPECT_FALSE(follower->getHeartsNode()->isVisible()) << "it stands with its head";
+    EXPECT_FALSE(follower->getLook().getHeartsNode()->isVisible()) << "it stands with its head";
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(ClientNodeTest, ScenariosGoThroughTheStateTable) {
          [] {
              GClientNode* c = spawn("Dancer", wishes({{{"Single"}}}));
              c->moveToLocation(place("DancePad1"));
-             EXPECT_EQ(c->getActionPanel(), nullptr);
+             EXPECT_EQ(c->getLook().getActionPanel(), nullptr);
              return Outcome{
                  c, [](GClientNode& k) { EXPECT_EQ(k.getChosenLeaf()->name, named("Dance")); }};
          },
@@ -191,7 +191,7 @@ TEST_F(ClientNodeTest, TheCheckOutPaysForTheHeartsAndTheGoodbyeRemovesTheClient)
     EXPECT_EQ(earned[0]->getAmount(), 20.0f) << "floor(5 x 20 / 5 + 0.5) at 4.999 hearts";
     EXPECT_EQ(earned[0]->getComponent(), MoneyComponent::CheckOut);
     ASSERT_EQ(client->getClientState(), GClientNode::kStateLeaving);
-    EXPECT_EQ(client->getGoodbyeAnimation(), named("GoodBye"));
+    EXPECT_EQ(client->getAnimations().getGoodbyeAnimation(), named("GoodBye"));
     EXPECT_EQ(level().findClient(named("C1")), client) << "the goodbye still plays";
     harness->advance(10);
     EXPECT_EQ(level().findClient(named("C1")), nullptr);

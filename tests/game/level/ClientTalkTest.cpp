@@ -46,13 +46,13 @@ TEST_F(ClientTalkTest, TheLargestTalkOfTheListenersTalkersApplies) {
         GClientNode* slow = arrive("Talker10", 1, "T10", "Talker");
         GClientNode* fast = arrive("Talker20", 3, "T20", "Talker");
         harness->advance(4);
-        EXPECT_FALSE(slow->isTalking()) << "before 100 ms";
+        EXPECT_FALSE(slow->getNeighbourhood().isTalking()) << "before 100 ms";
         harness->advance(2);
-        ASSERT_TRUE(slow->isTalking());
-        ASSERT_TRUE(fast->isTalking());
-        EXPECT_EQ(listener->getTalkSecondsPerHeart(), 20);
+        ASSERT_TRUE(slow->getNeighbourhood().isTalking());
+        ASSERT_TRUE(fast->getNeighbourhood().isTalking());
+        EXPECT_EQ(listener->getNeighbourhood().getTalkSecondsPerHeart(), 20);
         EXPECT_EQ(cueCount("WaverAction"), 1u);
-        const BaseNode* cloud = listener->getCloudEffect();
+        const BaseNode* cloud = listener->getNeighbourhood().getCloudEffect();
         ASSERT_NE(cloud, nullptr) << "one cloud, from the first talker";
         EXPECT_EQ(cloud->getParent(), listener);
         const CVector3d start = cloudStart(*cloud);
@@ -63,12 +63,13 @@ TEST_F(ClientTalkTest, TheLargestTalkOfTheListenersTalkersApplies) {
             leaver->setState(GClientNode::kStateLeaving);
         else
             leaver->moveToLocation(nullptr);
-        EXPECT_FALSE(leaver->isTalking());
-        EXPECT_EQ(listener->getTalkSecondsPerHeart(), c.left);
-        EXPECT_EQ(listener->getCloudEffect(), cloud) << "the other talker keeps it";
+        EXPECT_FALSE(leaver->getNeighbourhood().isTalking());
+        EXPECT_EQ(listener->getNeighbourhood().getTalkSecondsPerHeart(), c.left);
+        EXPECT_EQ(listener->getNeighbourhood().getCloudEffect(), cloud)
+            << "the other talker keeps it";
         (leaver == slow ? fast : slow)->moveToLocation(nullptr);
-        EXPECT_EQ(listener->getTalkSecondsPerHeart(), 0);
-        EXPECT_EQ(listener->getCloudEffect(), nullptr);
+        EXPECT_EQ(listener->getNeighbourhood().getTalkSecondsPerHeart(), 0);
+        EXPECT_EQ(listener->getNeighbourhood().getCloudEffect(), nullptr);
     }
 }
 
@@ -85,7 +86,7 @@ TEST_F(ClientTalkTest, ATalkerLosesTheListenerHeartsAtItsRateAndAStopperPausesIt
     ASSERT_EQ(dancer->getClientState(), GClientNode::kStateSelfServing);
     arrive("Stopper", 3, "S");
     harness->advance(7);
-    EXPECT_EQ(dancer->getStopperCount(), 1u);
+    EXPECT_EQ(dancer->getNeighbourhood().getStopperCount(), 1u);
     EXPECT_EQ(dancer->getClientState(), GClientNode::kStatePaused);
 }
 
@@ -93,22 +94,23 @@ TEST_F(ClientTalkTest, ABlockerStopsATalkerForAsLongAsItStays) {
     GClientNode* listener = arrive("Listener", 1, "L");
     GClientNode* talker = arrive("Talker10", 2, "T", "Talker");
     harness->advance(6);
-    ASSERT_TRUE(talker->isTalking());
+    ASSERT_TRUE(talker->getNeighbourhood().isTalking());
     GClientNode* blocker = arrive("Blocker", 3, "B");
-    EXPECT_FALSE(talker->isTalking());
-    EXPECT_EQ(listener->getTalkSecondsPerHeart(), 0);
-    EXPECT_EQ(talker->getAbilityBlockerCount(), 1u);
+    EXPECT_FALSE(talker->getNeighbourhood().isTalking());
+    EXPECT_EQ(listener->getNeighbourhood().getTalkSecondsPerHeart(), 0);
+    EXPECT_EQ(talker->getNeighbourhood().getAbilityBlockerCount(), 1u);
     harness->advance(20);
-    talker->applyTalkActions(true);
-    EXPECT_FALSE(talker->isTalking()) << "no talk starts while the blocker stays";
-    EXPECT_EQ(listener->getTalkSecondsPerHeart(), 0);
+    talker->getNeighbourhood().applyTalkActions(true);
+    EXPECT_FALSE(talker->getNeighbourhood().isTalking())
+        << "no talk starts while the blocker stays";
+    EXPECT_EQ(listener->getNeighbourhood().getTalkSecondsPerHeart(), 0);
     EXPECT_EQ(cueCount("UrbanDancerAction"), 1u);
 
     blocker->moveToLocation(nullptr);
-    EXPECT_EQ(talker->getAbilityBlockerCount(), 0u);
+    EXPECT_EQ(talker->getNeighbourhood().getAbilityBlockerCount(), 0u);
     harness->advance(1);
-    EXPECT_TRUE(talker->isTalking()) << "its time in its state has long passed";
-    EXPECT_EQ(listener->getTalkSecondsPerHeart(), 10);
+    EXPECT_TRUE(talker->getNeighbourhood().isTalking()) << "its time in its state has long passed";
+    EXPECT_EQ(listener->getNeighbourhood().getTalkSecondsPerHeart(), 10);
 }
 
 TEST_F(ClientTalkTest, PlaceBoostsOfProbabilityNearOneAlwaysApplyAndOfZeroNever) {
@@ -121,7 +123,7 @@ TEST_F(ClientTalkTest, PlaceBoostsOfProbabilityNearOneAlwaysApplyAndOfZeroNever)
             const bool boosted = std::string(type) == "Listener";
             GClientNode* guest = arrive(type, 2, type);
             EXPECT_NEAR(guest->getHearts(), boosted ? 4.0f : 3.0f, 0.001f);
-            EXPECT_EQ(guest->getHipHopSenderCount(), boosted ? 1u : 0u);
+            EXPECT_EQ(guest->getNeighbourhood().getHipHopSenderCount(), boosted ? 1u : 0u);
             guest->moveToLocation(nullptr);
         }
     }
@@ -141,7 +143,7 @@ TEST_F(ClientTalkTest, AFullNameTwoSideGetsNoHeartWhileTheNameOneSideGetsItsOwn)
         if (!hipHopArrives)
             full = arrive("Content", 2, "C");
         EXPECT_EQ(full->getHearts(), 5);
-        EXPECT_EQ(full->getHipHopSenderCount(), 0u);
+        EXPECT_EQ(full->getNeighbourhood().getHipHopSenderCount(), 0u);
         EXPECT_EQ(harness->flyingHearts(), 0u);
         EXPECT_NEAR(hipHop->getHearts(), 3.499f, 0.0001f) << "3 + 0.5, snapped";
     }
@@ -156,9 +158,10 @@ TEST_F(ClientTalkTest, ATecktonikGivesBothNeighboursASixthHeartAndFiveHearts) {
     arrive("Tecktonik", 2, "T", "Hopper");
     for (GClientNode* client : {left, right}) {
         EXPECT_EQ(client->getMaxHearts(), 6);
-        EXPECT_TRUE(client->getHeartsNode()->getChild(5)->isVisible()) << "the sixth icon";
+        EXPECT_TRUE(client->getLook().getHeartsNode()->getChild(5)->isVisible())
+            << "the sixth icon";
         EXPECT_NEAR(client->getHearts(), 5.499f, 0.0001f) << "0.499 + 5";
-        EXPECT_EQ(client->getTecktonikSenderCount(), 1u);
+        EXPECT_EQ(client->getNeighbourhood().getTecktonikSenderCount(), 1u);
     }
     harness->advance(1);
     EXPECT_EQ(cueCount("TecktonikAction"), 1u);
@@ -170,7 +173,7 @@ TEST_F(ClientTalkTest, AStreetDancerSpeedsItsNeighbourUpWithOneCue) {
     const float served = dancer->getChosenLeaf()->orderTime;
     GClientNode* street = arrive("StreetDancer", 1, "S1", "Hopper");
     arrive("StreetDancer", 3, "S2", "Hopper");
-    EXPECT_EQ(dancer->getNeighbourServingMul(), 1.5f);
+    EXPECT_EQ(dancer->getNeighbourhood().getNeighbourServingMul(), 1.5f);
     harness->advance(1);
     EXPECT_NEAR(dancer->getChosenLeaf()->orderTime - served, 30.0f, 0.001f) << "20 ms x 1.5";
     EXPECT_EQ(cueCount("StreetDancerAction"), 1u);
@@ -182,11 +185,12 @@ TEST_F(ClientTalkTest, AStreetDancerSpeedsItsNeighbourUpWithOneCue) {
     EXPECT_EQ(spawners, 1u);
 
     street->moveToLocation(nullptr);
-    EXPECT_EQ(dancer->getNeighbourServingMul(), 1.5f) << "the other one stays";
+    EXPECT_EQ(dancer->getNeighbourhood().getNeighbourServingMul(), 1.5f) << "the other one stays";
     GClientNode* blocker = arrive("Blocker", 1, "B");
-    EXPECT_EQ(dancer->getAbilityBlockerCount(), 1u);
+    EXPECT_EQ(dancer->getNeighbourhood().getAbilityBlockerCount(), 1u);
     blocker->moveToLocation(nullptr);
-    EXPECT_EQ(dancer->getNeighbourServingMul(), 1.5f) << "a blocker gone keeps the boost received";
+    EXPECT_EQ(dancer->getNeighbourhood().getNeighbourServingMul(), 1.5f)
+        << "a blocker gone keeps the boost received";
 }
 
 TEST_F(ClientTalkTest, NothingHappensOnArrivalAtAPadConfiguredOtherwise) {
@@ -197,8 +201,8 @@ TEST_F(ClientTalkTest, NothingHappensOnArrivalAtAPadConfiguredOtherwise) {
         harness->advance(2);
         EXPECT_EQ(listener->getMaxHearts(), 5);
         EXPECT_EQ(listener->getHearts(), 3);
-        EXPECT_EQ(listener->getNeighbourServingMul(), 1);
-        EXPECT_EQ(listener->getAbilityBlockerCount(), 0u);
+        EXPECT_EQ(listener->getNeighbourhood().getNeighbourServingMul(), 1);
+        EXPECT_EQ(listener->getNeighbourhood().getAbilityBlockerCount(), 0u);
         guest->moveToLocation(nullptr);
     }
     for (const char* cue :

@@ -335,7 +335,7 @@ TEST_F(LevelLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
             BaseNode* characters = level->findChild(named("CharactersNode"), 1);
             for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
                 GClientNode* client = asGClientNode(characters->getChild(i));
-                BaseNode* icons = client != nullptr ? client->getIconsNode() : nullptr;
+                BaseNode* icons = client != nullptr ? client->getLook().getIconsNode() : nullptr;
                 if (icons == nullptr)
                     continue;
                 std::vector<std::pair<BaseNode*, bool>> shown{{icons, icons->isVisible()}};

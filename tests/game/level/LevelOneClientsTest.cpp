@@ -69,27 +69,27 @@ TEST_F(LevelOneClientsTest, ADancerOnAPadDancesWaitsAtTheCheckOutAndLeaves) {
         ASSERT_EQ(client->getClientState(), GClientNode::kStateWaiting);
         client->moveToLocation(pad(name));
         EXPECT_EQ(client->getClientState(), GClientNode::kStateSelfServing);
-        const CString dance = client->getPlayingAnimation().toString();
+        const CString dance = client->getAnimations().getPlayingAnimation().toString();
         EXPECT_TRUE(dance == CString("Dance1") || dance == CString("Dance2") ||
                     dance == CString("Dance3"));
-        BaseNode* wish = client->getIconsNode()->getChild(0);
+        BaseNode* wish = client->getLook().getIconsNode()->getChild(0);
         EXPECT_TRUE(wish->isVisible());
         const auto* image = static_cast<SpriteNode*>(wish->findChild(named("Icon"), 1));
         EXPECT_NE(image->getImage(), nullptr) << "the icon of \"Dance\"";
         harness->advance(50);
-        EXPECT_TRUE(client->getHeartsNode()->isVisible());
+        EXPECT_TRUE(client->getLook().getHeartsNode()->isVisible());
         EXPECT_FALSE(wish->isVisible()) << "a wish in progress hides but for hover";
         harness->advance(60);
-        EXPECT_FALSE(client->getHeartsNode()->isVisible());
+        EXPECT_FALSE(client->getLook().getHeartsNode()->isVisible());
         for (uint32_t tick = 0;
              tick < 400 && client->getClientState() != GClientNode::kStateAtCheckOut; ++tick)
             harness->advance(1);
         ASSERT_EQ(client->getClientState(), GClientNode::kStateAtCheckOut);
-        EXPECT_TRUE(client->getHeartsNode()->isVisible());
+        EXPECT_TRUE(client->getLook().getHeartsNode()->isVisible());
         const GObjectRef<GClientNode> weak(client);
         client->checkOut();
         EXPECT_EQ(client->getClientState(), GClientNode::kStateLeaving);
-        EXPECT_EQ(client->getGoodbyeAnimation(), named("GoodBye"));
+        EXPECT_EQ(client->getAnimations().getGoodbyeAnimation(), named("GoodBye"));
         EXPECT_EQ(harness->trace().eventsOf<GClientLeaveEvent>().size(), 1u)
             << "handed to the level";
         EXPECT_EQ(harness->level().getServedClients(), 1);
@@ -154,10 +154,10 @@ TEST_F(LevelOneClientsTest, AShippedTecktonikSendsItsNeighbourAHeart) {
     harness->level().getCarrier().startClientAction(*pad("DancePad2"), *dancer);
     EXPECT_EQ(dancer->getMaxHearts(), 6);
     EXPECT_EQ(harness->flyingHearts(), 1u);
-    EXPECT_TRUE(dancer->keepsHeartsShown());
+    EXPECT_TRUE(dancer->getLook().keepsHeartsShown());
     harness->advance(150);
     EXPECT_EQ(harness->flyingHearts(), 0u);
-    EXPECT_FALSE(dancer->areHeartsFrozen());
+    EXPECT_FALSE(dancer->getLook().areHeartsFrozen());
     EXPECT_EQ(harness->trace().cueTicks("TecktonikAction").size(), 1u);
 }
 

@@ -290,15 +290,15 @@ TEST_F(LevelQueueTest, ABoomboxHeartFliesToTheSaddestClient) {
     ASSERT_EQ(effects->getChildCount(), 1u);
     auto* magnet = static_cast<GMagnetMovableNode*>(effects->getChild(0));
     ASSERT_TRUE(magnet->isKindOf(GMagnetMovableNode::kTypeId));
-    EXPECT_EQ(magnet->getTarget(), sad->getHeartIcon(3.5f + 1));
+    EXPECT_EQ(magnet->getTarget(), sad->getLook().getHeartIcon(3.5f + 1));
     EXPECT_EQ(magnet->getVelocity().y, -400);
-    EXPECT_TRUE(sad->areHeartsFrozen());
-    EXPECT_TRUE(sad->keepsHeartsShown());
+    EXPECT_TRUE(sad->getLook().areHeartsFrozen());
+    EXPECT_TRUE(sad->getLook().keepsHeartsShown());
 
     advanceUntil(500, [&] { return effects->getChildCount() == 0; });
     EXPECT_EQ(effects->getChildCount(), 0u);
-    EXPECT_FALSE(sad->areHeartsFrozen());
-    EXPECT_FALSE(sad->keepsHeartsShown());
+    EXPECT_FALSE(sad->getLook().areHeartsFrozen());
+    EXPECT_FALSE(sad->getLook().keepsHeartsShown());
     EXPECT_EQ(harness->trace().cueTicks("BoomboxAction").size(), 1u);
 }
 

@@ -231,9 +231,9 @@ TEST_F(SavedLevelTest, TheCasesOfTheFormatAreRestored) {
              GClientNode* dancer = clientNamed("C1");
              EXPECT_EQ(dancer->getClientState(), GClientNode::kStateServedByStaff);
              EXPECT_EQ(dancer->getClientStateTime(), 1500);
-             EXPECT_EQ(
-                 std::string(dancer->getPlayingAnimation().toString().c_str()).rfind("Dance", 0),
-                 0u);
+             EXPECT_EQ(std::string(dancer->getAnimations().getPlayingAnimation().toString().c_str())
+                           .rfind("Dance", 0),
+                       0u);
              EXPECT_EQ(dancer->getLocation(), location("DancePad1"));
          }},
         {"a record with a client that entered and one that did not", [] { buildFixtureState(); },
@@ -328,6 +328,63 @@ TEST_F(SavedLevelTest, EveryValueOfTheLevelGoesThroughTheFileAndBack) {
     EXPECT_EQ(saveText(), text);
 }
 
+// Each element of a client set apart from what the fixture state holds, the optional ones
+// added: read back into the client made afresh and written again byte for byte.
+TEST_F(SavedLevelTest, EveryValueOfAClientGoesThroughTheFileAndBack) {
+    struct Case {
+        const char* saved;
+        const char* edited;
+        std::function<bool(const GClientNode&)> restored;
+    };
+    const Case cases[] = {
+        {"<Color Value=\"0\" />", "<Color Value=\"2\" />",
+         [](const GClientNode& c) { return c.getColor() == 2; }},
+        {"<ClientStateTime Value=\"1500\" />", "<ClientStateTime Value=\"1700\" />",
+         [](const GClientNode& c) { return c.getClientStateTime() == 1700; }},
+        {"<VisitedLocationCount Value=\"1\" />",
+         "<Staff Value=\"Hero\" />\r\n\t\t\t<VisitedLocationCount Value=\"3\" />\r\n"
+         "\t\t\t<ParentLinker Value=\"3_1\" />\r\n\t\t\t<SingleClient Value=\"1;0\" />",
+         [](const GClientNode& c) {
+             return c.getStaff() == level().getHero() && c.getVisitedLocationCount() == 3 &&
+                    c.getParentLinker() == clientNamed("3_1") &&
+                    c.getQueuedClient() == &level().getArrivalQueue().entries()[1].clients[0];
+         }},
+        {"<CurrentOrderTime Value=\"1500.000000\" />", "<CurrentOrderTime Value=\"1600.000000\" />",
+         [](const GClientNode& c) { return c.getChosenLeaf()->orderTime == 1600; }},
+        {"<AdditionalItemRequests CurrentAdditionalItemIndex=\"-1\" />",
+         "<AdditionalItemRequests CurrentAdditionalItemIndex=\"1\">\r\n"
+         "\t\t\t\t<I Name=\"Water\" Time=\"900\" />\r\n\t\t\t\t<I Name=\"Towel\" Time=\"1200\" "
+         "/>\r\n"
+         "\t\t\t</AdditionalItemRequests>",
+         [](const GClientNode& c) {
+             return c.getItemRequests().size() == 2 && c.getCurrentItemRequest() == 1 &&
+                    c.getItemRequests()[1].resource == named("Towel") &&
+                    c.getItemRequests()[1].time == 1200;
+         }},
+        {"<Money Value=\"0.000000\" />", "<Money Value=\"42.500000\" />",
+         [](const GClientNode& c) { return c.getMoney() == 42.5f; }},
+        {"<Hearts Value=\"2.499000\" />", "<Hearts Value=\"3.250000\" />",
+         [](const GClientNode& c) { return c.getHearts() == 3.25f; }},
+        {"<TotalStaffServeTime Value=\"0\" />", "<TotalStaffServeTime Value=\"300\" />",
+         [](const GClientNode& c) { return c.getTotalStaffServeTime() == 300; }},
+        {"<AdditionalStaffTime Value=\"0\" />", "<AdditionalStaffTime Value=\"200\" />",
+         [](const GClientNode&) { return true; }},
+        {"<ServingSpeedMul Value=\"1.000000\" />", "<ServingSpeedMul Value=\"1.500000\" />",
+         [](const GClientNode& c) { return c.getServingSpeedMul() == 1.5f; }},
+    };
+    buildFixtureState();
+    std::string text = saveText();
+    for (const Case& c : cases)
+        replace(text, c.saved, c.edited, "<Client Name=\"C1\"");
+    writeUtf16(savePath(), text);
+    harness->typeWithControl('L');
+    const GClientNode* dancer = clientNamed("C1");
+    ASSERT_NE(dancer, nullptr);
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.restored(*dancer)) << c.edited;
+    EXPECT_EQ(saveText(), text);
+}
+
 TEST_F(SavedLevelTest, AClientOfAQueueRecordElsewhereIsWrittenAtMinusOne) {
     static GQueuedClient elsewhere;
     spawn("Dancer", wishes({{{"Dance"}}}), "C1", "Dancer", &elsewhere);
@@ -362,6 +419,10 @@ TEST_F(SavedLevelTest, UntrustedValuesAreKeptWithinTheirLists) {
         replace(text, "CurrentAdditionalItemIndex=\"-1\"", "CurrentAdditionalItemIndex=\"4\"",
                 dancer);
         replace(text, "<ClientState Value=\"5\" />", "<ClientState Value=\"42\" />", dancer);
+        replace(text, "<Hearts Value=\"2.499000\" />", "<Hearts Value=\"99\" />", dancer);
+        replace(text, "<Money Value=\"0.000000\" />", "<Money Value=\"-5e9\" />", dancer);
+        replace(text, "<ServingSpeedMul Value=\"1.000000\" />",
+                "<ServingSpeedMul Value=\"5000\" />", dancer);
         replace(text, "Clients=\"3_1;None\"", "Clients=\"3_1;None;C1;C1;C1\"");
         replace(text, "<CarriedResources Value=\";\" />",
                 "<CarriedResources Value=\"Water;Towel;Speed\" />");
@@ -372,6 +433,9 @@ TEST_F(SavedLevelTest, UntrustedValuesAreKeptWithinTheirLists) {
     EXPECT_EQ(dancer->getCurrentOrderIndex(), -1);
     EXPECT_EQ(dancer->getCurrentItemRequest(), -1);
     EXPECT_EQ(dancer->getClientState(), GClientNode::kStateNone) << "refused";
+    EXPECT_EQ(dancer->getHearts(), 5.0f);
+    EXPECT_EQ(dancer->getMoney(), -1000000.0f);
+    EXPECT_EQ(dancer->getServingSpeedMul(), 1000.0f);
     EXPECT_EQ(level().getArrivalQueue().getRecords()[2].enteredClients.size(), 2u);
     GHeroNode* hero = level().getHero();
     EXPECT_EQ(hero->getCarried().size(), 2u);

@@ -204,7 +204,7 @@ TEST_F(ShippedKindsTest, AHipHopDancerShowsHeartsAndSendsThem) {
     auto* swarm = static_cast<const GHipHopHeartsNode*>(found->findChild(named("Hearts"), 1));
     ASSERT_TRUE(swarm != nullptr && swarm->isKindOf(GHipHopHeartsNode::kTypeId));
     EXPECT_EQ(swarm->getObjects().size(), 3u);
-    dancer->sendHearts(*neighbour, 1);
+    dancer->getNeighbourhood().sendHearts(*neighbour, 1);
     EXPECT_EQ(harness->flyingHearts(), 1u);
     EXPECT_EQ(swarm->getObjects().size(), 3u);
     EXPECT_TRUE(advanceUntil(500, [] { return harness->flyingHearts() == 0; }));

@@ -261,7 +261,7 @@ TEST_F(ShippedMachinesTest, ATowelIsFetchedFromTheShelfDuringAMassage) {
 TEST_F(ShippedMachinesTest, AnActionPanelChoiceIsDanced) {
     GClientNode* client = seat("Dancer", {"AbstractDance"}, "DancePad2");
     ASSERT_TRUE(inState(*client, GClientNode::kStateChoosing));
-    BaseNode* panel = client->getActionPanel();
+    BaseNode* panel = client->getLook().getActionPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     BaseNode* second = panel->findChild(named("Button2"), 1);
@@ -286,7 +286,7 @@ TEST_F(ShippedMachinesTest, AnActionPanelTakesTheMouseClickOnEveryPad) {
         GClientNode* client = seat("Dancer", {"AbstractDance"}, pad);
         ASSERT_TRUE(inState(*client, GClientNode::kStateChoosing));
         harness->advance(1);
-        BaseNode* first = buttonOf(client->getActionPanel(), "Button1");
+        BaseNode* first = buttonOf(client->getLook().getActionPanel(), "Button1");
         ASSERT_NE(first, nullptr);
         harness->click(*first);
         EXPECT_TRUE(

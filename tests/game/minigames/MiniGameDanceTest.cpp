@@ -188,8 +188,8 @@ TEST_F(MiniGameDanceTest, TheGameClosesHalfASecondAfterTheAnswerOrOnceTheTrackHa
     game = openDance(0, star());
     ASSERT_TRUE(game);
     press(*game);
-    const int32_t answer =
-        advanceUntil([&] { return game->getDancer()->getForcedAnimation() == CNameId(); });
+    const int32_t answer = advanceUntil(
+        [&] { return game->getDancer()->getAnimations().getForcedAnimation() == CNameId(); });
     ASSERT_GE(answer, 0);
     EXPECT_NEAR(answer, 35, 1);
     const int32_t closing = advanceUntil([&] { return game->isClosed(); });
