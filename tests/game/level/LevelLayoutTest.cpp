@@ -26,7 +26,23 @@ namespace level_layout {
 // Long enough for the staff, who wait by their first place, to set to work.
 constexpr uint32_t kSettleFrames = 60;
 
-class LevelLayoutTest : public LevelLayoutFixture {};
+class LevelLayoutTest : public LevelLayoutFixture {
+protected:
+    // The busy room of every level of both difficulties, each handed to check with its name.
+    template <typename Check>
+    void forEveryBusyLevel(Check check) {
+        for (int32_t difficulty : {0, 1}) {
+            for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
+                const std::string where =
+                    "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
+                GGameLevelScene* level =
+                    busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
+                ASSERT_NE(level, nullptr) << where;
+                check(level, where);
+            }
+        }
+    }
+};
 
 // What a part of an object is to the check.
 enum class Part {
@@ -256,123 +272,102 @@ void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::strin
 }
 
 TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther) {
-    for (int32_t difficulty : {0, 1}) {
-        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
-            const std::string where =
-                "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
-            GGameLevelScene* level =
-                busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
-            ASSERT_NE(level, nullptr) << where;
-            expectLaidOut(piecesOf(*level), HeroSpot(), where);
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        expectLaidOut(piecesOf(*level), HeroSpot(), where);
 
-            // The hero at each of his spots: where he waits at a place and, at a place
-            // without staff whose clients he serves, where he serves them.
-            GHeroNode* hero = level->getHero();
-            ASSERT_NE(hero, nullptr) << where;
-            std::vector<Piece> others = piecesOf(*level);
-            std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
-            for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
-                if (!location->isVisible())
+        // The hero at each of his spots: where he waits at a place and, at a place
+        // without staff whose clients he serves, where he serves them.
+        GHeroNode* hero = level->getHero();
+        ASSERT_NE(hero, nullptr) << where;
+        std::vector<Piece> others = piecesOf(*level);
+        std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
+        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+            if (!location->isVisible())
+                continue;
+            const bool takesClients = location->getClients().size() != 0;
+            for (bool serves : {false, true}) {
+                if (serves && (!takesClients || location->getStaff() != nullptr))
                     continue;
-                const bool takesClients = location->getClients().size() != 0;
-                for (bool serves : {false, true}) {
-                    if (serves && (!takesClients || location->getStaff() != nullptr))
-                        continue;
-                    const CVector2d mount =
-                        serves ? location->getStaffMountPoint() : location->getHeroMountPoint();
-                    const CVector3d& at = location->getPosition();
-                    hero->placeAt({at.x + mount.x, at.y + mount.y});
-                    std::vector<Piece> pieces = piecesOf(*level, hero);
-                    pieces.insert(pieces.end(), others.begin(), others.end());
-                    expectLaidOut(pieces, {location.get(), serves},
-                                  where + ", the hero " + (serves ? "serving" : "waiting") +
-                                      " at " + nameOf(*location),
-                                  hero);
-                }
+                const CVector2d mount =
+                    serves ? location->getStaffMountPoint() : location->getHeroMountPoint();
+                const CVector3d& at = location->getPosition();
+                hero->placeAt({at.x + mount.x, at.y + mount.y});
+                std::vector<Piece> pieces = piecesOf(*level, hero);
+                pieces.insert(pieces.end(), others.begin(), others.end());
+                expectLaidOut(pieces, {location.get(), serves},
+                              where + ", the hero " + (serves ? "serving" : "waiting") + " at " +
+                                  nameOf(*location),
+                              hero);
             }
         }
-    }
+    });
 }
 
 // Whatever stands on the floor (characters, pads, machines) is drawn in order of where it
 // stands on the screen, the lower in front, in the busy room of every level of both
 // difficulties and with the hero at each of his spots.
 TEST_F(LevelLayoutTest, EveryLevelDrawsWhatStandsOnTheFloorInOrderOfWhereItStands) {
-    for (int32_t difficulty : {0, 1}) {
-        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
-            const std::string where =
-                "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
-            GGameLevelScene* level =
-                busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
-            ASSERT_NE(level, nullptr) << where;
-            expectDrawnInOrderOfBase(piecesOf(*level), where);
-            GHeroNode* hero = level->getHero();
-            ASSERT_NE(hero, nullptr) << where;
-            for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
-                if (!location->isVisible())
-                    continue;
-                const CVector2d mount = location->getHeroMountPoint();
-                const CVector3d& at = location->getPosition();
-                hero->placeAt({at.x + mount.x, at.y + mount.y});
-                expectDrawnInOrderOfBase(piecesOf(*level),
-                                         where + ", the hero at " + nameOf(*location));
-            }
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        expectDrawnInOrderOfBase(piecesOf(*level), where);
+        GHeroNode* hero = level->getHero();
+        ASSERT_NE(hero, nullptr) << where;
+        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+            if (!location->isVisible())
+                continue;
+            const CVector2d mount = location->getHeroMountPoint();
+            const CVector3d& at = location->getPosition();
+            hero->placeAt({at.x + mount.x, at.y + mount.y});
+            expectDrawnInOrderOfBase(piecesOf(*level),
+                                     where + ", the hero at " + nameOf(*location));
         }
-    }
+    });
 }
 
 // A client's talk and busy signs stand beside her wishes, never over one, and on the screen:
 // each client of the busy room of every level of both difficulties shows all of her wish
 // bubbles and both signs at once, the most any of her states shows.
 TEST_F(LevelLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
-    for (int32_t difficulty : {0, 1}) {
-        for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
-            const std::string where =
-                "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
-            GGameLevelScene* level =
-                busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
-            ASSERT_NE(level, nullptr) << where;
-            BaseNode* characters = level->findChild(named("CharactersNode"), 1);
-            for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
-                GClientNode* client = asGClientNode(characters->getChild(i));
-                BaseNode* icons = client != nullptr ? client->getLook().getIconsNode() : nullptr;
-                if (icons == nullptr)
-                    continue;
-                std::vector<std::pair<BaseNode*, bool>> shown{{icons, icons->isVisible()}};
-                for (uint32_t k = 0; k < icons->getChildCount(); ++k)
-                    shown.push_back({icons->getChild(k), icons->getChild(k)->isVisible()});
-                for (const auto& [node, visible] : shown)
-                    node->setVisible(true);
-                std::vector<DrawnRect> signs;
-                std::vector<DrawnRect> wishes;
-                for (const DrawnRect& drawn : drawnRects(*icons, *level)) {
-                    const bool sign = underPart(drawn.node, *icons, "Busy") ||
-                                      underPart(drawn.node, *icons, "WantBusy");
-                    const bool wish = underPart(drawn.node, *icons, "Icon") ||
-                                      underPart(drawn.node, *icons, "Item");
-                    if (sign)
-                        signs.push_back(drawn);
-                    else if (wish)
-                        wishes.push_back(drawn);
-                }
-                EXPECT_EQ(signs.size(), 2u) << where << ", " << nameOf(*client);
-                for (const DrawnRect& sign : signs) {
-                    const std::string what =
-                        where + ", " + nameOf(*client) + "'s " + pathOf(*sign.node, icons);
-                    EXPECT_LE(pastScreen(sign.rect, kScreenWidth, kScreenHeight), 1)
-                        << what << " at " << describe(sign.rect);
-                    for (const DrawnRect& wish : wishes) {
-                        EXPECT_FALSE(overlapWidth(sign.rect, wish.rect) > kTouch &&
-                                     overlapHeight(sign.rect, wish.rect) > kTouch)
-                            << what << " at " << describe(sign.rect) << " covers "
-                            << pathOf(*wish.node, icons) << " at " << describe(wish.rect);
-                    }
-                }
-                for (const auto& [node, visible] : shown)
-                    node->setVisible(visible);
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+            GClientNode* client = asGClientNode(characters->getChild(i));
+            BaseNode* icons = client != nullptr ? client->getLook().getIconsNode() : nullptr;
+            if (icons == nullptr)
+                continue;
+            std::vector<std::pair<BaseNode*, bool>> shown{{icons, icons->isVisible()}};
+            for (uint32_t k = 0; k < icons->getChildCount(); ++k)
+                shown.push_back({icons->getChild(k), icons->getChild(k)->isVisible()});
+            for (const auto& [node, visible] : shown)
+                node->setVisible(true);
+            std::vector<DrawnRect> signs;
+            std::vector<DrawnRect> wishes;
+            for (const DrawnRect& drawn : drawnRects(*icons, *level)) {
+                const bool sign = underPart(drawn.node, *icons, "Busy") ||
+                                  underPart(drawn.node, *icons, "WantBusy");
+                const bool wish =
+                    underPart(drawn.node, *icons, "Icon") || underPart(drawn.node, *icons, "Item");
+                if (sign)
+                    signs.push_back(drawn);
+                else if (wish)
+                    wishes.push_back(drawn);
             }
+            EXPECT_EQ(signs.size(), 2u) << where << ", " << nameOf(*client);
+            for (const DrawnRect& sign : signs) {
+                const std::string what =
+                    where + ", " + nameOf(*client) + "'s " + pathOf(*sign.node, icons);
+                EXPECT_LE(pastScreen(sign.rect, kScreenWidth, kScreenHeight), 1)
+                    << what << " at " << describe(sign.rect);
+                for (const DrawnRect& wish : wishes) {
+                    EXPECT_FALSE(overlapWidth(sign.rect, wish.rect) > kTouch &&
+                                 overlapHeight(sign.rect, wish.rect) > kTouch)
+                        << what << " at " << describe(sign.rect) << " covers "
+                        << pathOf(*wish.node, icons) << " at " << describe(wish.rect);
+                }
+            }
+            for (const auto& [node, visible] : shown)
+                node->setVisible(visible);
         }
-    }
+    });
 }
 
 } // namespace level_layout
