@@ -85,16 +85,29 @@ TEST(ToolTemporaryFolderTest, EachToolSaysWhatIsWrongAndWritesNothing) {
         {readOnly, "no folder can be made in the temporary folder " + readOnly.string() +
                        ": Permission denied"},
     };
+    // Dropped to nobody, a tool may not reach the build folder (a clone in a private folder),
+    // so each runs from a copy in the open test folder.
+    const fs::path bin = root.path() / "bin";
+    fs::create_directories(bin);
+    fs::permissions(bin, fs::perms::all);
+    const auto reachable = [&bin](const char* program) {
+        const fs::path copy = bin / fs::path(program).filename();
+        fs::copy_file(program, copy);
+        fs::permissions(copy,
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        return copy.string();
+    };
     struct Tool {
-        const char* program;
+        std::string program;
         const char* argument;
     };
-    for (const Tool& tool :
-         {Tool{VELMORA_BOT_PROGRAM, "--log"}, Tool{VELMORA_JOURNEY_PROGRAM, "--short"}}) {
+    for (const Tool& tool : {Tool{reachable(VELMORA_BOT_PROGRAM), "--log"},
+                             Tool{reachable(VELMORA_JOURNEY_PROGRAM), "--short"}}) {
         for (const Case& c : cases) {
             for (int run = 1; run <= 2; ++run) {
-                const ToolRun ran = runTool(tool.program, tool.argument, working, c.temporary);
-                const std::string what = std::string(tool.program) + " in " + c.temporary.string();
+                const ToolRun ran =
+                    runTool(tool.program.c_str(), tool.argument, working, c.temporary);
+                const std::string what = tool.program + " in " + c.temporary.string();
                 EXPECT_GT(ran.exitCode, 0) << what << "\n" << ran.output;
                 EXPECT_NE(ran.output.find(c.said), std::string::npos) << what << "\n" << ran.output;
                 EXPECT_TRUE(fs::is_empty(working)) << what;
