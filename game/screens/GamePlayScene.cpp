@@ -205,7 +205,7 @@ bool GGamePlayScene::OnUpdate(uint32_t elapsedMs) {
         updateClock();
     showNextRankNotice();
     if (m_tutorials.size() != 0 && isCurrentScene() && !m_tutorials[0]->OnUpdate(elapsedMs))
-        finishTutorial(true);
+        finishTutorial(false);
     if (!showNextAwardPopup() && isResultsDue() && isCurrentScene())
         openResults();
     pauseIfAway();

@@ -114,7 +114,7 @@ private:
     void respawnQueuedClients();
     bool showNextStartPopup();
     void startTutorial();
-    void finishTutorial(bool advance);
+    void finishTutorial(bool skipped);
     void queueObjectTutorials();
     // A controller over "Scene" with the script read from the file; none when it does not open.
     CRefPointer<GTutorialController> loadTutorial(const CStringW& file);

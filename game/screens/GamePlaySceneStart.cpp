@@ -150,8 +150,10 @@ void GGamePlayScene::startTutorial() {
     controller.start();
 }
 
-void GGamePlayScene::finishTutorial(bool advance) {
-    if (advance && m_tutorials.size() != 0) {
+// A level's own tutorial brings the day's clients as it goes; skipped, it has not, so the day
+// starts again as any other does.
+void GGamePlayScene::finishTutorial(bool skipped) {
+    if (m_tutorials.size() != 0) {
         const CRefPointer<GTutorialController> finished = m_tutorials[0];
         m_tutorials.eraseAt(0);
         m_tutorialKeys.eraseAt(0);
@@ -159,7 +161,7 @@ void GGamePlayScene::finishTutorial(bool advance) {
         // Shown again by the next tutorial that starts.
         if (m_skipTutorialButton != nullptr)
             m_skipTutorialButton->setVisible(false);
-        if (!m_hasLevelTutorial || m_tutorials.size() != 0) {
+        if (skipped || !m_hasLevelTutorial || m_tutorials.size() != 0) {
             // The level starts again behind the fade to black, or at once without one.
             m_startPending = true;
             if (m_darkForeground != nullptr)

@@ -170,6 +170,23 @@ TEST_F(GamePlaySceneTutorialTest, ObjectTutorialsKeepTheOrderTheObjectsCameIn) {
         EXPECT_EQ(tutorials[i]->getScript()->getHints()[0]->text, utf8ToUtf16(firstTexts[i])) << i;
 }
 
+// Skipped, the level's own tutorial has brought none of the day's clients: the day starts
+// again with them.
+TEST_F(GamePlaySceneTutorialTest, SkippingTheLevelsOwnTutorialStartsTheDayWithItsClients) {
+    load();
+    show();
+    closePopups();
+    ASSERT_EQ(screen->getTutorials().size(), 1u);
+    harness.advance(10);
+    const CRefPointer<CEvent> click(new CEventControlClicked(skipButton()));
+    screen->OnEvent(*click);
+    EXPECT_EQ(screen->getTutorials().size(), 0u);
+    EXPECT_TRUE(screen->isStartPending());
+    harness.advance(3000);
+    EXPECT_FALSE(screen->isStartPending());
+    EXPECT_TRUE(clientsArmed());
+}
+
 // The skip button ends the running tutorial and switches tutorials off for the player.
 TEST_F(GamePlaySceneTutorialTest, SkipTutorialButtonEndsItAndStoresTheChoice) {
     load().queueNewlyOpened(CNameId(CString("MassageTable1")));
