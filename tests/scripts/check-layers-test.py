@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""scripts/check-layers against copies of the game's rules planted in a screen: each plant, added
-to a scratch copy of a screen's source beside the rules' homes, is refused, while the screen as
-it is and a copy with plants in its comments pass.
+"""scripts/check-layers against faults planted in a scratch tree beside the rules' homes: each
+plant, added to a copy of a screen's source or written in a file of its own room, is refused,
+while the screen as it is and a copy with plants in its comments pass. The award count follows
+the awards' enumeration.
 
 Usage: check-layers-test.py
 """
@@ -32,6 +33,7 @@ PLANTS = (
     ("the last level compared the other way", "bool beyond(int32_t n) { return 43 < n; }"),
     ("the award count", "constexpr int32_t kAwardCount = 17;"),
     ("an award by number", "constexpr int32_t kChainAward = 3;"),
+    ("the last award counted against", "bool all(int32_t awards) { return awards > 16; }"),
     ("an award counted against 17", "bool all(int32_t awards) { return awards >= 17; }"),
     ("a loop over 17", "void each() { for (int32_t i = 0; i < 17; ++i) {} }"),
     ("an award from a number", "const GAward award = GAward(3);"),
@@ -50,6 +52,24 @@ PLANTS = (
     ("a higher room", '#include "game/app/GameApplication.h"'),
     ("SDL", "#include <SDL2/SDL.h>"),
     ("a test's file", '#include "tests/game/level/LevelFixtures.h"'),
+    ("a higher room by a detour", '#include "engine/../game/app/GameApplication.h"'),
+)
+# Files the plants below name, so that an include beside the including file finds them.
+TARGETS = {
+    "game/screens/GamePlayScene.h": "#pragma once\n",
+    "game/minigames/MiniGameBallScene.h": "#pragma once\n",
+    "tests/support/GoldenImage.h": "#pragma once\n",
+}
+# Plants in a file of their own room, each including by a path from its own folder.
+PLACED = (
+    ("the game from the engine", "engine/core/Planted.cpp",
+     '#include "../../game/config/Award.h"'),
+    ("a screen from the level", "game/level/Planted.cpp",
+     '#include "../screens/GamePlayScene.h"'),
+    ("a mini-game from the tutorial", "game/tutorial/Planted.cpp",
+     '#include "../minigames/MiniGameBallScene.h"'),
+    ("the tests from a tool", "tools/bot/Planted.cpp",
+     '#include "../../tests/support/GoldenImage.h"'),
 )
 
 
@@ -57,44 +77,70 @@ def planted(index):
     return f"game/screens/Planted{index}.cpp"
 
 
+def read(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        return f.read()
+
+
+def check(files):
+    """The check's exit code and the files it refuses, in a scratch tree of the rules' homes and
+    the files given, which replace a home of the same name."""
+    files = {**{home: read(home) for home in HOMES}, **files}
+    with tempfile.TemporaryDirectory(prefix="check-layers-") as folder:
+        for path, text in files.items():
+            os.makedirs(os.path.join(folder, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(folder, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        os.makedirs(os.path.join(folder, "scripts"))
+        shutil.copy2(os.path.join(ROOT, "scripts/check-layers"), os.path.join(folder, "scripts"))
+        subprocess.run(["git", "init", "-q"], cwd=folder, check=True)
+        subprocess.run(["git", "add", "."], cwd=folder, check=True)
+        result = subprocess.run([sys.executable, "scripts/check-layers"], cwd=folder,
+                                capture_output=True, text=True)
+    return result.returncode, {line.split(":")[0] for line in result.stdout.splitlines()}
+
+
 class CheckLayersTest(unittest.TestCase):
-    """One run over the screen as it is and a copy of it for each plant, each plant at the end of
-    its own copy."""
+    """One run over the screen as it is, a copy of it for each plant, each plant at the end of
+    its own copy, and each placed plant in a file of its own."""
 
     @classmethod
     def setUpClass(cls):
-        with open(os.path.join(ROOT, SCREEN), encoding="utf-8") as f:
-            screen = f.read()
+        screen = read(SCREEN)
         files = {SCREEN: screen, COMMENTED: screen + "// 4 * 11 - 1 levels; GAward(3)\n"
-                 "/* level <= 43;\n   constexpr int32_t kLastLevel = 43; */\n"}
+                 "/* level <= 43;\n   constexpr int32_t kLastLevel = 43; */\n", **TARGETS}
         for index, (_, plant) in enumerate(PLANTS):
             files[planted(index)] = screen + plant + "\n"
-        for home in HOMES:
-            with open(os.path.join(ROOT, home), encoding="utf-8") as f:
-                files[home] = f.read()
-        with tempfile.TemporaryDirectory(prefix="check-layers-") as folder:
-            for path, text in files.items():
-                os.makedirs(os.path.join(folder, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(folder, path), "w", encoding="utf-8") as f:
-                    f.write(text)
-            os.makedirs(os.path.join(folder, "scripts"))
-            shutil.copy2(os.path.join(ROOT, "scripts/check-layers"),
-                         os.path.join(folder, "scripts"))
-            subprocess.run(["git", "init", "-q"], cwd=folder, check=True)
-            subprocess.run(["git", "add", "."], cwd=folder, check=True)
-            cls.result = subprocess.run([sys.executable, "scripts/check-layers"], cwd=folder,
-                                        capture_output=True, text=True)
-        cls.refused = {line.split(":")[0] for line in cls.result.stdout.splitlines()}
+        for _, path, plant in PLACED:
+            files[path] = plant + "\n"
+        cls.returncode, cls.refused = check(files)
 
     def test_each_plant_is_refused(self):
-        self.assertEqual(self.result.returncode, 1)
+        self.assertEqual(self.returncode, 1)
         for index, (name, plant) in enumerate(PLANTS):
             with self.subTest(name):
                 self.assertIn(planted(index), self.refused, plant)
+        for name, path, plant in PLACED:
+            with self.subTest(name):
+                self.assertIn(path, self.refused, plant)
 
     def test_the_screen_as_it_is_and_plants_in_comments_pass(self):
         self.assertNotIn(SCREEN, self.refused)
         self.assertNotIn(COMMENTED, self.refused)
+
+
+class AwardCountTest(unittest.TestCase):
+    def test_the_count_follows_the_enumeration(self):
+        awards = "".join(f"    Award{index},\n" for index in range(18))
+        plants = ("constexpr int32_t kAwardCount = 18;",
+                  "bool all(int32_t awards) { return awards >= 18; }")
+        files = {"game/config/Award.h": f"enum class GAward : int32_t {{\n{awards}}};\n"}
+        for index, plant in enumerate(plants):
+            files[planted(index)] = plant + "\n"
+        _, refused = check(files)
+        for index, plant in enumerate(plants):
+            with self.subTest(plant):
+                self.assertIn(planted(index), refused)
 
 
 if __name__ == "__main__":
