@@ -46,16 +46,22 @@ PLANTS = (
     ("the money component count", "constexpr int32_t kMoneyComponentCount = 6;"),
     ("an item type", "constexpr int32_t kCheckOutItemType = 6;"),
     ("an item type from a number", "const auto type = GResourceItemType(6);"),
+    ("the place that ends an act", "constexpr int32_t kLastMainPlace = 10;"),
+    ("the end of an act told by number",
+     "bool ends(int32_t level) { return GLevelNumbering::placeOf(level) >= 10; }"),
+    ("the end of an act told the other way", "bool ends(int32_t place) { return 10 <= place; }"),
     ("a scene kind", "constexpr uint32_t kMapKind = 1108;"),
     ("a scene told by number", "bool isMap(BaseNode& scene) { return scene.isKindOf(1108); }"),
     ("a mini-game", '#include "game/minigames/MiniGameBallScene.h"'),
     ("a higher room", '#include "game/app/GameApplication.h"'),
     ("SDL", "#include <SDL2/SDL.h>"),
+    ("a host header that brings SDL", '#include "engine/platform/host/HostSdl.h"'),
     ("a test's file", '#include "tests/game/level/LevelFixtures.h"'),
     ("a higher room by a detour", '#include "engine/../game/app/GameApplication.h"'),
 )
 # Files the plants below name, so that an include beside the including file finds them.
 TARGETS = {
+    "engine/platform/host/HostSdl.h": "#pragma once\n#include <SDL2/SDL.h>\n",
     "game/screens/GamePlayScene.h": "#pragma once\n",
     "game/minigames/MiniGameBallScene.h": "#pragma once\n",
     "tests/support/GoldenImage.h": "#pragma once\n",
@@ -70,6 +76,8 @@ PLACED = (
      '#include "../minigames/MiniGameBallScene.h"'),
     ("the tests from a tool", "tools/bot/Planted.cpp",
      '#include "../../tests/support/GoldenImage.h"'),
+    ("SDL through a host header beside", "engine/platform/Planted.cpp",
+     '#include "host/HostSdl.h"'),
 )
 
 
