@@ -7,6 +7,7 @@ the awards' enumeration.
 Usage: check-layers-test.py
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -20,6 +21,16 @@ HOMES = tuple("game/config/" + name for name in (
     "LevelNumbering.h", "Award.h", "ClientBoostType.h", "MoneyComponent.h", "ResourceItemType.h",
     "SceneKinds.h"))
 
+def award_count():
+    """The members of the awards' enumeration, so a new award needs no edit here."""
+    with open(os.path.join(ROOT, "game/config/Award.h"), encoding="utf-8") as f:
+        body = re.search(r"\benum\s+class\s+GAward\b[^{]*\{([^}]*)\}", f.read()).group(1)
+    body = re.sub(r"//[^\n]*", "", body)
+    return len([member for member in body.split(",") if member.strip()])
+
+
+AWARDS = award_count()
+
 PLANTS = (
     ("the act length", "constexpr int32_t kActLength = 11;"),
     ("the act length under another name", "constexpr int32_t kChapterSize = 11;"),
@@ -31,11 +42,13 @@ PLANTS = (
     ("the last level worked out", "const int32_t last = 4 * 11 - 1;"),
     ("a comparison with the last level", "bool inPlay(int32_t level) { return level <= 43; }"),
     ("the last level compared the other way", "bool beyond(int32_t n) { return 43 < n; }"),
-    ("the award count", "constexpr int32_t kAwardCount = 17;"),
+    ("the award count", f"constexpr int32_t kAwardCount = {AWARDS};"),
     ("an award by number", "constexpr int32_t kChainAward = 3;"),
-    ("the last award counted against", "bool all(int32_t awards) { return awards > 16; }"),
-    ("an award counted against 17", "bool all(int32_t awards) { return awards >= 17; }"),
-    ("a loop over 17", "void each() { for (int32_t i = 0; i < 17; ++i) {} }"),
+    ("the last award counted against",
+     f"bool all(int32_t awards) {{ return awards > {AWARDS - 1}; }}"),
+    ("an award counted against the count",
+     f"bool all(int32_t awards) {{ return awards >= {AWARDS}; }}"),
+    ("a loop over the awards", f"void each() {{ for (int32_t i = 0; i < {AWARDS}; ++i) {{}} }}"),
     ("an award from a number", "const GAward award = GAward(3);"),
     ("an award cast from a number", "const GAward award = static_cast<GAward>(3);"),
     ("a boost type", "constexpr int32_t kBoostTypeSpeedUp = 3;"),
@@ -139,9 +152,10 @@ class CheckLayersTest(unittest.TestCase):
 
 class AwardCountTest(unittest.TestCase):
     def test_the_count_follows_the_enumeration(self):
-        awards = "".join(f"    Award{index},\n" for index in range(18))
-        plants = ("constexpr int32_t kAwardCount = 18;",
-                  "bool all(int32_t awards) { return awards >= 18; }")
+        more = AWARDS + 1
+        awards = "".join(f"    Award{index},\n" for index in range(more))
+        plants = (f"constexpr int32_t kAwardCount = {more};",
+                  f"bool all(int32_t awards) {{ return awards >= {more}; }}")
         files = {"game/config/Award.h": f"enum class GAward : int32_t {{\n{awards}}};\n"}
         for index, plant in enumerate(plants):
             files[planted(index)] = plant + "\n"
