@@ -4,6 +4,7 @@
 #include "engine/io/ProfileManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/config/AwardTracker.h"
+#include "game/config/DayEndAwards.h"
 #include "game/config/GameEvents.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelConfig.h"
@@ -90,16 +91,11 @@ void GGamePlayScene::bookLevelEnd() {
         .append(truncateToInt(m_level->getHeartsTotal()));
     active->setString(key, stats);
 
-    if (m_level->getLostClients() == 0)
-        reportAward(GAward::NoLostClient10, 1);
-    if (m_level->getMoneyLedger().getRank() == 3)
-        reportAward(GAward::Master30, 1);
-    else if (m_level->getMoneyLedger().getRank() == 2)
-        reportAward(GAward::Expert30, 1);
-    if (played == GLevelNumbering::kLastLevel)
-        reportAward(GAward::LastLevel, 1);
-    reportAward(GAward::NoLostMoney5,
-                m_level->getMoneyLedger().get(MoneyComponent::Recycling) == 0.0f ? 1 : 0);
+    const GDayEnd end{played, GMoneyRank(m_level->getMoneyLedger().getRank()),
+                      m_level->getLostClients(),
+                      m_level->getMoneyLedger().get(MoneyComponent::Recycling)};
+    for (const GAwardReport& report : dayEndAwards(end))
+        reportAward(report.award, report.value);
     if (GAwardTracker* tracker = theGame != nullptr ? theGame->getAwardTracker() : nullptr)
         tracker->save();
 }

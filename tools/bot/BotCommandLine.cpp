@@ -55,10 +55,27 @@ std::optional<int64_t> BotCommandLine::wholeNumber(const std::string& text) {
 }
 
 const char* BotCommandLine::usage() {
-    return "usage: velmora-bot [--level N | --all] [--difficulty 0|1|both] "
-           "[--strength newcomer|good|strong|both, or a list: good,strong] "
-           "[--policy hunter|colour|speed, or a list] [--seeds K | --seed-list 101,202] "
-           "[--screen] [--log]";
+    return "usage: velmora-bot [options]\n"
+           "  --level N                  the level played (default 1)\n"
+           "  --all                      every level in play\n"
+           "  --difficulty 0|1|both      0 Hard, 1 Easy (default 0)\n"
+           "  --strength newcomer|good|strong|both, or a list: good,strong\n"
+           "                             the players (default good; both: good and strong)\n"
+           "  --policy hunter|colour|speed, or a list\n"
+           "                             the strong player's ways of playing (default hunter)\n"
+           "  --seeds K                  seeds 1 to K (default 1)\n"
+           "  --seed-list 101,202        the seeds listed\n"
+           "  --screen                   each day in the in-level screen, as the program plays it\n"
+           "  --log                      the bot's actions on the error stream\n"
+           "  --help                     this text\n";
+}
+
+bool BotCommandLine::asksForHelp(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help")
+            return true;
+    }
+    return false;
 }
 
 std::vector<BotPolicy> BotCommandLine::policiesOf(BotStrength strength) const {

@@ -32,11 +32,15 @@ bool playDay(LevelHarness& harness, const BotSettings& settings, int32_t level, 
 // Standard output carries the reports alone: whatever else the game writes there goes to the
 // error stream.
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (BotCommandLine::asksForHelp(arguments)) {
+        std::fputs(BotCommandLine::usage(), stdout);
+        return 0;
+    }
     std::string error;
-    const std::optional<BotCommandLine> line =
-        BotCommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    const std::optional<BotCommandLine> line = BotCommandLine::parse(arguments, error);
     if (!line) {
-        std::fprintf(stderr, "%s\n%s\n", error.c_str(), BotCommandLine::usage());
+        std::fprintf(stderr, "%s\n%s", error.c_str(), BotCommandLine::usage());
         return 2;
     }
     std::fflush(stdout);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/config/AwardTracker.h"
+#include "game/config/DayEndAwards.h"
 #include "game/config/GameEvents.h"
-#include "game/config/LevelNumbering.h"
 #include "game/level/ClientNode.h"
 #include "game/level/IMiniGameOpener.h"
 #include "game/level/machines/SuperPadNode.h"
@@ -122,20 +122,14 @@ void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
         tracker.reportProgress(award, int32_t(report.moneyTotal));
     for (int32_t i = 0; i < swaps; ++i)
         tracker.reportProgress(GAward::Swaps15, 1);
-    const GGameLevelScene& level = m_harness.level();
     if (report.passed) {
-        if (report.lost == 0)
-            tracker.reportProgress(GAward::NoLostClient10, 1);
-        if (level.getMoneyLedger().getRank() == 3)
-            tracker.reportProgress(GAward::Master30, 1);
-        else if (level.getMoneyLedger().getRank() == 2)
-            tracker.reportProgress(GAward::Expert30, 1);
-        if (level.getLevelConfig() != nullptr &&
-            level.getLevelConfig()->levelIndex == GLevelNumbering::kLastLevel)
-            tracker.reportProgress(GAward::LastLevel, 1);
-        tracker.reportProgress(GAward::NoLostMoney5,
-                               level.getMoneyLedger().get(MoneyComponent::Recycling) == 0.0f ? 1
-                                                                                             : 0);
+        const GGameLevelScene& level = m_harness.level();
+        const GDayEnd end{level.getLevelConfig() != nullptr ? level.getLevelConfig()->levelIndex
+                                                            : 0,
+                          GMoneyRank(level.getMoneyLedger().getRank()), report.lost,
+                          level.getMoneyLedger().get(MoneyComponent::Recycling)};
+        for (const GAwardReport& reported : dayEndAwards(end))
+            tracker.reportProgress(reported.award, reported.value);
     }
     for (int32_t award = 0; award < kAwardCount; ++award) {
         if (tracker.isAchieved(award) != 0)

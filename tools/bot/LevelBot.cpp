@@ -4,8 +4,6 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Random.h"
-#include "game/config/Award.h"
-#include "game/config/AwardTracker.h"
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
 #include "headless/game/level/LevelHarness.h"
@@ -76,11 +74,7 @@ std::optional<DayReport> LevelBot::playDay(int32_t levelIndex, int32_t difficult
     const LevelRun run = m_harness.run(dayTicks);
     m_harness.player = nullptr;
     DayReport report = recorder.finish(run);
-    report.level = levelIndex;
-    report.difficulty = difficulty;
-    report.strength = strengthName(m_settings.strength);
-    report.policy = m_settings.isStrong() ? policyName(m_settings.policy) : "";
-    report.seed = m_settings.seed;
+    nameDay(report, levelIndex, difficulty);
     return report;
 }
 
@@ -92,25 +86,19 @@ std::optional<DayReport> LevelBot::playDayInScreen(int32_t levelIndex, int32_t d
     if (!m_harness.openLoadingScreen(levelIndex, difficulty))
         return std::nullopt;
     seedLoading(levelIndex, difficulty);
-    std::optional<DayReport> report;
-    {
-        ScreenDay day(m_harness, *this, difficulty);
-        day.skipsTutorials = true;
-        for (uint32_t frame = 0; frame < kScreenDayTicks && day.step(); ++frame)
-            m_harness.advance(1);
-        report = day.report(levelIndex);
-    }
-    if (!report)
-        return std::nullopt;
-    report->strength = strengthName(m_settings.strength);
-    report->policy = m_settings.isStrong() ? policyName(m_settings.policy) : "";
-    report->seed = m_settings.seed;
-    const GAwardTracker& awards = *m_harness.game.application().getAwardTracker();
-    for (int32_t award = 0; award < kAwardCount; ++award) {
-        if (awards.isAchieved(award) != 0)
-            report->awards.push_back(DayReport::awardName(award));
-    }
-    return report;
+    ScreenDay day(m_harness, *this, difficulty);
+    day.skipsTutorials = true;
+    for (uint32_t frame = 0; frame < kScreenDayTicks && day.step(); ++frame)
+        m_harness.advance(1);
+    return day.report(levelIndex);
+}
+
+void LevelBot::nameDay(DayReport& report, int32_t levelIndex, int32_t difficulty) const {
+    report.level = levelIndex;
+    report.difficulty = difficulty;
+    report.strength = strengthName(m_settings.strength);
+    report.policy = m_settings.isStrong() ? policyName(m_settings.policy) : "";
+    report.seed = m_settings.seed;
 }
 
 void LevelBot::tick() {

@@ -38,6 +38,9 @@ public:
     // decision.
     void tick();
 
+    // The day's level, difficulty and player in its report, whichever screen played it.
+    void nameDay(DayReport& report, int32_t levelIndex, int32_t difficulty) const;
+
 private:
     // What the bot keeps during a day, made afresh for each: its draws, what it saw, what its
     // hand is doing.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "game/config/AwardTracker.h"
 #include "game/config/GameEvents.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
@@ -169,8 +170,12 @@ std::optional<DayReport> ScreenDay::report(int32_t levelIndex) {
     run.finished = m_finished;
     run.passed = m_passed;
     DayReport day = m_recorder->figures(run);
-    day.level = levelIndex;
-    day.difficulty = m_difficulty;
+    m_bot.nameDay(day, levelIndex, m_difficulty);
+    const GAwardTracker& awards = *m_harness.game.application().getAwardTracker();
+    for (int32_t award = 0; award < kAwardCount; ++award) {
+        if (awards.isAchieved(award) != 0)
+            day.awards.push_back(DayReport::awardName(award));
+    }
     return day;
 }
 

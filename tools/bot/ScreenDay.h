@@ -51,7 +51,9 @@ public:
     // The shop's purchase, when one was made; the shop has been left when it is asked.
     const std::optional<Purchase>& purchase() const { return m_purchase; }
     bool hasLeftShop() const { return m_shopLeft; }
-    // The bot's figures of the day once it has finished; the awards are the screen's to book.
+    // The day's report once it has finished, for the program and the level harness alike: the
+    // bot's figures, the day and player as the bot names them, and the awards the player's
+    // progress holds, which the screen booked.
     std::optional<DayReport> report(int32_t levelIndex);
 
     // The day runs this frame: the level's clock goes and its clients are let in.

@@ -25,8 +25,16 @@ std::optional<std::set<int32_t>> levelList(const std::string& text) {
 } // namespace
 
 const char* journeyUsage() {
-    return "usage: velmora-journey [--difficulty 0|1|both] [--strength good|strong] [--seed N] "
-           "[--short | --bot-levels N,N,...] [--no-compare] [--log]";
+    return "usage: velmora-journey [options]\n"
+           "  --difficulty 0|1|both      0 Hard, 1 Easy (default both, Easy first)\n"
+           "  --strength good|strong     the player the bot plays (default good)\n"
+           "  --seed N                   the bot's seed (default 1)\n"
+           "  --short                    a few levels of each act on Easy\n"
+           "  --bot-levels N,N,...       the levels the bot plays; the developer's keys pass the "
+           "others\n"
+           "  --no-compare               the bot's days not played again in the level harness\n"
+           "  --log                      each fault and step on the error stream as it comes\n"
+           "  --help                     this text\n";
 }
 
 std::optional<JourneySettings> parseJourneyCommandLine(const std::vector<std::string>& arguments,

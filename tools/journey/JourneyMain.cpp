@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/bot/BotCommandLine.h"
 #include "tools/journey/Journey.h"
 #include "tools/journey/JourneyCommandLine.h"
 
@@ -13,11 +14,15 @@
 // output carries the journey's own lines alone: what the game writes there goes to the error
 // stream.
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (BotCommandLine::asksForHelp(arguments)) {
+        std::fputs(journeyUsage(), stdout);
+        return 0;
+    }
     std::string error;
-    const std::optional<JourneySettings> settings =
-        parseJourneyCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    const std::optional<JourneySettings> settings = parseJourneyCommandLine(arguments, error);
     if (!settings) {
-        std::fprintf(stderr, "%s\n%s\n", error.c_str(), journeyUsage());
+        std::fprintf(stderr, "%s\n%s", error.c_str(), journeyUsage());
         return 2;
     }
     std::fflush(stdout);

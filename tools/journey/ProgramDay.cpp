@@ -108,14 +108,9 @@ std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty
     }
     m_popUp = nullptr;
     m_awardPopUp = nullptr;
-    std::optional<DayReport> report;
     if (day && m_reachedResults)
-        report = day->report(levelIndex);
-    if (report) {
-        report->strength = strengthName(settings.strength);
-        report->seed = settings.seed;
-    }
-    return report;
+        return day->report(levelIndex);
+    return std::nullopt;
 }
 
 bool ProgramDay::followShopTutorial(GGameShopScene& shop) {
