@@ -17,6 +17,10 @@ struct GDayEnd {
     float recyclingMoney = 0;
 };
 
+// The awards of the day's money, reported with the money as it changes: each keeps its best, so
+// money that passed a mark and was lost again has still earned it.
+constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
+
 // A report of progress toward an award.
 struct GAwardReport {
     GAward award;

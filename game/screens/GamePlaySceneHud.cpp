@@ -12,6 +12,7 @@
 #include "engine/scene/TemplateCollectionNode.h"
 #include "engine/scene/TextNode.h"
 #include "game/config/AwardTracker.h"
+#include "game/config/DayEndAwards.h"
 #include "game/config/GameEvents.h"
 #include "game/config/GameServices.h"
 #include "game/config/LevelNumbering.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-// The awards of the day's money, and of swaps.
-constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
 constexpr int32_t kHeldEffectMs = 500;
 constexpr int32_t kFlightMs = 2000;
 constexpr float kSpawnerScatter = 5.0f;

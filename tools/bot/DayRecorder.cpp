@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/MathHelpers.h"
 #include "game/config/AwardTracker.h"
 #include "game/config/DayEndAwards.h"
 #include "game/config/GameEvents.h"
 #include "game/level/ClientNode.h"
 #include "game/level/IMiniGameOpener.h"
+#include "game/level/MoneyLedger.h"
 #include "game/level/machines/SuperPadNode.h"
 #include "game/minigames/MiniGameBallScene.h"
 #include "game/minigames/MiniGameDanceScene.h"
@@ -14,9 +16,6 @@
 #include "headless/game/level/LevelHarness.h"
 
 namespace {
-
-// The awards the gameplay screen reports (see GamePlaySceneHud.cpp and GamePlaySceneEnd.cpp).
-constexpr GAward kMoneyAwards[] = {GAward::Money10000, GAward::Money12500, GAward::Money15000};
 
 // The kind as the report numbers it.
 int32_t kindOf(const SceneNode& game) {
@@ -48,7 +47,9 @@ DayRecorder::~DayRecorder() {
 }
 
 void DayRecorder::tick() {
-    m_maxChain = std::max(m_maxChain, m_harness.level().getMoneyLedger().getChainSize());
+    const GMoneyLedger& ledger = m_harness.level().getMoneyLedger();
+    m_maxChain = std::max(m_maxChain, ledger.getChainSize());
+    m_mostMoney = std::max(m_mostMoney, truncateToInt(ledger.getTotal()));
     watchMiniGame();
     watchSuperPads();
 }
@@ -119,7 +120,7 @@ DayReport DayRecorder::figures(const LevelRun& run) {
 void DayRecorder::reportAwards(DayReport& report, int32_t swaps) const {
     GAwardTracker& tracker = *m_harness.game.application().getAwardTracker();
     for (GAward award : kMoneyAwards)
-        tracker.reportProgress(award, int32_t(report.moneyTotal));
+        tracker.reportProgress(award, std::max(m_mostMoney, truncateToInt(report.moneyTotal)));
     for (int32_t i = 0; i < swaps; ++i)
         tracker.reportProgress(GAward::Swaps15, 1);
     if (report.passed) {

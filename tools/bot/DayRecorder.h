@@ -51,6 +51,8 @@ private:
     // Each pad's challenge as last seen running.
     std::map<const GSuperPadNode*, bool> m_running;
     int32_t m_maxChain = 0;
+    // The most money the day held, as the screen reports it at each change.
+    int32_t m_mostMoney = 0;
     int32_t m_superPadWins = 0;
     int32_t m_miniGamesWon = 0;
     int32_t m_miniGamesLost = 0;

@@ -11,8 +11,8 @@ namespace {
 // a few standard deviations of a count.
 constexpr double kDeviations = 3.0;
 
-// The report without what depends on the days before: the awards come from the player's whole
-// progress in the program, from nothing in the harness.
+// The report without the awards: an award reached depends on the progress of all the days before,
+// which the program and the harness reach by different roads.
 std::string withoutAwards(DayReport report) {
     report.awards.clear();
     return report.toJson();

@@ -49,6 +49,22 @@ protected:
         return names;
     }
 
+    // The in-level screen of a day started past its tutorials, or null.
+    static GGamePlayScene* startDay() {
+        LevelBot bot(*harness, BotSettings{BotStrength::Good, 1, false, true});
+        if (!harness->openLoadingScreen(kDayLevel, kDayDifficulty))
+            return nullptr;
+        bot.seedLoading(kDayLevel, kDayDifficulty);
+        ScreenDay day(*harness, bot, kDayDifficulty);
+        day.skipsTutorials = true;
+        for (uint32_t frame = 0; frame < 3000 && !day.hasStarted() && day.step(); ++frame)
+            harness->advance(1);
+        if (!day.hasStarted())
+            return nullptr;
+        return ScreenDay::inLevelScreen(
+            harness->game.application().getSceneManager()->getCurrentScene());
+    }
+
     static std::unique_ptr<LevelHarness> harness;
 };
 
@@ -73,18 +89,9 @@ TEST_F(DayEndAwardsTest, TheBotCountsTheAwardsTheScreenBooks) {
          {"Award1", "Award2", "Award15", "Award17"}},
     };
     for (const Case& c : cases) {
-        LevelBot bot(*harness, BotSettings{BotStrength::Good, 1, false, true});
-        ASSERT_TRUE(harness->openLoadingScreen(kDayLevel, kDayDifficulty)) << c.what;
-        bot.seedLoading(kDayLevel, kDayDifficulty);
-        ScreenDay day(*harness, bot, kDayDifficulty);
-        day.skipsTutorials = true;
-        for (uint32_t frame = 0; frame < 3000 && !day.hasStarted() && day.step(); ++frame)
-            harness->advance(1);
-        ASSERT_TRUE(day.hasStarted()) << c.what;
-        GGameLevelScene& level = harness->level();
-        GGamePlayScene* screen = ScreenDay::inLevelScreen(
-            harness->game.application().getSceneManager()->getCurrentScene());
+        GGamePlayScene* screen = startDay();
         ASSERT_NE(screen, nullptr) << c.what;
+        GGameLevelScene& level = harness->level();
         if (c.lastLevel)
             level.getLevelConfig()->levelIndex = GLevelNumbering::kLastLevel;
         level.getMoneyLedger().add(level.getLevelConfig()->*c.target - c.recycling,
@@ -101,6 +108,23 @@ TEST_F(DayEndAwardsTest, TheBotCountsTheAwardsTheScreenBooks) {
         EXPECT_EQ(reached(), c.awards) << c.what;
         EXPECT_EQ(counted, reached()) << c.what;
     }
+}
+
+// The screen reports the money as it changes and each money award keeps its best, so a mark
+// passed and lost again stays earned; the bot counts it so too.
+TEST_F(DayEndAwardsTest, TheBotCountsAMoneyMarkPassedAndLostAgain) {
+    ASSERT_NE(startDay(), nullptr);
+    fromOneShort();
+    DayRecorder recorder(*harness);
+    GMoneyLedger& money = harness->level().getMoneyLedger();
+    money.add(10100 - money.getTotal(), MoneyComponent::Other, CVector3d(), CStringW());
+    money.settle();
+    recorder.tick();
+    money.add(-200, MoneyComponent::Other, CVector3d(), CStringW());
+    money.settle();
+    recorder.tick();
+    const std::vector<std::string> counted = recorder.finish(LevelRun()).awards;
+    EXPECT_EQ(counted, std::vector<std::string>{"Award10"});
 }
 
 } // namespace
