@@ -62,6 +62,9 @@ public:
     // Why the data folder last asked for is empty: the system's error code when it cannot be
     // made (ENOTDIR for a file in its way), 0 when it was answered or no base folder is known.
     virtual int getDataFolderError() const = 0;
+    // The folder that the data folder last asked for could not be made as; empty when it was
+    // answered or no base folder is known.
+    virtual const CStringW& getUnmadeDataFolder() const = 0;
     virtual void setCacheFolder(const CStringW& folder) = 0;
     virtual CStringW getCacheFolder() = 0;
 

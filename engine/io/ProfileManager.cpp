@@ -176,7 +176,7 @@ bool CProfileManager::saveCommonProfile() {
 bool CProfileManager::checkSaving() {
     const CStringW path = profilePath(m_fileSystem->getUserDataFolder());
     if (path.isEmpty())
-        return failSave(u"profile.dat", missingFolder());
+        return failForMissingFolder();
     const CFileReplacer::Failure failure =
         CFileReplacer::tryCreating(*m_fileSystem, path + u".tmp");
     return !failure.happened() || failSave(path, failure);
@@ -212,7 +212,7 @@ CRefPointer<CXmlTextReader> CProfileManager::openProfileReader(const CStringW& p
 // The whole document is made in memory first, so that the file on disk is replaced at once.
 bool CProfileManager::writeProfileFile(const CStringW& path, bool userFile) {
     if (path.isEmpty())
-        return failSave(u"profile.dat", missingFolder());
+        return failForMissingFolder();
     const CRefPointer<CVirtualFile> memory(new CVirtualFile(u"profile.dat", kMemoryBlockSize));
     {
         const CRefPointer<CXmlTextWriter> writer =
@@ -288,10 +288,14 @@ bool CProfileManager::xorCopy(IInputFile& input, IOutputFile& output) {
     }
 }
 
-// Read right after the folder was asked for and came back empty.
-CFileReplacer::Failure CProfileManager::missingFolder() const {
+// Read right after the folder was asked for and came back empty: the file is named in the
+// folder that could not be made, when there is one.
+bool CProfileManager::failForMissingFolder() {
+    const CStringW folder = m_fileSystem->getUnmadeDataFolder();
     const int error = m_fileSystem->getDataFolderError();
-    return {error != 0 ? u"the data folder cannot be made" : u"the data folder is unknown", error};
+    return failSave(
+        folder.isEmpty() ? CStringW(u"profile.dat") : profilePath(folder),
+        {error != 0 ? u"the data folder cannot be made" : u"the data folder is unknown", error});
 }
 
 bool CProfileManager::failSave(const CStringW& path, const CFileReplacer::Failure& failure) {

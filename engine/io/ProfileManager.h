@@ -87,8 +87,8 @@ private:
     void readUserElement(CXmlTextReader& reader, uint32_t& leftOut);
     bool writeProfileFile(const CStringW& path, bool userFile);
     void writeUserSets(CXmlTextWriter& writer) const;
-    // Why the data folder just asked for came back empty.
-    CFileReplacer::Failure missingFolder() const;
+    // Logs why the data folder just asked for came back empty; false.
+    bool failForMissingFolder();
     // Logs the failure and keeps its cause; false.
     bool failSave(const CStringW& path, const CFileReplacer::Failure& failure);
     // True when the file was moved aside.

@@ -206,8 +206,13 @@ void CVirtualFileSystem::setDataFolderNames(const CStringW& publisherName,
     m_titleName = titleName;
 }
 
-CStringW CVirtualFileSystem::makeDataFolder(const CStringW& base) {
+void CVirtualFileSystem::clearDataFolderFailure() {
     m_dataFolderError = 0;
+    m_unmadeDataFolder = CStringW();
+}
+
+CStringW CVirtualFileSystem::makeDataFolder(const CStringW& base) {
+    clearDataFolderFailure();
     if (base.isEmpty() || m_publisherName.isEmpty() || m_titleName.isEmpty()) {
         return CStringW();
     }
@@ -216,12 +221,13 @@ CStringW CVirtualFileSystem::makeDataFolder(const CStringW& base) {
         return folder;
     }
     m_dataFolderError = errno;
+    m_unmadeDataFolder = folder;
     return CStringW();
 }
 
 CStringW CVirtualFileSystem::getUserDataFolder() {
     if (!m_userDataFolder.isEmpty()) {
-        m_dataFolderError = 0;
+        clearDataFolderFailure();
         return m_userDataFolder;
     }
     return makeDataFolder(xdgDataHome());
@@ -230,7 +236,7 @@ CStringW CVirtualFileSystem::getUserDataFolder() {
 // No Linux folder is writable by every user without setup: shared data goes to XDG state.
 CStringW CVirtualFileSystem::getCommonDataFolder() {
     if (!m_commonDataFolder.isEmpty()) {
-        m_dataFolderError = 0;
+        clearDataFolderFailure();
         return m_commonDataFolder;
     }
     return makeDataFolder(xdgStateHome());

@@ -43,6 +43,7 @@ public:
     void setCommonDataFolder(const CStringW& folder) override { m_commonDataFolder = folder; }
     CStringW getCommonDataFolder() override;
     int getDataFolderError() const override { return m_dataFolderError; }
+    const CStringW& getUnmadeDataFolder() const override { return m_unmadeDataFolder; }
     void setCacheFolder(const CStringW& folder) override { m_cacheFolder = folder; }
     CStringW getCacheFolder() override;
 
@@ -59,6 +60,7 @@ private:
     // base/publisher/title, created when missing; empty when any part is missing or the folder
     // cannot be made.
     CStringW makeDataFolder(const CStringW& base);
+    void clearDataFolderFailure();
 
     CArray<CRefPointer<IVirtualFilesReaderFactory>> m_factories;
     CArray<CRefPointer<IVirtualFilesReader>> m_archives;
@@ -66,6 +68,7 @@ private:
     CStringW m_commonDataFolder;
     CStringW m_cacheFolder;
     int m_dataFolderError = 0;
+    CStringW m_unmadeDataFolder;
     CStringW m_publisherName;
     CStringW m_titleName;
     CRefPointer<CRandom> m_random;

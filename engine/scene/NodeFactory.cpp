@@ -46,3 +46,10 @@ CRefPointer<Base> CNodeFactory::createAction(const CStringW& actionName) const {
     const auto found = m_actionTypes.find(actionName);
     return found != m_actionTypes.end() ? found->value() : CRefPointer<Base>();
 }
+
+CArray<CStringW> CNodeFactory::nodeTypeNames() const {
+    CArray<CStringW> names;
+    for (const auto& entry : m_nodeTypes)
+        names.append(entry.key);
+    return names;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Array.h"
 #include "engine/core/ContentKey.h"
 #include "engine/core/EventReceiver.h"
 #include "engine/core/Map.h"
@@ -27,6 +28,8 @@ public:
     // None for a name nobody registered.
     CRefPointer<BaseNode> createNode(const CStringW& typeName, const CContentKey& key) const;
     CRefPointer<Base> createAction(const CStringW& actionName) const;
+    // Every registered node type's name, in name order: what a check over all classes walks.
+    CArray<CStringW> nodeTypeNames() const;
 
 protected:
     ~CNodeFactory() override = default;

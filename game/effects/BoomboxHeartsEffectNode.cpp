@@ -29,10 +29,12 @@ const PropertyTable& GBoomboxHeartsEffectNode::classPropertyTable() {
 }
 
 void GBoomboxHeartsEffectNode::saveProperties(CProperties& properties) const {
-    GHeartSwarmNode::saveProperties(properties);
+    BaseNode::saveProperties(properties);
+    saveObjectTemplate(properties);
     saveVector2d(properties, "EllipseSize", m_ellipseSize, kDefaultEllipseSize);
     saveFloat(properties, "EllipseDeviation", m_ellipseDeviation, 0);
     saveVector2d(properties, "AngularVelocityRange", m_angularVelocityRange, CVector2d());
+    saveObjectsCountRange(properties);
 }
 
 void GBoomboxHeartsEffectNode::loadProperties(const CProperties& properties) {

@@ -25,6 +25,8 @@
 //     static float leadingVelocity(const Object& object);   // degrees a second along its way
 //     void replaceDetached(const Object& object);           // after one was taken out
 //     void cloneOrbits(const Derived& source);              // the settings of its orbits
+//
+// It saves its properties itself, in its own table's order, with the two shared ones among them.
 template <typename Derived, typename Object>
 class GHeartSwarmNode : public GEffectNode<Derived> {
 public:
@@ -32,13 +34,6 @@ public:
 
     using GEffectNode<Derived>::GEffectNode;
 
-    void saveProperties(CProperties& properties) const override {
-        BaseNode::saveProperties(properties);
-        if (getObjectTemplate() != CNameId())
-            properties.addStringW("ObjTemplateID",
-                                  CStringW(getObjectTemplate().toString().c_str()));
-        saveVector2d(properties, "ObjectsCountRange", m_objectsCountRange, CVector2d());
-    }
     void loadProperties(const CProperties& properties) override {
         BaseNode::loadProperties(properties);
         if (properties.indexOf("ObjTemplateID") >= 0)
@@ -106,6 +101,16 @@ public:
 
 protected:
     ~GHeartSwarmNode() override = default;
+
+    // The shared properties, each saved by the class where its own table puts it.
+    void saveObjectTemplate(CProperties& properties) const {
+        if (getObjectTemplate() != CNameId())
+            properties.addStringW("ObjTemplateID",
+                                  CStringW(getObjectTemplate().toString().c_str()));
+    }
+    void saveObjectsCountRange(CProperties& properties) const {
+        saveVector2d(properties, "ObjectsCountRange", m_objectsCountRange, CVector2d());
+    }
 
     // A new swarm; idle without a template.
     bool OnStart() override {

@@ -32,13 +32,15 @@ const PropertyTable& GHipHopHeartsNode::classPropertyTable() {
 }
 
 void GHipHopHeartsNode::saveProperties(CProperties& properties) const {
-    GHeartSwarmNode::saveProperties(properties);
+    BaseNode::saveProperties(properties);
+    saveObjectTemplate(properties);
     saveVector2d(properties, "Ellipse1Size", m_ellipse1Size, kDefaultEllipse1Size);
     saveVector2d(properties, "Ellipse2Size", m_ellipse2Size, CVector2d());
     saveFloat(properties, "Ellipse1Deviation", m_ellipse1Deviation, 0);
     saveFloat(properties, "Ellipse2Deviation", m_ellipse2Deviation, 0);
     saveVector2d(properties, "AngularVelocity1Range", m_angularVelocity1Range, CVector2d());
     saveVector2d(properties, "AngularVelocity2Range", m_angularVelocity2Range, CVector2d());
+    saveObjectsCountRange(properties);
     // Saved under another name than its table's, and read back under that one.
     if (m_alignByTangent)
         properties.addBool("IsAlignedByTangent", true);

@@ -448,8 +448,8 @@ TEST_F(ProfileManagerTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
 }
 
 // A file in the way of the data folder was reported as "the data folder is unknown". The cause
-// is the system's, named by the check at the start and by every save, and kept for the
-// player's warning.
+// is the system's, named by the check at the start and by every save with the folder that could
+// not be made, and kept for the player's warning.
 TEST_F(ProfileManagerTest, ASaveThatCannotBeMadeNamesItsCause) {
     writeBytes(folder.path() / "plain-file", "x");
     ScopedEnvironment data("XDG_DATA_HOME", (folder.path() / "plain-file").c_str());
@@ -459,7 +459,9 @@ TEST_F(ProfileManagerTest, ASaveThatCannotBeMadeNamesItsCause) {
         std::string line;
     };
     const Case cases[] = {
-        {CStringW(), "profile.dat: the data folder cannot be made: Not a directory"},
+        {CStringW(),
+         (folder.path() / "plain-file" / "QuorvaneTessmark" / "Velmora" / "profile.dat").string() +
+             ": the data folder cannot be made: Not a directory"},
         {folder.wide("plain-file"), (folder.path() / "plain-file" / "profile.dat").string() +
                                         ": the new file cannot be created: Not a directory"},
     };

@@ -226,9 +226,9 @@ TEST_F(GameApplicationStartupTest, AFileInPlaceOfTheDataFolderIsNamedAsTheCause)
     EXPECT_FALSE(game.player().notifyChanged());
     const std::string printed = testing::internal::GetCapturedStdout();
     const std::string log = game.dataHome().string() + "/QuorvaneTessmark/Velmora/Velmora.log";
-    const std::string cause =
-        "ERR: Could not save profiles to profile.dat: the data folder cannot be made: Not a "
-        "directory\r\n";
+    const std::string cause = "ERR: Could not save profiles to " + game.dataHome().string() +
+                              "/QuorvaneTessmark/Velmora/profile.dat: the data folder cannot be "
+                              "made: Not a directory\r\n";
     for (const std::string& line :
          {"WRN: Could not open the log file " + log + ": Not a directory\r\n",
           std::string("INF: Vantor Game Engine version")})

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationRecorder.h"
 #include "ImageFixtures.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "AllocationRecorder.h"
 #include "ImageFixtures.h"
 
 namespace {

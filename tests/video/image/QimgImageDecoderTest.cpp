@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "AllocationRecorder.h"
 #include "ImageFixtures.h"
 
 namespace {
