@@ -164,12 +164,12 @@ std::vector<CRect> gridRects(const NineGridSpriteNode& grid) {
     return {throughMatrix(grid, 0, 0, bounds.x, bounds.y)};
 }
 
-bool textRect(const TextNode& text, CRect& rect) {
-    const CArray<TextGlyphQuad>& glyphs = text.getGlyphQuads();
-    if (glyphs.size() == 0)
-        return false;
+// The box of the glyphs of one line, or of all with no line given; false when there are none.
+bool textRect(const TextNode& text, CRect& rect, int64_t line = -1) {
     CRect local(1e9f, 1e9f, -1e9f, -1e9f);
-    for (const TextGlyphQuad& glyph : glyphs) {
+    for (const TextGlyphQuad& glyph : text.getGlyphQuads()) {
+        if (line >= 0 && glyph.line != uint32_t(line))
+            continue;
         for (const CVertex& vertex : glyph.quad.vertices) {
             local.left = std::min(local.left, vertex.position.x);
             local.top = std::min(local.top, vertex.position.y);
@@ -177,6 +177,8 @@ bool textRect(const TextNode& text, CRect& rect) {
             local.bottom = std::max(local.bottom, vertex.position.y);
         }
     }
+    if (local.right < local.left)
+        return false;
     // Half a pixel frames each glyph for filtering.
     rect = throughMatrix(text, local.left + 0.5f, local.top + 0.5f, local.right - 0.5f,
                          local.bottom - 0.5f);
@@ -251,6 +253,19 @@ std::vector<DrawnRect> drawnRects(BaseNode& root, const BaseNode& space) {
     collect(list, nullptr, found);
     for (DrawnRect& drawn : found)
         drawn.rect = intoSpace(drawn.rect, space);
+    return found;
+}
+
+std::vector<CRect> lineRects(const TextNode& text, const BaseNode& space) {
+    uint32_t lines = 0;
+    for (const TextGlyphQuad& glyph : text.getGlyphQuads())
+        lines = std::max(lines, glyph.line + 1);
+    std::vector<CRect> found;
+    for (uint32_t line = 0; line < lines; ++line) {
+        CRect rect;
+        if (textRect(text, rect, line))
+            found.push_back(intoSpace(rect, space));
+    }
     return found;
 }
 

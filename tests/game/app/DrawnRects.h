@@ -6,6 +6,7 @@
 #include "engine/core/Rect.h"
 
 class BaseNode;
+class TextNode;
 
 // One picture a node draws: the node and the rectangle it covers on the screen, in drawing
 // order. A sprite covers the part of its image that is not (nearly) transparent, a text its
@@ -23,6 +24,10 @@ struct DrawnRect {
 std::vector<DrawnRect> drawnRects(BaseNode& root);
 // The same in the space of another node drawn in the same window (a level shown in a screen).
 std::vector<DrawnRect> drawnRects(BaseNode& root, const BaseNode& space);
+
+// Each line of the text as the window showed it at the last update of the transforms, in the
+// space's coordinates: the box of its glyphs, in the order of the lines.
+std::vector<CRect> lineRects(const TextNode& text, const BaseNode& space);
 
 // The node's bounds as the window shows them, in the space's coordinates: a text's field.
 CRect boundsRect(const BaseNode& node, const BaseNode& space);

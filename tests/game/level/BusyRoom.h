@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/config/ClientQueue.h"
 #include "game/config/ObjectConfigurations.h"

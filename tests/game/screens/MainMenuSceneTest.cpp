@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/config/SceneKinds.h"
+#include "tests/game/app/ScreenChecks.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -20,6 +21,16 @@ public:
     static constexpr const char16_t* kTypeName = u"GLevelCompletedScene";
     using NodeClass::NodeClass;
 };
+
+// A drawn node of the menu that an effect moves: it or a parent below the menu runs on its own
+// clock (effects, spawners, particle systems), as the menu's texts do not.
+bool movesByItself(const BaseNode& node, const BaseNode& menu) {
+    for (const BaseNode* part = &node; part != nullptr && part != &menu; part = part->getParent()) {
+        if (dynamic_cast<const CScheduledObject*>(part) != nullptr)
+            return true;
+    }
+    return false;
+}
 
 // The main menu opened in place of the logos, its arrival left to each test.
 class MainMenuSceneTest : public ScreenTest {
@@ -239,6 +250,47 @@ TEST_F(MainMenuSceneTest, TheFinalCreditsAreTheCreditsPageClearOfTheTip) {
     // In the menu's own units, whatever the window's size.
     const float gap = (tipTopAt.y - clipBottom.y) / menu->getAbsoluteMatrix()[5];
     EXPECT_GE(gap, scroll->getLineTop(1) - scroll->getLineTop(0));
+}
+
+// What moves over the menu by itself (balloons, birds, sparkles, the note, the dancers) stays
+// off every line of the final credits, the rolling ones and the tip under them, for a whole
+// run of the scroll.
+TEST_F(MainMenuSceneTest, NoEffectCrossesALineOfTheFinalCredits) {
+    addCurrentPlayer(u"Anna", 0);
+    openMenuUnsettled();
+    settle();
+    const CRefPointer<SceneNode> results(new FakeResultsScene(CContentKey(), nullptr, nullptr));
+    menu->openScene(results.get(), false, CNameId(), CNameId());
+    settle();
+    results->navigateBack(0, CNameId(), CNameId());
+    const BaseNode& clip = *inMenu("Scene/Bg/ClipNode");
+    const auto& scroll = *static_cast<TextNode*>(inMenu("Scene/Bg/ClipNode/CreditsScroll"));
+    const auto& tip = *static_cast<TextNode*>(inMenu("Scene/CreditsTipText"));
+    std::set<std::string> crossings;
+    for (int32_t ms = 0; ms <= 17000; ms += 100, game.advance(100)) {
+        const std::vector<DrawnRect> drawn = drawnRects(*menu);
+        std::vector<CRect> lines = lineRects(tip, *menu);
+        const CRect shown = boundsRect(clip, *menu);
+        // The rolling lines as far as they show inside their area.
+        for (const CRect& line : lineRects(scroll, *menu)) {
+            const CRect seen(std::max(line.left, shown.left), std::max(line.top, shown.top),
+                             std::min(line.right, shown.right),
+                             std::min(line.bottom, shown.bottom));
+            if (seen.right > seen.left && seen.bottom > seen.top)
+                lines.push_back(seen);
+        }
+        for (const DrawnRect& effect : drawn) {
+            if (!movesByItself(*effect.node, *menu))
+                continue;
+            for (const CRect& line : lines) {
+                if (screen_checks::overlaps(effect.rect, line) &&
+                    crossings.insert(pathOf(*effect.node, menu.get())).second)
+                    ADD_FAILURE() << pathOf(*effect.node, menu.get()) << " at "
+                                  << describe(effect.rect) << " crosses the line at "
+                                  << describe(line) << " after " << ms << " ms";
+            }
+        }
+    }
 }
 
 TEST_F(MainMenuSceneTest, QuitEndsTheGame) {
