@@ -19,12 +19,16 @@
 
 // The machines' panels ("Buttons": the sandwich counter's picks and tick, the drinks machine's
 // drinks, the super pad's arrows) of every act with all its purchases, every control shown as
-// it may show: its choices are told apart at a glance.
+// it may show: what the panel shows stays inside the frame drawn behind it, and its choices are
+// told apart at a glance.
 namespace machine_panel {
 
 using level_layout::named;
 using level_layout::nameOf;
 
+// What stays clear of the frame's edge: its border, and some air for a text.
+constexpr float kButtonMargin = 2;
+constexpr float kTextMargin = 6;
 // The least mean colour difference (CIEDE2000, lightness at half weight: small pictures are told
 // apart by their hue more than by their lightness) of the pixels where two choices differ.
 constexpr double kGlanceDifference = 18;
@@ -163,6 +167,19 @@ std::vector<const BaseNode*> controlsOf(const BaseNode& panel) {
     return controls;
 }
 
+CRect inset(const CRect& rect, float margin) {
+    return CRect(rect.left + margin, rect.top + margin, rect.right - margin, rect.bottom - margin);
+}
+
+bool inside(const CRect& rect, const CRect& frame) {
+    return rect.left >= frame.left && rect.top >= frame.top && rect.right <= frame.right &&
+           rect.bottom <= frame.bottom;
+}
+
+float area(const CRect& rect) {
+    return (rect.right - rect.left) * (rect.bottom - rect.top);
+}
+
 class MachinePanelLayoutTest : public level_layout::LevelLayoutFixture {
 protected:
     // Every machine's panel of each act's last level, all bought, each handed to check with
@@ -192,6 +209,48 @@ protected:
         }
     }
 };
+
+// A panel's frame is the machine's largest picture, not of the panel, that holds the middle of
+// what the panel shows; a panel of controls alone (the super pad's arrows) has none.
+TEST_F(MachinePanelLayoutTest, EveryPanelKeepsItsTextsAndControlsInsideItsFrame) {
+    int32_t framed = 0;
+    forEveryPanel([&](GGameLevelScene& level, GLocationNode& machine, BaseNode& panel,
+                      const std::string& where) {
+        CRect controls(1e9f, 1e9f, -1e9f, -1e9f);
+        std::vector<DrawnRect> shown;
+        const DrawnRect* frame = nullptr;
+        const std::vector<DrawnRect> drawn = drawnRects(machine, level);
+        for (const DrawnRect& entry : drawn) {
+            if (!panel.isAncestorOf(entry.node))
+                continue;
+            shown.push_back(entry);
+            controls.left = std::min(controls.left, entry.rect.left);
+            controls.top = std::min(controls.top, entry.rect.top);
+            controls.right = std::max(controls.right, entry.rect.right);
+            controls.bottom = std::max(controls.bottom, entry.rect.bottom);
+        }
+        const float middleX = (controls.left + controls.right) / 2;
+        const float middleY = (controls.top + controls.bottom) / 2;
+        for (const DrawnRect& entry : drawn) {
+            const CRect& r = entry.rect;
+            if (!panel.isAncestorOf(entry.node) && !entry.text && r.left <= middleX &&
+                middleX <= r.right && r.top <= middleY && middleY <= r.bottom &&
+                (frame == nullptr || area(r) > area(frame->rect)))
+                frame = &entry;
+        }
+        if (frame == nullptr)
+            return;
+        ++framed;
+        for (const DrawnRect& entry : shown) {
+            EXPECT_TRUE(
+                inside(entry.rect, inset(frame->rect, entry.text ? kTextMargin : kButtonMargin)))
+                << where << ": " << pathOf(*entry.node, &machine) << " at " << describe(entry.rect)
+                << " leaves its frame " << pathOf(*frame->node, &machine) << " at "
+                << describe(frame->rect);
+        }
+    });
+    EXPECT_GT(framed, 0);
+}
 
 // Each pair of a panel's controls whose pictures are of one size (a picture of another size
 // is told by its shape).
