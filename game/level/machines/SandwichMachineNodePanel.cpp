@@ -9,8 +9,8 @@
 namespace {
 
 // Where the glass (left picks) and the fruit (right picks) go, from the machine's point.
-const CVector2d kGlassPlaces[] = {{-10, -106}, {49, -109}, {103, -106}};
-const CVector2d kFruitPlaces[] = {{-7, -44}, {50, -44}, {110, -46}};
+const CVector2d kGlassPlaces[] = {{-12, -106}, {32, -106}, {76, -106}};
+const CVector2d kFruitPlaces[] = {{-12, -44}, {32, -44}, {76, -44}};
 constexpr int32_t kPicks = 3;
 
 CNameId buttonName(int32_t pick, char side) {

@@ -66,7 +66,7 @@ TEST_F(SandwichMachineTest, APickMovesTheGlassAndASecondClickOnItClearsIt) {
     const auto* target =
         castPropertyData<CPropertyDataVector3d>(move->getKeys()[0].values[0].get());
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(target->getValue(), CVector3d(49, -109, 1)) << "from the cursor at the machine";
+    EXPECT_EQ(target->getValue(), CVector3d(32, -106, 1)) << "from the cursor at the machine";
     EXPECT_EQ(lookOf(machine, "Sandwich2L"), named("Select"));
     EXPECT_EQ(lookOf(machine, "Sandwich1L"), named("UnSelect"));
     EXPECT_EQ(second().getLeftChoice(), 2) << "copied to the extra partner";
