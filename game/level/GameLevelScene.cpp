@@ -130,6 +130,7 @@ void GGameLevelScene::reset(bool fresh) {
     m_hero = nullptr;
     m_staff.clear();
     m_day = Day();
+    m_closingClockMs = 0;
     m_finishedPosted = false;
     m_ledger.clear();
     m_carrier.reset();

@@ -187,6 +187,28 @@ TEST_F(GamePlaySceneTutorialTest, SkippingTheLevelsOwnTutorialStartsTheDayWithIt
     EXPECT_TRUE(clientsArmed());
 }
 
+// Restarted late in its day, the level's clock shows the new day from the restarted screen's
+// first frame, while its tutorial's first hint holds the day.
+TEST_F(GamePlaySceneTutorialTest, RestartShowsTheNewDaysClockUnderTheFirstHint) {
+    harness.game.player().setBool("ShowTutorialOn", false);
+    load().reset(false);
+    show();
+    const BaseNode* arrow = find("Scene/GameMenu/Time/Arrow");
+    for (int frame = 0; frame < 2000 && arrow->getRotation().z < 270; ++frame)
+        harness.advance(1);
+    ASSERT_GE(arrow->getRotation().z, 270.0f);
+    ASSERT_FALSE(level->isClosed());
+    manager().getCurrentScene()->navigateBack(0, CNameId(), CNameId());
+    harness.advance(2);
+    harness.game.player().setBool("ShowTutorialOn", true);
+    level->reset(false);
+    level->getArrivalQueue().spawnClients(level->getLevelConfig()->clientsQueue,
+                                          harness.levelManager().getTemplateCollection());
+    show();
+    ASSERT_EQ(screen->getTutorials().size(), 1u);
+    EXPECT_LT(find("Scene/GameMenu/Time/Arrow")->getRotation().z, 1.0f);
+}
+
 // The skip button ends the running tutorial and switches tutorials off for the player.
 TEST_F(GamePlaySceneTutorialTest, SkipTutorialButtonEndsItAndStoresTheChoice) {
     load().queueNewlyOpened(CNameId(CString("MassageTable1")));
