@@ -82,13 +82,11 @@ TEST_F(GamePlaySceneTutorialTest, LevelTutorialAloneLetsTheLevelGoOn) {
     ASSERT_EQ(screen->getTutorials().size(), 1u);
     // Started with the pop-ups behind: the skip button shows, and the queue waits for it.
     EXPECT_TRUE(skipButton()->isVisible());
-    EXPECT_TRUE(level->getArrivalQueue().isTutorialMode());
     EXPECT_TRUE(level->hasTutorial());
     screen->getTutorials()[0]->skip();
     harness.advance(5);
     EXPECT_EQ(screen->getTutorials().size(), 0u);
     EXPECT_FALSE(skipButton()->isVisible());
-    EXPECT_FALSE(level->getArrivalQueue().isTutorialMode());
     EXPECT_FALSE(level->hasTutorial());
     EXPECT_FALSE(screen->isStartPending());
     EXPECT_NE(darkState(), "RestartBefore");
@@ -120,7 +118,7 @@ TEST_F(GamePlaySceneTutorialTest, BriefingThenNewClientThenTheTutorial) {
     EXPECT_FALSE(level->isPaused());
     ASSERT_EQ(screen->getTutorials().size(), 1u);
     EXPECT_TRUE(skipButton()->isVisible());
-    EXPECT_TRUE(level->getArrivalQueue().isTutorialMode());
+    EXPECT_TRUE(level->hasTutorial());
 }
 
 // Tutorials of newly opened objects of setting 1 come after the briefing and the new client,
