@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/Utf.h"
 #include "engine/io/ProfileManager.h"
@@ -57,6 +59,29 @@ protected:
         harness.write("levels/tutorials/Masseur1.xml", kWaitingTutorial);
     }
 };
+
+// The shipped level that brings the relaxer and the massage table: the table's tutorial, read
+// to its end by clicks, tells that a client waiting on a dance pad can be taken to the table.
+TEST_F(GamePlaySceneStartTest, TheTablesTutorialTellsThatAPadsClientMayMoveToTheTable) {
+    harness.game.player().setBool("ShowTutorialOn", false);
+    load(6).queueNewlyOpened(CNameId(CString("MassageTable1")));
+    show();
+    closePopups();
+    ASSERT_EQ(screen->getTutorials().size(), 1u);
+    const GTutorialController& tutorial = *screen->getTutorials()[0];
+    std::vector<std::string> shownTexts;
+    for (int click = 0; click < 10 && screen->getTutorials().size() != 0; ++click) {
+        shownTexts.push_back(shown(*tutorial.getTextWindow()->findChild(nameOf("Text"), 1)));
+        const CRefPointer<CEvent> press(new CEventInputMouseLeftDown(500, 300));
+        screen->OnEvent(*press);
+        harness.advance(5);
+    }
+    EXPECT_EQ(screen->getTutorials().size(), 0u);
+    EXPECT_TRUE(std::any_of(shownTexts.begin(), shownTexts.end(), [](const std::string& text) {
+        return text.find("dance pad") != std::string::npos &&
+               text.find("massage table") != std::string::npos;
+    })) << shownTexts.front();
+}
 
 // The loading screen's restart: the level starts again at once, without its pop-ups.
 TEST_F(GamePlaySceneStartTest, RestartShowsNoPopupAndArmsTheClients) {
