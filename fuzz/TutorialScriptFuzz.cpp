@@ -65,13 +65,11 @@ void play(CMemoryBlockFile& file) {
     controller->loadScript(*readConfigDocument(file), &level);
     controller->attachTo(screen);
     controller->attachTo(level);
-    level.getArrivalQueue().setTutorialMode(true);
-    level.setTutorial(controller->getScript());
+    level.holdForTutorial(controller->getScript());
     controller->start();
     const auto finish = [&] {
         controller->detach();
-        level.getArrivalQueue().setTutorialMode(false);
-        level.setTutorial(nullptr);
+        level.releaseTutorial(controller->getScript());
         controller = nullptr;
     };
     fixture.play(kPlayedMs, [&](uint32_t elapsedMs) {

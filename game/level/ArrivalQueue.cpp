@@ -118,7 +118,7 @@ void GArrivalQueue::armFor(GClientNode* client, Arming arming) {
         if (record.spawned || record.countdown >= 0 || !isEntryReady(j, client, arming))
             continue;
         // A negative time in the file would never count down.
-        record.countdown = m_tutorialMode || entries[j].time < 0 ? 0 : entries[j].time;
+        record.countdown = m_level.hasTutorial() || entries[j].time < 0 ? 0 : entries[j].time;
     }
 }
 
@@ -139,7 +139,7 @@ bool GArrivalQueue::isEntryReady(uint32_t record, GClientNode* client, Arming ar
         if (watched >= entered.size())
             return true;
         const GClientNode* x = entered[watched].get();
-        if (x == nullptr || m_tutorialMode)
+        if (x == nullptr || m_level.hasTutorial())
             return true;
         if (x != client)
             continue;
@@ -187,7 +187,7 @@ bool GArrivalQueue::placeClients(GLocationNode* front, uint32_t index) {
     SpawnRecord& record = m_records[index];
     record.spawned = true;
     if (record.createdClients.size() == 0) {
-        if (!m_tutorialMode)
+        if (!m_level.hasTutorial())
             arm();
         return false;
     }
@@ -222,7 +222,7 @@ bool GArrivalQueue::placeClients(GLocationNode* front, uint32_t index) {
     }
     if (head != nullptr)
         head->arrangeGroup();
-    if (!m_tutorialMode || head == nullptr)
+    if (!m_level.hasTutorial() || head == nullptr)
         armFor(head, {.afterPrevious = true});
     if (head == nullptr)
         return false;

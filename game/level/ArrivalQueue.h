@@ -20,7 +20,7 @@ class TemplateCollectionNode;
 // The level's script of arriving clients: a record for each entry of its queue, armed when the
 // entry is ready and counted down until its clients enter at the front slot; the clients move
 // along the slots toward the front, wear the colours the fewest wear, and gain hearts from the
-// queue box. While a tutorial drives the queue, armed entries come at once and client events
+// queue box. While a tutorial holds the level, armed entries come at once and client events
 // arm nothing.
 class GArrivalQueue {
 public:
@@ -40,6 +40,8 @@ public:
         // The player carries the client: it takes a new slot but stays under the pointer.
         virtual bool isCarried(const GClientNode& client) const = 0;
         virtual CRefPointer<SoundCue> playCue(CNameId name, bool exclusive) const = 0;
+        // A tutorial holds the level: it arms the entries itself.
+        virtual bool hasTutorial() const = 0;
 
     protected:
         ~Level() = default;
@@ -96,8 +98,6 @@ public:
     // A configured colour 1 to 5 as it is; otherwise one of the level's colours that the fewest
     // clients wear, drawn among equals.
     int32_t chooseColor(int32_t configured) const;
-    void setTutorialMode(bool on) { m_tutorialMode = on; }
-    bool isTutorialMode() const { return m_tutorialMode; }
     // The client's place in the records is empty from now on.
     void forget(const GClientNode* client);
     const CArray<SpawnRecord>& getRecords() const { return m_records; }
@@ -124,6 +124,5 @@ private:
     Level& m_level;
     std::deque<CArray<GClientQueueEntry>> m_queues;
     CArray<SpawnRecord> m_records;
-    bool m_tutorialMode = false;
     CRefPointer<SoundCue> m_queueBoxSound;
 };

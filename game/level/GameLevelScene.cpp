@@ -130,6 +130,7 @@ void GGameLevelScene::reset(bool fresh) {
     m_hero = nullptr;
     m_staff.clear();
     m_day = Day();
+    m_closingClockMs = 0;
     m_finishedPosted = false;
     m_ledger.clear();
     m_carrier.reset();
@@ -203,7 +204,7 @@ bool GGameLevelScene::runDay(uint32_t elapsedMs) {
     const int64_t limit = m_levelConfig ? int64_t(m_levelConfig->levelTime) * 1000 : 0;
     if (limit > 0 && m_day.elapsedMs >= limit)
         m_day.closed = true;
-    bool pending = m_arrivals.isTutorialMode();
+    bool pending = hasTutorial();
     m_arrivals.closeGaps();
     const uint32_t spawnStart = realTimeMs();
     if (!m_day.closed && m_arrivals.spawnDue(elapsedMs))
@@ -261,8 +262,14 @@ uint32_t GGameLevelScene::realTimeMs() const {
                                                               : 0;
 }
 
-void GGameLevelScene::setTutorial(CRefCounted* script) {
-    m_tutorial = CRefPointer<CRefCounted>::share(script);
+void GGameLevelScene::holdForTutorial(CRefCounted* script) {
+    if (script != nullptr)
+        m_tutorial = CRefPointer<CRefCounted>::share(script);
+}
+
+void GGameLevelScene::releaseTutorial(const CRefCounted* script) {
+    if (script != nullptr && m_tutorial.get() == script)
+        m_tutorial.reset();
 }
 
 void GGameLevelScene::bindClient(GClientNode& client, bool plays) {

@@ -219,10 +219,15 @@ public:
     // The queue of arriving clients (ArrivalQueue.h).
     GArrivalQueue& getArrivalQueue() { return m_arrivals; }
     const GArrivalQueue& getArrivalQueue() const { return m_arrivals; }
-    // The script of the tutorial running in the level, none once it ends; the level keeps it
-    // alive meanwhile, never reading it. While there is one, clients lose no hearts.
-    void setTutorial(CRefCounted* script);
-    bool hasTutorial() const { return bool(m_tutorial); }
+    // A running tutorial holds the level: clients lose no hearts, no mini-game opens and the
+    // arrival queue lets in only what the tutorial arms. Its script stands for it; the level
+    // keeps it alive meanwhile, never reading it. A tutorial without a script holds nothing.
+    void holdForTutorial(CRefCounted* script);
+    // The tutorial of the script lets the level go; a hold another took since stays.
+    void releaseTutorial(const CRefCounted* script);
+    // The running tutorial lets the level go: the day runs on by itself.
+    void releaseTutorial() { m_tutorial.reset(); }
+    bool hasTutorial() const override { return bool(m_tutorial); }
     // The saddest client at a location (drawn among equals) gains the hearts; one of the
     // location's orbiting hearts flies to its heart icon. False when no client has room.
     bool giveBoomboxHeart(GLocationNode* location, float hearts);

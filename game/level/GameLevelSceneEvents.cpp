@@ -56,17 +56,17 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
     const int32_t newState = event.getNewState();
     const int32_t oldState = event.getOldState();
     if (newState == GClientNode::kStateWantsItem) {
-        if (!m_arrivals.isTutorialMode())
+        if (!hasTutorial())
             m_arrivals.armFor(client, {.currentItem = true});
         client->getLook().updateItemHighlight(heroCarried(*this));
     } else if (oldState == GClientNode::kStateItemComing) {
-        if (!m_arrivals.isTutorialMode())
+        if (!hasTutorial())
             m_arrivals.armFor(client, {.endActions = true, .currentItem = true});
         // The client took the item it asked for.
         if (newState == GClientNode::kStateNone)
             m_miniGames.offer(*client, client->getRequestedItem());
     } else if (oldState == GClientNode::kStateWaiting) {
-        if (!m_arrivals.isTutorialMode())
+        if (!hasTutorial())
             m_arrivals.armFor(client, {});
     } else if (oldState == GClientNode::kStateChoosing &&
                newState == GClientNode::kStateWaitingForStart) {
@@ -81,7 +81,7 @@ bool GGameLevelScene::onClientState(GClientStateEvent& event) {
 
 bool GGameLevelScene::onClientSpeedUp(GClientSpeedUpEvent& event) {
     GClientNode* client = event.getClient();
-    if (m_arrivals.isTutorialMode() || client == nullptr)
+    if (hasTutorial() || client == nullptr)
         return true;
     m_arrivals.armFor(client, {.endActions = true});
     if (client->getHearts() == GAwardTracker::kFiveHearts)
@@ -95,7 +95,7 @@ bool GGameLevelScene::onClientLeave(GClientLeaveEvent& event) {
     if (client != nullptr)
         countLeavingClient(*client);
     // The tutorial keeps its entries as they are.
-    if (!m_arrivals.isTutorialMode()) {
+    if (!hasTutorial()) {
         m_arrivals.forget(client);
         m_arrivals.armFor(client, {.endActions = true});
     }

@@ -60,10 +60,8 @@ CRefPointer<GTutorialController> GGamePlayScene::loadTutorial(const CStringW& fi
 
 void GGamePlayScene::detachTutorial(GTutorialController& controller) {
     controller.detach();
-    if (m_level) {
-        m_level->getArrivalQueue().setTutorialMode(false);
-        m_level->setTutorial(nullptr);
-    }
+    if (m_level)
+        m_level->releaseTutorial(controller.getScript());
 }
 
 bool GGamePlayScene::showNextStartPopup() {
@@ -143,8 +141,7 @@ void GGamePlayScene::startTutorial() {
     GTutorialController& controller = *m_tutorials[0];
     controller.attachTo(*this);
     controller.attachTo(*m_level);
-    m_level->getArrivalQueue().setTutorialMode(true);
-    m_level->setTutorial(controller.getScript());
+    m_level->holdForTutorial(controller.getScript());
     if (m_skipTutorialButton != nullptr)
         m_skipTutorialButton->setVisible(true);
     controller.start();

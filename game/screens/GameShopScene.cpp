@@ -136,8 +136,7 @@ void GGameShopScene::startShopTutorial() {
     m_tutorial->attachTo(*this);
     if (m_level) {
         m_tutorial->attachTo(*m_level);
-        m_level->getArrivalQueue().setTutorialMode(true);
-        m_level->setTutorial(m_tutorial->getScript());
+        m_level->holdForTutorial(m_tutorial->getScript());
     }
     if (m_skipTutorialButton != nullptr)
         m_skipTutorialButton->setVisible(true);
@@ -147,10 +146,8 @@ void GGameShopScene::endTutorial() {
     if (!m_tutorial)
         return;
     m_tutorial->detach();
-    if (m_level) {
-        m_level->getArrivalQueue().setTutorialMode(false);
-        m_level->setTutorial(nullptr);
-    }
+    if (m_level)
+        m_level->releaseTutorial(m_tutorial->getScript());
     m_tutorial.reset();
 }
 

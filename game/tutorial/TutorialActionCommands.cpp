@@ -24,7 +24,7 @@ void GTutorialActionNextClient::begin(GGameLevelScene* level) {
     if (level == nullptr)
         return;
     if (allowNext)
-        level->getArrivalQueue().setTutorialMode(false);
+        level->releaseTutorial();
     level->getArrivalQueue().arm();
 }
 

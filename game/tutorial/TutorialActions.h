@@ -217,7 +217,8 @@ private:
     bool onDrop(GDropTargetEvent& event);
 };
 
-// Arms the level's client queue; allowNext lets the queue run on by itself again.
+// Arms the level's client queue; allowNext lets the level go, and its queue runs on by itself
+// again.
 class GTutorialActionNextClient : public GTutorialAction {
 public:
     void load(CXmlTextReader& reader, GWishListOrders& wishListOrders) override;

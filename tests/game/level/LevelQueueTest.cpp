@@ -178,7 +178,8 @@ TEST_F(LevelQueueTest, EntriesAreArmedByTimeAndByTheClientsTheyWatch) {
 }
 
 TEST_F(LevelQueueTest, InTutorialModeArmedEntriesComeAtOnceAndReferencesAreReadyOnceSpawned) {
-    level().getArrivalQueue().setTutorialMode(true);
+    const CRefPointer<CRefCounted> tutorial(new CRefCounted());
+    level().holdForTutorial(tutorial.get());
     level().getArrivalQueue().spawnClients(level().getLevelConfig()->clientsQueue,
                                            harness->levelManager().getTemplateCollection());
     level().getArrivalQueue().arm();
@@ -191,7 +192,7 @@ TEST_F(LevelQueueTest, InTutorialModeArmedEntriesComeAtOnceAndReferencesAreReady
     EXPECT_EQ(record(2).countdown, 0) << "client 1 has come";
     harness->advance(200);
     EXPECT_FALSE(level().isClosed()) << "the tutorial keeps the day open";
-    level().getArrivalQueue().setTutorialMode(false);
+    level().releaseTutorial(tutorial.get());
 }
 
 TEST_F(LevelQueueTest, AGroupOfThreeStandsOnOneSlotLedByItsFirst) {
@@ -351,12 +352,13 @@ TEST_F(LevelQueueTest, StaffTakingItemsThatActOnTheLevelCheerClientsUp) {
 // The level arms the entries that watch a client from the client's own events, and forgets a
 // client that leaves, unless the tutorial drives the queue.
 TEST_F(LevelQueueTest, ClientEventsArmEntriesUnlessTheTutorialDrivesTheQueue) {
+    const CRefPointer<CRefCounted> script(new CRefCounted());
     for (const bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial);
         load(1);
         harness->advance(151);
         ASSERT_TRUE(record(0).spawned);
-        level().getArrivalQueue().setTutorialMode(tutorial);
+        level().holdForTutorial(tutorial ? script.get() : nullptr);
         GClientNode* first = clientNamed("1");
         first->moveToLocation(findLocation("DancePad1"));
         const CRefPointer<CEvent> ended(new GClientSpeedUpEvent(first, named("Dance")));
@@ -366,7 +368,7 @@ TEST_F(LevelQueueTest, ClientEventsArmEntriesUnlessTheTutorialDrivesTheQueue) {
         EXPECT_FALSE(level().OnEvent(*left)) << "the screen sees it too";
         EXPECT_EQ(record(0).enteredClients[0].get() == nullptr, !tutorial);
         EXPECT_EQ(level().getServedClients(), 1);
-        level().getArrivalQueue().setTutorialMode(false);
+        level().releaseTutorial(script.get());
     }
 }
 

@@ -39,8 +39,7 @@ bool LevelTutorialOwner::start(CXmlTextReader& reader) {
     m_controller->loadScript(reader, &level);
     m_controller->attachTo(m_harness.screen());
     m_controller->attachTo(level);
-    level.getArrivalQueue().setTutorialMode(true);
-    level.setTutorial(m_controller->getScript());
+    level.holdForTutorial(m_controller->getScript());
     m_controller->start();
     shownHints.assign(1, m_controller->getCurrentHint());
     return true;
@@ -76,8 +75,7 @@ void LevelTutorialOwner::finish() {
     if (!m_controller)
         return;
     m_controller->detach();
-    m_harness.level().getArrivalQueue().setTutorialMode(false);
-    m_harness.level().setTutorial(nullptr);
+    m_harness.level().releaseTutorial(m_controller->getScript());
     m_controller = nullptr;
 }
 

@@ -109,8 +109,8 @@ TEST_F(MiniGameOpenerTest, NoGameIsOfferedWhereNoneMayBe) {
     const Case cases[] = {
         {"in the first act", "Dance", [] { level().getLevelConfig()->levelIndex = 11; },
          [] { level().getLevelConfig()->levelIndex = 12; }},
-        {"while a tutorial runs", "Dance", [&] { level().setTutorial(script.get()); },
-         [] { level().setTutorial(nullptr); }},
+        {"while a tutorial runs", "Dance", [&] { level().holdForTutorial(script.get()); },
+         [&] { level().releaseTutorial(script.get()); }},
         {"while the shop shows the level", "Dance", [] { level().setMode(LevelMode::Shown); },
          [] { level().setMode(LevelMode::Played); }},
         {"for a resource without a game", "SuperDance", [] {}, [] {}},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/Utf.h"
 #include "engine/io/ProfileManager.h"
@@ -58,6 +60,29 @@ protected:
     }
 };
 
+// The shipped level that brings the relaxer and the massage table: the table's tutorial, read
+// to its end by clicks, tells that a client waiting on a dance pad can be taken to the table.
+TEST_F(GamePlaySceneStartTest, TheTablesTutorialTellsThatAPadsClientMayMoveToTheTable) {
+    harness.game.player().setBool("ShowTutorialOn", false);
+    load(6).queueNewlyOpened(CNameId(CString("MassageTable1")));
+    show();
+    closePopups();
+    ASSERT_EQ(screen->getTutorials().size(), 1u);
+    const GTutorialController& tutorial = *screen->getTutorials()[0];
+    std::vector<std::string> shownTexts;
+    for (int click = 0; click < 10 && screen->getTutorials().size() != 0; ++click) {
+        shownTexts.push_back(shown(*tutorial.getTextWindow()->findChild(nameOf("Text"), 1)));
+        const CRefPointer<CEvent> press(new CEventInputMouseLeftDown(500, 300));
+        screen->OnEvent(*press);
+        harness.advance(5);
+    }
+    EXPECT_EQ(screen->getTutorials().size(), 0u);
+    EXPECT_TRUE(std::any_of(shownTexts.begin(), shownTexts.end(), [](const std::string& text) {
+        return text.find("dance pad") != std::string::npos &&
+               text.find("massage table") != std::string::npos;
+    })) << shownTexts.front();
+}
+
 // The loading screen's restart: the level starts again at once, without its pop-ups.
 TEST_F(GamePlaySceneStartTest, RestartShowsNoPopupAndArmsTheClients) {
     harness.game.player().setBool("ShowTutorialOn", false);
@@ -82,13 +107,11 @@ TEST_F(GamePlaySceneTutorialTest, LevelTutorialAloneLetsTheLevelGoOn) {
     ASSERT_EQ(screen->getTutorials().size(), 1u);
     // Started with the pop-ups behind: the skip button shows, and the queue waits for it.
     EXPECT_TRUE(skipButton()->isVisible());
-    EXPECT_TRUE(level->getArrivalQueue().isTutorialMode());
     EXPECT_TRUE(level->hasTutorial());
     screen->getTutorials()[0]->skip();
     harness.advance(5);
     EXPECT_EQ(screen->getTutorials().size(), 0u);
     EXPECT_FALSE(skipButton()->isVisible());
-    EXPECT_FALSE(level->getArrivalQueue().isTutorialMode());
     EXPECT_FALSE(level->hasTutorial());
     EXPECT_FALSE(screen->isStartPending());
     EXPECT_NE(darkState(), "RestartBefore");
@@ -120,7 +143,7 @@ TEST_F(GamePlaySceneTutorialTest, BriefingThenNewClientThenTheTutorial) {
     EXPECT_FALSE(level->isPaused());
     ASSERT_EQ(screen->getTutorials().size(), 1u);
     EXPECT_TRUE(skipButton()->isVisible());
-    EXPECT_TRUE(level->getArrivalQueue().isTutorialMode());
+    EXPECT_TRUE(level->hasTutorial());
 }
 
 // Tutorials of newly opened objects of setting 1 come after the briefing and the new client,
@@ -185,6 +208,28 @@ TEST_F(GamePlaySceneTutorialTest, SkippingTheLevelsOwnTutorialStartsTheDayWithIt
     harness.advance(3000);
     EXPECT_FALSE(screen->isStartPending());
     EXPECT_TRUE(clientsArmed());
+}
+
+// Restarted late in its day, the level's clock shows the new day from the restarted screen's
+// first frame, while its tutorial's first hint holds the day.
+TEST_F(GamePlaySceneTutorialTest, RestartShowsTheNewDaysClockUnderTheFirstHint) {
+    harness.game.player().setBool("ShowTutorialOn", false);
+    load().reset(false);
+    show();
+    const BaseNode* arrow = find("Scene/GameMenu/Time/Arrow");
+    for (int frame = 0; frame < 2000 && arrow->getRotation().z < 270; ++frame)
+        harness.advance(1);
+    ASSERT_GE(arrow->getRotation().z, 270.0f);
+    ASSERT_FALSE(level->isClosed());
+    manager().getCurrentScene()->navigateBack(0, CNameId(), CNameId());
+    harness.advance(2);
+    harness.game.player().setBool("ShowTutorialOn", true);
+    level->reset(false);
+    level->getArrivalQueue().spawnClients(level->getLevelConfig()->clientsQueue,
+                                          harness.levelManager().getTemplateCollection());
+    show();
+    ASSERT_EQ(screen->getTutorials().size(), 1u);
+    EXPECT_LT(find("Scene/GameMenu/Time/Arrow")->getRotation().z, 1.0f);
 }
 
 // The skip button ends the running tutorial and switches tutorials off for the player.

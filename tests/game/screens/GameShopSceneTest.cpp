@@ -316,8 +316,7 @@ TEST_F(GameShopSceneTest, SkippingTheTutorialEndsItAndTurnsTutorialsOff) {
     EXPECT_FALSE(find("Scene/Menu/SkipTutorialButton")->isVisible());
     EXPECT_FALSE(game.player().getBool("ShowTutorialOn"));
     EXPECT_EQ(shop->getTutorial(), nullptr);
-    EXPECT_FALSE(shop->getLevel()->getArrivalQueue().isTutorialMode())
-        << "the level plays on its own again";
+    EXPECT_FALSE(shop->getLevel()->hasTutorial()) << "the level plays on its own again";
     EXPECT_EQ(current(), shop.get()) << "the shop stays";
 }
 

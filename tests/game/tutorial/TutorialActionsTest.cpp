@@ -301,7 +301,7 @@ TEST_F(TutorialQueueTest, NextClientLetsOneComeAtOnceOrTheQueueRunOnByItself) {
 
     SetUp();
     ASSERT_TRUE(owner->startText(script("<Action Type=\"NextClient\" AllowNext=\"1\"/>")));
-    EXPECT_FALSE(harness->level().getArrivalQueue().isTutorialMode());
+    EXPECT_FALSE(harness->level().hasTutorial());
     EXPECT_EQ(record(0).countdown, 2000) << "the entry's own time";
     harness->advance(110);
     EXPECT_TRUE(record(0).spawned);

@@ -95,7 +95,6 @@ TEST_F(TutorialLevelOneTest, AFollowingPlayerReachesEveryHintInOrderAndOthersAre
     EXPECT_EQ(owner.shownHints, everyHint);
     EXPECT_FALSE(otherPickedUp);
     EXPECT_FALSE(level.hasTutorial());
-    EXPECT_FALSE(level.getArrivalQueue().isTutorialMode());
     EXPECT_GE(level.getArrivalQueue().getRecords()[2].countdown, 0)
         << "the last client is on its way";
     EXPECT_FALSE(level.isPaused());
