@@ -120,13 +120,7 @@ bool Journey::becomeNewPlayer() {
         m_log.fault("", "the program did not start");
         return false;
     }
-    for (uint32_t ms = 0; ms < 20000 && m_screens->currentType() != "GSelectPlayerInputNameScene";
-         ms += 100) {
-        if (m_screens->currentType() == "GLogosScene")
-            m_screens->clickNode(*m_screens->current());
-        m_screens->wait(100);
-    }
-    if (m_screens->currentType() != "GSelectPlayerInputNameScene") {
+    if (!m_screens->reachPastLogos("GSelectPlayerInputNameScene", 20000)) {
         m_log.fault(m_screens->currentType(), "a first start does not ask for the player's name");
         return false;
     }

@@ -83,13 +83,9 @@ void Journey::checkRestart() {
         m_log.fault("", "the program did not start again");
         return;
     }
-    for (uint32_t ms = 0; ms < 20000 && m_screens->currentType() != "GMainMenuScene"; ms += 100) {
-        if (m_screens->currentType() == "GLogosScene")
-            m_screens->clickNode(*m_screens->current());
-        m_screens->wait(100);
-    }
+    const bool atMenu = m_screens->reachPastLogos("GMainMenuScene", 20000);
     const CProfileParameters* player = m_screens->player();
-    if (m_screens->currentType() != "GMainMenuScene" || player == nullptr ||
+    if (!atMenu || player == nullptr ||
         CString(player->getName().c_str()) != CString(name.c_str())) {
         m_log.fault(m_screens->currentType(), "the program started again without the player");
         return;

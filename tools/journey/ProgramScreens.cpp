@@ -61,6 +61,15 @@ bool ProgramScreens::reach(const std::string& type, uint32_t ms) {
     return currentType() == type;
 }
 
+bool ProgramScreens::reachPastLogos(const std::string& type, uint32_t ms) {
+    for (uint32_t waited = 0; waited < ms && currentType() != type; waited += kWaitFrameMs) {
+        if (currentType() == "GLogosScene")
+            clickNode(*current());
+        wait(kWaitFrameMs);
+    }
+    return currentType() == type;
+}
+
 bool ProgramScreens::reachInFrames(const std::string& type, uint32_t ms) {
     for (uint32_t waited = 0; waited < ms && currentType() != type; waited += kFrameMs)
         frame();

@@ -42,6 +42,8 @@ public:
     void wait(uint32_t ms);
     // Waits up to the time for a screen of the type to be in front.
     bool reach(const std::string& type, uint32_t ms);
+    // The same past the logos of a start, each clicked away as it shows.
+    bool reachPastLogos(const std::string& type, uint32_t ms);
     // The same in frames of 20 ms, so that it is in front no later than a frame after it came.
     bool reachInFrames(const std::string& type, uint32_t ms);
     // A click on the middle of the node, then a moment for the screen to answer; false, without

@@ -35,12 +35,7 @@ protected:
         player.setBool("ShowTutorialOn", false);
         hands.game.profiles().saveUserProfiles();
         ASSERT_TRUE(hands.game.start());
-        for (uint32_t ms = 0; ms < 20000 && screens.currentType() != "GMainMenuScene"; ms += 100) {
-            if (screens.currentType() == "GLogosScene")
-                screens.clickNode(*screens.current());
-            screens.wait(100);
-        }
-        ASSERT_EQ(screens.currentType(), "GMainMenuScene");
+        ASSERT_TRUE(screens.reachPastLogos("GMainMenuScene", 20000)) << screens.currentType();
         screens.wait(2000);
         ASSERT_TRUE(screens.click("Scene/Menu/NewGameButton"));
         ASSERT_TRUE(screens.reach("GMapScene", kScreenSwitchMs)) << screens.currentType();

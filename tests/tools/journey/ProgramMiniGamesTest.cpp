@@ -40,12 +40,7 @@ protected:
         player.setBool("ShowTutorialOn", false);
         game().profiles().saveUserProfiles();
         ASSERT_TRUE(game().start());
-        for (uint32_t ms = 0; ms < 20000 && screens.currentType() != "GMainMenuScene"; ms += 100) {
-            if (screens.currentType() == "GLogosScene")
-                screens.clickNode(*screens.current());
-            screens.wait(100);
-        }
-        ASSERT_EQ(screens.currentType(), "GMainMenuScene");
+        ASSERT_TRUE(screens.reachPastLogos("GMainMenuScene", 20000)) << screens.currentType();
         screens.wait(2000);
     }
     // Main menu, map, loading screen and shop, then the day's pop-ups closed.
