@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -8,10 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/TextNode.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/LevelLayoutFixture.h"
 
@@ -362,6 +366,112 @@ TEST_F(LevelLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
                                  overlapHeight(sign.rect, wish.rect) > kTouch)
                         << what << " at " << describe(sign.rect) << " covers "
                         << pathOf(*wish.node, icons) << " at " << describe(wish.rect);
+                }
+            }
+            for (const auto& [node, visible] : shown)
+                node->setVisible(visible);
+        }
+    });
+}
+
+// The money a place pays, rising from the floor, and the goals' notices of the in-level
+// screen: drawn above everything of the busy room of every level of both difficulties, its
+// characters, their signs, the places' buttons and a client in hand.
+TEST_F(LevelLayoutTest, EveryLevelDrawsItsNoticesAboveEveryCharacterAndSign) {
+    SceneManager& menus = *harness->game.application().getSceneManager();
+    BaseNode* popups = playScreen->findChild(named("PopupsLayer"), 0);
+    ASSERT_NE(popups, nullptr);
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        // The queue's first client in hand, carried over the floor.
+        const auto& waiting = level->getQueueSlots()[0]->getClients();
+        ASSERT_NE(waiting.size(), 0u) << where;
+        GCharacterNode* carried = waiting[0].get();
+        harness->press(*carried);
+        ASSERT_EQ(level->getCarrier().getHeldClient(), carried) << where;
+        screen_input::moveTo(harness->game, {512, 700, 0});
+        harness->advance(1);
+        float top = std::numeric_limits<float>::lowest();
+        for (const DrawnRect& drawn : drawnRects(*level))
+            top = std::max(top, drawn.node->getAbsoluteMatrix()[14]);
+        BaseNode* effects = level->getEffectsHolder();
+        ASSERT_NE(effects, nullptr) << where;
+        for (const char* name : {"MoneyEffect", "CMEffect", "ChainEffect"}) {
+            const BaseNode* model =
+                harness->levelManager().getTemplateCollection()->getTemplate(named(name));
+            ASSERT_NE(model, nullptr) << name;
+            const CRefPointer<BaseNode> effect = model->clone(effects, &harness->levelManager());
+            effect->setVisible(true);
+            effect->setPosition({512, 384, 0});
+            for (const char* part : {"Text", "Money"}) {
+                BaseNode* text = effect->findChild(named(part), 0);
+                if (text != nullptr && text->isKindOf(TextNode::kTypeId))
+                    static_cast<TextNode*>(text)->setText(u"Colour match x2 + $100");
+            }
+            const std::vector<DrawnRect> drawn = drawnRects(*effect, *level);
+            EXPECT_FALSE(drawn.empty()) << name;
+            for (const DrawnRect& piece : drawn) {
+                EXPECT_GT(piece.node->getAbsoluteMatrix()[14], top)
+                    << where << ": " << name << "'s " << pathOf(*piece.node, effect.get())
+                    << " is drawn under a character, a sign or a button";
+            }
+            effects->removeChild(effect.get());
+        }
+        // The level is one picture of the screen, drawn at its manager's depth there.
+        const float levelDepth = harness->levelManager().getPosition().z;
+        for (const char* name : {"GoalText", "ExpertText", "MasterText", "SwapText"}) {
+            const BaseNode* model = menus.getTemplateCollection()->getTemplate(named(name));
+            ASSERT_NE(model, nullptr) << name;
+            const CRefPointer<BaseNode> notice = model->clone(popups, &menus);
+            notice->setVisible(true);
+            for (const DrawnRect& drawn : drawnRects(*notice, *playScreen)) {
+                EXPECT_GT(drawn.node->getAbsoluteMatrix()[14], levelDepth)
+                    << where << ": " << name << " is drawn under the level";
+            }
+            popups->removeChild(notice.get());
+        }
+    });
+}
+
+// A client's signs, her wishes, hearts and the marks of her abilities, never cover a place's
+// buttons: each client of the busy room of every level of both difficulties shows all of them
+// at once, the most any of her states shows.
+TEST_F(LevelLayoutTest, EveryClientsSignsKeepOffThePlacesButtons) {
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        std::vector<Piece> buttons = piecesOf(*level);
+        std::erase_if(buttons, [](const Piece& piece) { return partOf(piece) != Part::Button; });
+        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+            GClientNode* client = asGClientNode(characters->getChild(i));
+            if (client == nullptr)
+                continue;
+            std::vector<BaseNode*> signs{client->getLook().getIconsNode(),
+                                         client->getLook().getHeartsNode()};
+            for (const char* ability :
+                 {"Ability", "WaverAbility", "AbilityBlocker", "CWalkAbility"})
+                signs.push_back(client->findChild(named(ability), 1));
+            std::erase(signs, nullptr);
+            std::vector<std::pair<BaseNode*, bool>> shown;
+            for (BaseNode* sign : signs) {
+                shown.push_back({sign, sign->isVisible()});
+                for (uint32_t k = 0; k < sign->getChildCount(); ++k)
+                    shown.push_back({sign->getChild(k), sign->getChild(k)->isVisible()});
+            }
+            for (const auto& [node, visible] : shown)
+                node->setVisible(true);
+            for (BaseNode* sign : signs) {
+                for (const DrawnRect& drawn : drawnRects(*sign, *level)) {
+                    if (underPart(drawn.node, *sign, "CloudEffect"))
+                        continue;
+                    const float depth = drawn.node->getAbsoluteMatrix()[14];
+                    for (const Piece& button : buttons) {
+                        EXPECT_FALSE(depth > button.depth &&
+                                     overlapWidth(drawn.rect, button.rect) > kTouch &&
+                                     overlapHeight(drawn.rect, button.rect) > kTouch)
+                            << where << ", " << nameOf(*client) << "'s "
+                            << pathOf(*drawn.node, client) << " at " << describe(drawn.rect)
+                            << " covers " << pathOf(*button.node, nullptr) << " at "
+                            << describe(button.rect);
+                    }
                 }
             }
             for (const auto& [node, visible] : shown)
