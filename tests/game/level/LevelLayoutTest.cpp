@@ -15,6 +15,7 @@
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
+#include "game/level/StaffNode.h"
 #include "headless/game/app/ScreenInput.h"
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/LevelLayoutFixture.h"
@@ -476,6 +477,68 @@ TEST_F(LevelLayoutTest, EveryClientsSignsKeepOffThePlacesButtons) {
             }
             for (const auto& [node, visible] : shown)
                 node->setVisible(visible);
+        }
+    });
+}
+
+// The figure's body a character draws.
+const Piece* bodyOf(const std::vector<Piece>& pieces, const BaseNode& character) {
+    for (const Piece& piece : pieces) {
+        if (piece.node->getParent() == &character && piece.node->getName() == named("Body"))
+            return &piece;
+    }
+    return nullptr;
+}
+
+// Whether the picture over a standing figure hides her: it covers the middle of her, her head
+// and trunk, and leaves at most her arms to the sides.
+bool hidesMiddleOf(const CRect& over, const CRect& figure) {
+    const float middle = (figure.left + figure.right) / 2;
+    return over.left <= middle && middle <= over.right && over.top <= figure.top + kTouch &&
+           over.bottom + kTouch >= figure.bottom;
+}
+
+// Staff at work never hide a client whole: at every place of the busy room of every level of
+// both difficulties that staff serve, with a staff member of that place at its staff point,
+// each client of the place standing at each of the place's spots for her, where she waits and
+// where she is served, keeps her head and trunk in sight.
+TEST_F(LevelLayoutTest, EveryClientStaysInSightOfTheStaffServingHer) {
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        std::vector<GStaffNode*> workers;
+        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+            GStaffNode* staff = asGStaffNode(characters->getChild(i));
+            if (staff != nullptr && asGHeroNode(staff) == nullptr && staff->getLocation())
+                workers.push_back(staff);
+        }
+        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+            if (!location->isVisible())
+                continue;
+            const CVector3d& at = location->getPosition();
+            for (GStaffNode* staff : workers) {
+                if (staff->getLocation()->getTemplateName() != location->getTemplateName())
+                    continue;
+                const CVector2d mount = location->getStaffMountPoint();
+                staff->placeAt({at.x + mount.x, at.y + mount.y});
+                for (const GObjectRef<GCharacterNode>& seated : location->getClients()) {
+                    GClientNode* client = asGClientNode(seated.get());
+                    for (const CVector2d& spot : {location->getClientMountPoint(*client),
+                                                  location->getActionClientMountPoint(*client)}) {
+                        client->setChildrenState(named("Stand"), nullptr);
+                        client->placeAt({at.x + spot.x, at.y + spot.y});
+                        const std::vector<Piece> pieces = piecesOf(*level);
+                        const Piece* hers = bodyOf(pieces, *client);
+                        const Piece* his = bodyOf(pieces, *staff);
+                        ASSERT_TRUE(hers != nullptr && his != nullptr) << where;
+                        EXPECT_FALSE(his->depth > hers->depth &&
+                                     hidesMiddleOf(his->rect, hers->rect))
+                            << where << ", " << nameOf(*client) << " standing at "
+                            << nameOf(*location) << " (" << describe(hers->rect)
+                            << ") is hidden behind " << nameOf(*staff) << " ("
+                            << describe(his->rect) << ")";
+                    }
+                }
+            }
         }
     });
 }
