@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -8,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/TextNode.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/ClientNode.h"
 #include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
+#include "game/level/StaffNode.h"
+#include "headless/game/app/ScreenInput.h"
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/LevelLayoutFixture.h"
 
@@ -366,6 +371,174 @@ TEST_F(LevelLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
             }
             for (const auto& [node, visible] : shown)
                 node->setVisible(visible);
+        }
+    });
+}
+
+// The money a place pays, rising from the floor, and the goals' notices of the in-level
+// screen: drawn above everything of the busy room of every level of both difficulties, its
+// characters, their signs, the places' buttons and a client in hand.
+TEST_F(LevelLayoutTest, EveryLevelDrawsItsNoticesAboveEveryCharacterAndSign) {
+    SceneManager& menus = *harness->game.application().getSceneManager();
+    BaseNode* popups = playScreen->findChild(named("PopupsLayer"), 0);
+    ASSERT_NE(popups, nullptr);
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        // The queue's first client in hand, carried over the floor.
+        const auto& waiting = level->getQueueSlots()[0]->getClients();
+        ASSERT_NE(waiting.size(), 0u) << where;
+        GCharacterNode* carried = waiting[0].get();
+        harness->press(*carried);
+        ASSERT_EQ(level->getCarrier().getHeldClient(), carried) << where;
+        screen_input::moveTo(harness->game, {512, 700, 0});
+        harness->advance(1);
+        float top = std::numeric_limits<float>::lowest();
+        for (const DrawnRect& drawn : drawnRects(*level))
+            top = std::max(top, drawn.node->getAbsoluteMatrix()[14]);
+        BaseNode* effects = level->getEffectsHolder();
+        ASSERT_NE(effects, nullptr) << where;
+        for (const char* name : {"MoneyEffect", "CMEffect", "ChainEffect"}) {
+            const BaseNode* model =
+                harness->levelManager().getTemplateCollection()->getTemplate(named(name));
+            ASSERT_NE(model, nullptr) << name;
+            const CRefPointer<BaseNode> effect = model->clone(effects, &harness->levelManager());
+            effect->setVisible(true);
+            effect->setPosition({512, 384, 0});
+            for (const char* part : {"Text", "Money"}) {
+                BaseNode* text = effect->findChild(named(part), 0);
+                if (text != nullptr && text->isKindOf(TextNode::kTypeId))
+                    static_cast<TextNode*>(text)->setText(u"Colour match x2 + $100");
+            }
+            const std::vector<DrawnRect> drawn = drawnRects(*effect, *level);
+            EXPECT_FALSE(drawn.empty()) << name;
+            for (const DrawnRect& piece : drawn) {
+                EXPECT_GT(piece.node->getAbsoluteMatrix()[14], top)
+                    << where << ": " << name << "'s " << pathOf(*piece.node, effect.get())
+                    << " is drawn under a character, a sign or a button";
+            }
+            effects->removeChild(effect.get());
+        }
+        // The level is one picture of the screen, drawn at its manager's depth there.
+        const float levelDepth = harness->levelManager().getPosition().z;
+        for (const char* name : {"GoalText", "ExpertText", "MasterText", "SwapText"}) {
+            const BaseNode* model = menus.getTemplateCollection()->getTemplate(named(name));
+            ASSERT_NE(model, nullptr) << name;
+            const CRefPointer<BaseNode> notice = model->clone(popups, &menus);
+            notice->setVisible(true);
+            for (const DrawnRect& drawn : drawnRects(*notice, *playScreen)) {
+                EXPECT_GT(drawn.node->getAbsoluteMatrix()[14], levelDepth)
+                    << where << ": " << name << " is drawn under the level";
+            }
+            popups->removeChild(notice.get());
+        }
+    });
+}
+
+// A client's signs, her wishes, hearts and the marks of her abilities, never cover a place's
+// buttons: each client of the busy room of every level of both difficulties shows all of them
+// at once, the most any of her states shows.
+TEST_F(LevelLayoutTest, EveryClientsSignsKeepOffThePlacesButtons) {
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        std::vector<Piece> buttons = piecesOf(*level);
+        std::erase_if(buttons, [](const Piece& piece) { return partOf(piece) != Part::Button; });
+        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+            GClientNode* client = asGClientNode(characters->getChild(i));
+            if (client == nullptr)
+                continue;
+            std::vector<BaseNode*> signs{client->getLook().getIconsNode(),
+                                         client->getLook().getHeartsNode()};
+            for (const char* ability :
+                 {"Ability", "WaverAbility", "AbilityBlocker", "CWalkAbility"})
+                signs.push_back(client->findChild(named(ability), 1));
+            std::erase(signs, nullptr);
+            std::vector<std::pair<BaseNode*, bool>> shown;
+            for (BaseNode* sign : signs) {
+                shown.push_back({sign, sign->isVisible()});
+                for (uint32_t k = 0; k < sign->getChildCount(); ++k)
+                    shown.push_back({sign->getChild(k), sign->getChild(k)->isVisible()});
+            }
+            for (const auto& [node, visible] : shown)
+                node->setVisible(true);
+            for (BaseNode* sign : signs) {
+                for (const DrawnRect& drawn : drawnRects(*sign, *level)) {
+                    if (underPart(drawn.node, *sign, "CloudEffect"))
+                        continue;
+                    const float depth = drawn.node->getAbsoluteMatrix()[14];
+                    for (const Piece& button : buttons) {
+                        EXPECT_FALSE(depth > button.depth &&
+                                     overlapWidth(drawn.rect, button.rect) > kTouch &&
+                                     overlapHeight(drawn.rect, button.rect) > kTouch)
+                            << where << ", " << nameOf(*client) << "'s "
+                            << pathOf(*drawn.node, client) << " at " << describe(drawn.rect)
+                            << " covers " << pathOf(*button.node, nullptr) << " at "
+                            << describe(button.rect);
+                    }
+                }
+            }
+            for (const auto& [node, visible] : shown)
+                node->setVisible(visible);
+        }
+    });
+}
+
+// The figure's body a character draws.
+const Piece* bodyOf(const std::vector<Piece>& pieces, const BaseNode& character) {
+    for (const Piece& piece : pieces) {
+        if (piece.node->getParent() == &character && piece.node->getName() == named("Body"))
+            return &piece;
+    }
+    return nullptr;
+}
+
+// Whether the picture over a standing figure hides her: it covers the middle of her, her head
+// and trunk, and leaves at most her arms to the sides.
+bool hidesMiddleOf(const CRect& over, const CRect& figure) {
+    const float middle = (figure.left + figure.right) / 2;
+    return over.left <= middle && middle <= over.right && over.top <= figure.top + kTouch &&
+           over.bottom + kTouch >= figure.bottom;
+}
+
+// Staff at work never hide a client whole: at every place of the busy room of every level of
+// both difficulties that staff serve, with a staff member of that place at its staff point,
+// each client of the place standing at each of the place's spots for her, where she waits and
+// where she is served, keeps her head and trunk in sight.
+TEST_F(LevelLayoutTest, EveryClientStaysInSightOfTheStaffServingHer) {
+    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
+        std::vector<GStaffNode*> workers;
+        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+            GStaffNode* staff = asGStaffNode(characters->getChild(i));
+            if (staff != nullptr && asGHeroNode(staff) == nullptr && staff->getLocation())
+                workers.push_back(staff);
+        }
+        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+            if (!location->isVisible())
+                continue;
+            const CVector3d& at = location->getPosition();
+            for (GStaffNode* staff : workers) {
+                if (staff->getLocation()->getTemplateName() != location->getTemplateName())
+                    continue;
+                const CVector2d mount = location->getStaffMountPoint();
+                staff->placeAt({at.x + mount.x, at.y + mount.y});
+                for (const GObjectRef<GCharacterNode>& seated : location->getClients()) {
+                    GClientNode* client = asGClientNode(seated.get());
+                    for (const CVector2d& spot : {location->getClientMountPoint(*client),
+                                                  location->getActionClientMountPoint(*client)}) {
+                        client->setChildrenState(named("Stand"), nullptr);
+                        client->placeAt({at.x + spot.x, at.y + spot.y});
+                        const std::vector<Piece> pieces = piecesOf(*level);
+                        const Piece* hers = bodyOf(pieces, *client);
+                        const Piece* his = bodyOf(pieces, *staff);
+                        ASSERT_TRUE(hers != nullptr && his != nullptr) << where;
+                        EXPECT_FALSE(his->depth > hers->depth &&
+                                     hidesMiddleOf(his->rect, hers->rect))
+                            << where << ", " << nameOf(*client) << " standing at "
+                            << nameOf(*location) << " (" << describe(hers->rect)
+                            << ") is hidden behind " << nameOf(*staff) << " ("
+                            << describe(his->rect) << ")";
+                    }
+                }
+            }
         }
     });
 }
