@@ -13,7 +13,8 @@
 #include "tests/game/app/DrawnRects.h"
 
 // The characters of the shipped setting as their animations draw them: clients, the hero and
-// the staff stay recognisable in every frame, never squeezed to a line or a dot.
+// the staff stay recognisable in every frame, never squeezed to a line or a dot, and never
+// mirrored by a negative scale, whose quads the drivers cull as back faces.
 namespace {
 
 // The least part of its resting width and height a character's figure keeps.
@@ -43,20 +44,25 @@ int32_t durationOf(const NodeState& state) {
     return longest;
 }
 
-// The narrowest and the lowest the figure is drawn through the state, and when.
+// The narrowest and the lowest the figure is drawn through the state, and when; when it is
+// first mirrored, or -1.
 struct Smallest {
     float width;
     int32_t widthAt;
     float height;
     int32_t heightAt;
+    int32_t mirroredAt;
 };
 
 Smallest smallestThrough(BaseNode& figure, NodeState& state, const CRect& rest) {
-    Smallest smallest{rest.right - rest.left, 0, rest.bottom - rest.top, 0};
+    Smallest smallest{rest.right - rest.left, 0, rest.bottom - rest.top, 0, -1};
     // Without a clock the state stands at each time it is shown.
     state.start(nullptr, CNameId());
     for (int32_t t = 0; t <= durationOf(state); t += kFrameMs) {
         state.applyAnimators(t, true);
+        const CVector3d& scale = figure.getScale();
+        if (smallest.mirroredAt < 0 && scale.x * scale.y < 0)
+            smallest.mirroredAt = t;
         // A figure faded out whole (a goodbye's end) has no shape left to judge.
         figure.updateAbsoluteColor();
         if (figure.getAbsoluteColor().getAlpha() == 0)
@@ -91,7 +97,7 @@ protected:
 };
 
 // Every state of every character's figure, frame by frame through its whole length: the drawn
-// width and height stay at least half of those at rest.
+// width and height stay at least half of those at rest, and the figure faces the viewer.
 TEST_F(CharacterAnimationsTest, EveryFigureKeepsItsShapeThroughEveryAnimation) {
     SceneManager& manager = harness->levelManager();
     const TemplateCollectionNode* templates = manager.getTemplateCollection();
@@ -114,6 +120,7 @@ TEST_F(CharacterAnimationsTest, EveryFigureKeepsItsShapeThroughEveryAnimation) {
                 << who << " " << animation << " at " << smallest.widthAt << " ms";
             EXPECT_GE(smallest.height, kLeastShare * (rest.bottom - rest.top))
                 << who << " " << animation << " at " << smallest.heightAt << " ms";
+            EXPECT_EQ(smallest.mirroredAt, -1) << who << " " << animation << " mirrored";
         }
     }
     EXPECT_GE(characters, 12u) << "clients, hero and staff";
