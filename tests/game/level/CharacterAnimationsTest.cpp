@@ -11,6 +11,7 @@
 #include "game/level/CharacterNode.h"
 #include "headless/game/level/LevelHarness.h"
 #include "tests/game/app/DrawnRects.h"
+#include "tests/game/level/LevelLayoutFixture.h"
 
 // The characters of the shipped setting as their animations draw them: clients, the hero and
 // the staff stay recognisable in every frame, never squeezed to a line or a dot, and never
@@ -20,10 +21,6 @@ namespace {
 // The least part of its resting width and height a character's figure keeps.
 constexpr float kLeastShare = 0.5f;
 constexpr int32_t kFrameMs = 10;
-
-CNameId named(const char* name) {
-    return CNameId(CString(name));
-}
 
 // The seen rectangle of the figure, the union of what it draws.
 CRect figureRect(BaseNode& figure) {
@@ -83,12 +80,8 @@ Smallest smallestThrough(BaseNode& figure, NodeState& state, const CRect& rest) 
 class CharacterAnimationsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        harness = std::make_unique<LevelHarness>();
-        harness->armClientQueue = false;
-        ASSERT_TRUE(harness->start());
-        // The figures keep their pixels, so that what they show of their pictures is measured.
-        harness->game.engine().getVideoDriver()->setTextureOption(TEXTURE_RELEASE_SOURCE_IMAGE,
-                                                                  false);
+        harness = level_layout::startKeepingPixels();
+        ASSERT_TRUE(harness);
         ASSERT_NE(harness->loadLevel(1, 1), nullptr);
     }
     static void TearDownTestSuite() { harness.reset(); }
@@ -108,7 +101,7 @@ TEST_F(CharacterAnimationsTest, EveryFigureKeepsItsShapeThroughEveryAnimation) {
         if (!character->isKindOf(GCharacterNode::kTypeId))
             continue;
         const std::string who = character->getName().toString().c_str();
-        const BaseNode* model = character->findChild(named("Body"), 1);
+        const BaseNode* model = character->findChild(level_layout::named("Body"), 1);
         ASSERT_NE(model, nullptr) << who;
         ++characters;
         for (const auto& entry : model->getStates()) {

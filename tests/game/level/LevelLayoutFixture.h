@@ -27,6 +27,17 @@ constexpr float kScreenHeight = 768;
 // Pictures that meet by less than this in either direction only touch.
 constexpr float kTouch = 4;
 
+// The game without an armed queue, its pictures keeping their pixels so that what they show can
+// be told; null when it does not start.
+inline std::unique_ptr<LevelHarness> startKeepingPixels() {
+    auto harness = std::make_unique<LevelHarness>();
+    harness->armClientQueue = false;
+    if (!harness->start())
+        return nullptr;
+    harness->game.engine().getVideoDriver()->setTextureOption(TEXTURE_RELEASE_SOURCE_IMAGE, false);
+    return harness;
+}
+
 inline CNameId named(const char* name) {
     return CNameId(CString(name));
 }
@@ -62,12 +73,8 @@ struct Piece {
 class LevelLayoutFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        harness = std::make_unique<LevelHarness>();
-        harness->armClientQueue = false;
-        ASSERT_TRUE(harness->start());
-        // The level's pictures keep their pixels, so that their seen parts can be told.
-        harness->game.engine().getVideoDriver()->setTextureOption(TEXTURE_RELEASE_SOURCE_IMAGE,
-                                                                  false);
+        harness = startKeepingPixels();
+        ASSERT_TRUE(harness);
         SceneManager& menus = *harness->game.application().getSceneManager();
         const CRefPointer<CContent> templates =
             harness->content().load(contentType("snod"), u"scenes/TemplateCollection.qscn", true);
