@@ -71,6 +71,8 @@ const char* signalName(int signal) {
         return "SIGTERM";
     case SIGINT:
         return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
     default:
         return "signal";
     }

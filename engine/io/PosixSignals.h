@@ -27,7 +27,7 @@ private:
 };
 // The handler runs on the alternate stack; its own signal stays blocked while it runs.
 bool installFatalSignalHandler(int signal, FatalSignalHandler handler);
-// "SIGSEGV" and the like for the fatal signals, "SIGTERM" and "SIGINT", else "signal".
+// "SIGSEGV" and the like for the fatal signals, "SIGTERM", "SIGINT" and "SIGHUP", else "signal".
 const char* signalName(int signal);
 // Restores the default action and delivers the signal at once, so the process ends with it.
 [[noreturn]] void dieBySignal(int signal);

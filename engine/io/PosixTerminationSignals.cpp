@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
 
 // All the handler touches: lock-free atomics and write, which are safe inside it.
@@ -24,6 +24,11 @@ void onTerminationSignal(int signal) {
     if (const int writeEnd = g_writeEnd.load(); writeEnd >= 0) [[maybe_unused]]
         const ssize_t written = ::write(writeEnd, &note, 1);
     errno = savedErrno;
+}
+
+// A program started under nohup keeps running when its terminal closes.
+bool keepsIgnoring(int signal, const struct sigaction& previous) {
+    return signal == SIGHUP && previous.sa_handler == SIG_IGN;
 }
 
 void restoreHandlers(int count) {
@@ -50,7 +55,9 @@ CPosixTerminationSignals::CPosixTerminationSignals() {
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kSignalCount; ++i) {
-        if (::sigaction(kSignals[i], &action, &g_previous[i]) != 0) {
+        if (::sigaction(kSignals[i], nullptr, &g_previous[i]) != 0 ||
+            (!keepsIgnoring(kSignals[i], g_previous[i]) &&
+             ::sigaction(kSignals[i], &action, nullptr) != 0)) {
             restoreHandlers(i);
             g_writeEnd.store(-1);
             closePipe();

@@ -25,8 +25,8 @@ struct EngineStartupSettings {
     CString instanceName;
     CString instanceFolder;
     bool installCrashHandler = true;
-    // SIGTERM and SIGINT close the main window as a player closing it does, so that the loop
-    // ends and the program goes down as after any quit.
+    // SIGTERM, SIGINT and SIGHUP close the main window as a player closing it does, so that the
+    // loop ends and the program goes down as after any quit.
     bool closeOnTerminationSignal = true;
 };
 

@@ -19,24 +19,30 @@ bool isReadable(int descriptor) {
     return poll(&watched, 1, 0) == 1;
 }
 
-// Ignored before, so a fault in the test cannot end the test program.
+void noteNothing(int) {}
+
+// Ignored or caught before, so a fault in the test cannot end the test program. SIGHUP is caught,
+// not ignored: an ignored one stays ignored.
 class PosixTerminationSignalsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_oldTerm = std::signal(SIGTERM, SIG_IGN);
         m_oldInt = std::signal(SIGINT, SIG_IGN);
+        m_oldHup = std::signal(SIGHUP, &noteNothing);
     }
     void TearDown() override {
         std::signal(SIGTERM, m_oldTerm);
         std::signal(SIGINT, m_oldInt);
+        std::signal(SIGHUP, m_oldHup);
     }
 
     void (*m_oldTerm)(int) = nullptr;
     void (*m_oldInt)(int) = nullptr;
+    void (*m_oldHup)(int) = nullptr;
 };
 
 TEST_F(PosixTerminationSignalsTest, FirstSignalIsNotedOnceAndTheNextFindsTheDefaultAction) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         CPosixTerminationSignals signals;
         ASSERT_TRUE(signals.isInstalled());
         EXPECT_FALSE(isReadable(signals.descriptor()));
@@ -65,8 +71,22 @@ TEST_F(PosixTerminationSignalsTest, OneObjectAtATimeAndThePreviousHandlersComeBa
     }
     EXPECT_EQ(handlerOf(SIGTERM), SIG_IGN);
     EXPECT_EQ(handlerOf(SIGINT), SIG_IGN);
+    EXPECT_EQ(handlerOf(SIGHUP), &noteNothing);
     CPosixTerminationSignals again;
     EXPECT_TRUE(again.isInstalled());
+}
+
+// A terminal closed under a program started with nohup leaves it running, as before.
+TEST_F(PosixTerminationSignalsTest, AnIgnoredHangUpStaysIgnored) {
+    std::signal(SIGHUP, SIG_IGN);
+    {
+        CPosixTerminationSignals signals;
+        ASSERT_TRUE(signals.isInstalled());
+        EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+        std::raise(SIGHUP);
+        EXPECT_EQ(signals.takeSignal(), 0);
+    }
+    EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
 }
 
 } // namespace

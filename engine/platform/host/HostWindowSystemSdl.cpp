@@ -40,7 +40,7 @@ bool isHeadlessByAccident() {
 } // namespace
 
 CHostWindowSystemSdl::CHostWindowSystemSdl() {
-    // SIGINT and SIGTERM stay with the engine's own handlers.
+    // SIGINT, SIGTERM and SIGHUP stay with the engine's own handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!m_ready) {

@@ -22,6 +22,9 @@ public:
                    const std::vector<std::pair<std::string, std::string>>& environment,
                    const std::vector<std::string>& arguments = {},
                    const std::vector<std::string>& removed = {}) {
+        // Not what an earlier program printed there: the child empties the files only later.
+        std::filesystem::remove(workingFolder / "stdout.txt");
+        std::filesystem::remove(workingFolder / "stderr.txt");
         m_pid = ::fork();
         if (m_pid != 0)
             return;
@@ -48,8 +51,8 @@ public:
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-    // The exit status, or -1 when the program did not exit by itself within the timeout (it
-    // is then killed) or ended by a signal.
+    // The exit status (128 + the signal for a program a signal ended, as a shell shows it), or
+    // -1 when the program did not end by itself within the timeout (it is then killed).
     int waitForExit(std::chrono::milliseconds timeout) {
         if (const std::optional<int> status = pollExit(timeout))
             return *status;
@@ -60,9 +63,10 @@ public:
     }
 
     void sendSignal(int signal) const { ::kill(m_pid, signal); }
+    pid_t pid() const { return m_pid; }
 
-    // The exit status (-1 for a signal) once the program has ended, waiting up to the time
-    // given; none while it still runs.
+    // The exit status (128 + the signal for a signal) once the program has ended, waiting up to
+    // the time given; none while it still runs.
     std::optional<int> pollExit(std::chrono::milliseconds wait) {
         const auto end = std::chrono::steady_clock::now() + wait;
         int status = 0;
@@ -72,7 +76,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_exited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
 private:

@@ -4,14 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Utf.h"
 #include "engine/io/PosixFileLock.h"
+#include "engine/io/PosixSignals.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/io/VirtualFileSystem.h"
 #include "headless/game/app/GameHarness.h"
@@ -191,20 +194,25 @@ TEST_F(ProgramTest, SecondStartThatCannotReachTheRunningGameSaysOnlyThatItRuns) 
     EXPECT_EQ(readFile(work() / "stdout.txt"), "Velmora is already running\n");
 }
 
-// SIGTERM ends the game as closing its window does, with 0; what it prints shows on a
-// redirected standard output while it runs, not only once it ends.
-TEST_F(ProgramTest, SigtermClosesTheGameAsClosingItsWindowDoes) {
+// SIGTERM, and SIGHUP from a terminal closed under the game, end it as closing its window does,
+// with 0; what it prints shows on a redirected standard output while it runs, not only once it
+// ends.
+TEST_F(ProgramTest, TerminationSignalsCloseTheGameAsClosingItsWindowDoes) {
     Environment variables = environment();
     variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
-    ProgramProcess program(work(), variables);
-    ASSERT_TRUE(waitUntilRunning(program)) << "printed while running";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        ProgramProcess program(work(), variables);
+        ASSERT_TRUE(waitUntilRunning(program)) << "printed while running";
 
-    program.sendSignal(SIGTERM);
-    EXPECT_EQ(program.waitForExit(kTimeout), 0);
-    const std::string printed = readFile(work() / "stdout.txt");
-    EXPECT_TRUE(contains(printed, "INF: SIGTERM received, closing")) << printed;
-    EXPECT_TRUE(contains(printed, "INF: WM_DESTROY command received")) << printed;
-    EXPECT_TRUE(contains(readGameLog(data()), "INF: WM_DESTROY command received"));
+        program.sendSignal(signal);
+        EXPECT_EQ(program.waitForExit(kTimeout), 0) << signalName(signal);
+        const std::string printed = readFile(work() / "stdout.txt");
+        const std::string received =
+            std::string("INF: ") + signalName(signal) + " received, closing";
+        EXPECT_TRUE(contains(printed, received.c_str())) << printed;
+        EXPECT_TRUE(contains(printed, "INF: WM_DESTROY command received")) << printed;
+        EXPECT_TRUE(contains(readGameLog(data()), "INF: WM_DESTROY command received"));
+    }
 }
 
 // Xlib ended the process from inside the call that found the X server gone, and that exit hung
