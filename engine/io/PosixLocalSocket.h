@@ -1,8 +1,13 @@
 #pragma once
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include "engine/core/Array.h"
 #include "engine/core/String.h"
 
-// A datagram socket bound to a path, over which processes of one user pass short messages.
+// A datagram socket bound to a path, over which processes of one user pass short messages: a
+// request, and the answer the listener sends back once it has acted on it.
 class CPosixLocalSocket {
 public:
     CPosixLocalSocket() = default;
@@ -19,12 +24,23 @@ public:
     // -1 while not bound.
     int descriptor() const { return m_fd; }
     // Reads every queued message without waiting; true when one of them was the given text.
+    // Their senders wait for an answer (the first few of them).
     bool takeMessage(const char* text);
-    // Never waits: a listener that does not read must not hang the sender. False when nobody
-    // listens at the path or its queue is full.
-    static bool send(const CString& path, const char* text);
+    // Sends the text to every sender still waiting for an answer.
+    void answer(const char* text);
+
+    // Sends the request and waits up to the time given for an answer, which it returns; empty
+    // when none came. Never waits to send: a listener that does not read must not hang the
+    // sender. False when nobody listens at the path or its queue is full.
+    static bool ask(const CString& path, const char* request, int waitMs, CString& answer);
 
 private:
+    struct Sender {
+        sockaddr_un address;
+        socklen_t length;
+    };
+
     int m_fd = -1;
     CString m_path;
+    CArray<Sender> m_waiting;
 };

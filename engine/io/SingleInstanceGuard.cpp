@@ -8,6 +8,17 @@
 namespace {
 
 const char* const RaiseRequest = "raise";
+const char* const RaisedAnswer = "raised";
+const char* const NotRaisedAnswer = "not raised";
+
+CSingleInstanceGuard::RaiseAnswer answerOf(bool sent, const CString& answer) {
+    using RaiseAnswer = CSingleInstanceGuard::RaiseAnswer;
+    if (!sent)
+        return RaiseAnswer::Unreachable;
+    if (answer == RaisedAnswer)
+        return RaiseAnswer::Raised;
+    return answer == NotRaisedAnswer ? RaiseAnswer::NotRaised : RaiseAnswer::Silent;
+}
 
 CString defaultFolder() {
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
@@ -36,22 +47,28 @@ CString pathStem(const CString& name, const CString& folder) {
 } // namespace
 
 CSingleInstanceGuard::CSingleInstanceGuard(const CString& name) {
-    guard(name, defaultFolder());
+    guard(name, defaultFolder(), kAnswerWaitMs);
 }
 
-CSingleInstanceGuard::CSingleInstanceGuard(const CString& name, const CString& folder) {
-    guard(name, folder);
+CSingleInstanceGuard::CSingleInstanceGuard(const CString& name, const CString& folder,
+                                           uint32_t answerWaitMs) {
+    guard(name, folder, answerWaitMs);
 }
 
-void CSingleInstanceGuard::guard(const CString& name, const CString& folder) {
+void CSingleInstanceGuard::guard(const CString& name, const CString& folder,
+                                 uint32_t answerWaitMs) {
     const CString stem = pathStem(name, folder);
     const CString lockPath = stem + ".lock";
     const CString socketPath = stem + ".socket";
     switch (m_lock.acquire(lockPath.c_str())) {
-    case CPosixFileLock::Result::HeldElsewhere:
+    case CPosixFileLock::Result::HeldElsewhere: {
         m_anotherInstanceRunning = true;
-        m_askedToRaise = CPosixLocalSocket::send(socketPath, RaiseRequest);
+        CString answer;
+        const bool sent =
+            CPosixLocalSocket::ask(socketPath, RaiseRequest, int(answerWaitMs), answer);
+        m_raiseAnswer = answerOf(sent, answer);
         return;
+    }
     case CPosixFileLock::Result::Failed:
         CLogger::instance()->logNarrow("Single-instance guard off, cannot lock " + lockPath,
                                        CLogger::LevelWarning);
@@ -66,13 +83,20 @@ void CSingleInstanceGuard::guard(const CString& name, const CString& folder) {
 
 void CSingleInstanceGuard::setMainWindow(void* window) {
     m_socket.takeMessage(RaiseRequest);
+    m_socket.answer(NotRaisedAnswer);
     m_mainWindow = window;
 }
 
 bool CSingleInstanceGuard::takeRaiseRequest() {
     const bool requested = m_socket.takeMessage(RaiseRequest);
     m_watcher.rearm();
+    if (m_mainWindow == nullptr)
+        m_socket.answer(NotRaisedAnswer);
     return requested && m_mainWindow != nullptr;
+}
+
+void CSingleInstanceGuard::answerRaised() {
+    m_socket.answer(RaisedAnswer);
 }
 
 bool CSingleInstanceGuard::wakeOnRequest(CPosixReadWatcher::Callback wake, void* context) {

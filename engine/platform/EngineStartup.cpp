@@ -74,8 +74,10 @@ void CEngineStartup::setMainWindow() {
 bool CEngineStartup::runOnce() {
     if (!m_engine)
         return false;
-    if (m_guard && m_guard->takeRaiseRequest())
+    if (m_guard && m_guard->takeRaiseRequest()) {
         m_engine->raiseWindow();
+        m_guard->answerRaised();
+    }
     closeOnSignal();
     return m_engine->runOnce();
 }

@@ -34,14 +34,15 @@ struct EngineStartupSettings {
 // 1. the constructor registers the libraries, installs the crash handler and the termination
 //    signals' handlers and takes the single-instance guard, all before anything asks for the
 //    engine;
-// 2. when another copy of the program runs, that copy has been asked to raise its window and
-//    this one makes nothing more and ends with code 0;
+// 2. when another copy of the program runs, that copy has been asked to raise its window, its
+//    answer awaited, and this one makes nothing more;
 // 3. startEngine makes the engine through the registered device factory, sets the title
 //    properties and then gives the file system the data-folder names from them and the engine
 //    services' random generator;
 // 4. once the device has its window, setMainWindow hands it to the guard; from then on runOnce
 //    restores and raises the window whenever a later start asks, before each pass of the loop,
-//    and a request wakes the loop when it waits for window messages (while minimised);
+//    and answers that start; a request wakes the loop when it waits for window messages (while
+//    minimised);
 // 5. a termination signal wakes the loop too, and its next pass closes the device.
 // The start-up owns the engine it made; the engine goes before the guard.
 class CEngineStartup {
@@ -52,8 +53,9 @@ public:
     CEngineStartup& operator=(const CEngineStartup&) = delete;
 
     bool isAnotherInstanceRunning() const;
-    // Whether that other copy was asked to raise its window and the request reached it.
-    bool hasAskedToRaise() const { return m_guard && m_guard->hasAskedToRaise(); }
+    // The single-instance guard, which knows what another running instance answered; null
+    // without one.
+    const CSingleInstanceGuard* instanceGuard() const { return m_guard ? &*m_guard : nullptr; }
     // None when another instance runs or no device can be made. No engine may exist before.
     CEngine* startEngine();
     void setMainWindow();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -31,21 +32,45 @@ protected:
 
     CString folder() const { return CString(m_folder.c_str()); }
 
-    // Starts a second instance in a child process; its exit code is 1 when it saw the first.
+    // Starts a second instance in a child process that waits for no answer; its exit code is 1
+    // when it saw the first.
     int startSecondInstance() {
         return runChild([this] {
-            CSingleInstanceGuard guard(GuardName, folder());
+            CSingleInstanceGuard guard(GuardName, folder(), 0);
             return guard.isAnotherInstanceRunning() ? 1 : 0;
         });
+    }
+
+    // A later start in a child process, waiting as long as the program does; see answerOf.
+    pid_t startLaterStart() {
+        const pid_t child = fork();
+        if (child == 0) {
+            CSingleInstanceGuard guard(GuardName, folder());
+            _exit(guard.isAnotherInstanceRunning() ? 1 + int(guard.raiseAnswer()) : 0);
+        }
+        return child;
+    }
+
+    // What the later start was told; none when it still waits.
+    static std::optional<CSingleInstanceGuard::RaiseAnswer> answerOf(pid_t child, bool wait) {
+        int status = 0;
+        if (waitpid(child, &status, wait ? 0 : WNOHANG) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) < 1)
+            return std::nullopt;
+        return CSingleInstanceGuard::RaiseAnswer(WEXITSTATUS(status) - 1);
+    }
+
+    static int waitForChild(pid_t child) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     static int runChild(const std::function<int()>& body) {
         const pid_t child = fork();
         if (child == 0)
             _exit(body());
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return waitForChild(child);
     }
 
     std::string m_folder;
@@ -55,25 +80,64 @@ int windowStandIn = 0;
 
 } // namespace
 
-TEST_F(SingleInstanceGuardTest, SecondProcessSeesTheFirstAndAsksItToRaise) {
+using RaiseAnswer = CSingleInstanceGuard::RaiseAnswer;
+
+// A later start says the window came to the front only once the running one has raised it.
+TEST_F(SingleInstanceGuardTest, LaterStartsWaitUntilTheRunningOneHasRaisedItsWindow) {
     CSingleInstanceGuard first(GuardName, folder());
     ASSERT_FALSE(first.isAnotherInstanceRunning());
     first.setMainWindow(&windowStandIn);
     EXPECT_FALSE(first.takeRaiseRequest());
 
-    EXPECT_EQ(startSecondInstance(), 1);
-    EXPECT_EQ(startSecondInstance(), 1);
-    EXPECT_TRUE(first.takeRaiseRequest());
+    const pid_t later[] = {startLaterStart(), startLaterStart()};
+    // Requests taken in several passes all wait for the raise.
+    bool requested = false;
+    for (int ms = 0; ms < 1000; ms += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        requested = first.takeRaiseRequest() || requested;
+    }
+    EXPECT_TRUE(requested);
+    for (const pid_t child : later)
+        EXPECT_EQ(answerOf(child, false), std::nullopt) << "still waiting before the raise";
+    first.answerRaised();
+    for (const pid_t child : later)
+        EXPECT_EQ(answerOf(child, true), RaiseAnswer::Raised);
     EXPECT_FALSE(first.takeRaiseRequest()) << "both requests are answered by one raise";
 }
 
-TEST_F(SingleInstanceGuardTest, RequestBeforeTheWindowExistsRaisesNothing) {
+// There is nothing to raise yet: the later start hears so, whether the request is taken before
+// the window exists or when it comes.
+TEST_F(SingleInstanceGuardTest, RequestBeforeTheWindowExistsIsAnsweredAsNotRaised) {
     CSingleInstanceGuard first(GuardName, folder());
-    EXPECT_EQ(startSecondInstance(), 1);
-    EXPECT_FALSE(first.takeRaiseRequest());
-    EXPECT_EQ(startSecondInstance(), 1);
+    const pid_t taken = startLaterStart();
+    std::optional<RaiseAnswer> answer;
+    for (int ms = 0; ms < 2000 && !answer; ms += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(first.takeRaiseRequest());
+        answer = answerOf(taken, false);
+    }
+    EXPECT_EQ(answer, RaiseAnswer::NotRaised);
+
+    const pid_t pending = startLaterStart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     first.setMainWindow(&windowStandIn);
+    EXPECT_EQ(answerOf(pending, true), RaiseAnswer::NotRaised);
     EXPECT_FALSE(first.takeRaiseRequest());
+}
+
+// A running copy that is stopped or hung takes no request: the later start gives up after its
+// wait and knows which process that is.
+TEST_F(SingleInstanceGuardTest, ARunningOneThatDoesNotAnswerIsNamedAfterTheWait) {
+    CSingleInstanceGuard first(GuardName, folder());
+    first.setMainWindow(&windowStandIn);
+    const auto start = std::chrono::steady_clock::now();
+    CSingleInstanceGuard later(GuardName, folder(), 200);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(later.isAnotherInstanceRunning());
+    EXPECT_EQ(later.raiseAnswer(), RaiseAnswer::Silent);
+    EXPECT_EQ(later.runningProcess(), int32_t(getpid()));
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::milliseconds(1200));
 }
 
 // The main loop waits for window messages while its window is minimised; a later start has to
@@ -87,7 +151,7 @@ TEST_F(SingleInstanceGuardTest, ARequestWakesTheWaitingLoopOnceUntilItIsTaken) {
         return wakes.load();
     };
     const auto laterStart = [this] {
-        return CSingleInstanceGuard(GuardName, folder()).isAnotherInstanceRunning();
+        return CSingleInstanceGuard(GuardName, folder(), 0).isAnotherInstanceRunning();
     };
     CSingleInstanceGuard first(GuardName, folder());
     first.setMainWindow(&windowStandIn);
@@ -127,7 +191,9 @@ TEST_F(SingleInstanceGuardTest, NextStartGetsTheGuardAfterTheFirstIsKilled) {
     ASSERT_EQ(read(ready[0], &held, 1), 1);
     close(ready[0]);
     EXPECT_EQ(held, 'y');
-    EXPECT_TRUE(CSingleInstanceGuard(GuardName, folder()).isAnotherInstanceRunning());
+    const CSingleInstanceGuard later(GuardName, folder(), 0);
+    EXPECT_TRUE(later.isAnotherInstanceRunning());
+    EXPECT_EQ(later.runningProcess(), int32_t(holder));
 
     kill(holder, SIGKILL);
     int status = 0;
