@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include "engine/platform/host/HostWindowSystemSdl.h"
+
 void CClipboardSdl::setText(const CString& text) {
-    SDL_SetClipboardText(text.c_str());
+    const auto call = m_windows.serverCall();
+    if (m_windows.isConnected())
+        SDL_SetClipboardText(text.c_str());
 }
 
 CString CClipboardSdl::getText() {
-    char* text = SDL_GetClipboardText();
+    const auto call = m_windows.serverCall();
+    char* text = m_windows.isConnected() ? SDL_GetClipboardText() : nullptr;
     CString result(text ? text : "");
     SDL_free(text);
     return result;

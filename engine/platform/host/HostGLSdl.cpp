@@ -50,7 +50,7 @@ void CHostGLSdl::readRendererTexts() {
 
 bool CHostGLSdl::describeRenderer(CString& renderer, CString& version) {
     HostGLPixelFormat obtained;
-    if (m_version.isEmpty() && m_windows.isReady())
+    if (m_version.isEmpty() && m_windows.isConnected())
         probe(HostGLPixelFormat(), obtained);
     renderer = m_renderer;
     version = m_version;
@@ -58,12 +58,14 @@ bool CHostGLSdl::describeRenderer(CString& renderer, CString& version) {
 }
 
 void CHostGLSdl::deleteAllContexts() {
-    for (auto it = m_contexts.begin(); it != m_contexts.end(); ++it)
+    const auto call = m_windows.serverCall();
+    for (auto it = m_contexts.begin(); it != m_contexts.end() && m_windows.isConnected(); ++it)
         SDL_GL_DeleteContext(it->value);
     m_contexts.clear();
 }
 
 bool CHostGLSdl::probe(const HostGLPixelFormat& wanted, HostGLPixelFormat& obtained) {
+    const auto call = m_windows.serverCall();
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
     applyAttributes(wanted);
@@ -96,8 +98,8 @@ int32_t CHostGLSdl::choosePixelFormat(const HostGLPixelFormat& wanted) {
     }
     Format entry;
     entry.wanted = wanted;
-    entry.available =
-        m_windows.isReady() && probe(wanted, entry.obtained) && satisfies(entry.obtained, wanted);
+    entry.available = m_windows.isConnected() && probe(wanted, entry.obtained) &&
+                      satisfies(entry.obtained, wanted);
     m_formats.append(entry);
     return entry.available ? int32_t(m_formats.size()) : 0;
 }
@@ -117,6 +119,7 @@ bool CHostGLSdl::describePixelFormat(int32_t id, HostGLPixelFormat& described) c
 }
 
 bool CHostGLSdl::setPixelFormat(HostWindow window, int32_t id) {
+    const auto call = m_windows.serverCall();
     const Format* entry = format(id);
     if (!entry || !m_windows.sdlWindow(window))
         return false;
@@ -128,6 +131,7 @@ bool CHostGLSdl::setPixelFormat(HostWindow window, int32_t id) {
 }
 
 HostGLContext CHostGLSdl::createContext(HostWindow window) {
+    const auto call = m_windows.serverCall();
     SDL_Window* sdl = m_windows.sdlWindow(window);
     auto found = m_windowFormats.find(window);
     if (!sdl || found == m_windowFormats.end())
@@ -140,8 +144,11 @@ HostGLContext CHostGLSdl::createContext(HostWindow window) {
     return m_nextContext++;
 }
 
+// Not a server call: GLX ends it by itself on a broken connection, as it does the drawing.
 bool CHostGLSdl::makeCurrent(HostWindow window, HostGLContext context) {
     SDL_Window* sdl = m_windows.sdlWindow(window);
+    if (!m_windows.isConnected())
+        return false;
     // Releasing leaves another window's current context alone.
     if (context == kNoHostGLContext)
         return SDL_GL_GetCurrentWindow() != sdl || SDL_GL_MakeCurrent(sdl, nullptr) == 0;
@@ -150,10 +157,12 @@ bool CHostGLSdl::makeCurrent(HostWindow window, HostGLContext context) {
 }
 
 bool CHostGLSdl::deleteContext(HostGLContext context) {
+    const auto call = m_windows.serverCall();
     auto found = m_contexts.find(context);
     if (found == m_contexts.end())
         return false;
-    SDL_GL_DeleteContext(found->value);
+    if (m_windows.isConnected())
+        SDL_GL_DeleteContext(found->value);
     m_contexts.erase(context);
     return true;
 }
@@ -167,7 +176,8 @@ bool CHostGLSdl::swapBuffers(HostWindow window) {
 }
 
 bool CHostGLSdl::setSwapInterval(int32_t interval) {
-    return SDL_GL_SetSwapInterval(interval) == 0;
+    const auto call = m_windows.serverCall();
+    return m_windows.isConnected() && SDL_GL_SetSwapInterval(interval) == 0;
 }
 
 void* CHostGLSdl::getProcAddress(const char* name) {

@@ -58,24 +58,26 @@ CHostWindowSystemSdl::CHostWindowSystemSdl() {
     }
     m_wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
+    m_x11.start();
 }
 
+// SDL's teardown destroys its windows, waiting for events a lost display never sends.
 CHostWindowSystemSdl::~CHostWindowSystemSdl() {
+    const auto call = serverCall();
     m_gl.deleteAllContexts();
     destroyAllWindows();
-    for (auto it = m_cursors.begin(); it != m_cursors.end(); ++it) {
+    for (auto it = m_cursors.begin(); it != m_cursors.end() && isConnected(); ++it) {
         SDL_FreeCursor(it->value);
     }
-    m_x11.stop();
-    // SDL's teardown destroys its windows, waiting for events a lost display never sends.
-    if (m_ready && !isDisplayLost()) {
+    if (isConnected()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    m_x11.stop();
 }
 
 SDL_Window* CHostWindowSystemSdl::sdlWindow(HostWindow window) const {
     auto found = m_windows.find(window);
-    return found == m_windows.end() || isDisplayLost() ? nullptr : found->value.sdl;
+    return found == m_windows.end() || !isConnected() ? nullptr : found->value.sdl;
 }
 
 HostWindow CHostWindowSystemSdl::windowOf(uint32_t sdlWindowId) const {
@@ -89,7 +91,8 @@ HostWindow CHostWindowSystemSdl::windowOf(uint32_t sdlWindowId) const {
 }
 
 bool CHostWindowSystemSdl::openWindow(HostWindow window, const HostWindowDesc& desc) {
-    if (!m_ready) {
+    const auto call = serverCall();
+    if (!isConnected()) {
         return false;
     }
     const uint32_t flags =
@@ -109,8 +112,9 @@ bool CHostWindowSystemSdl::openWindow(HostWindow window, const HostWindowDesc& d
 }
 
 bool CHostWindowSystemSdl::reopenWindow(HostWindow window) {
+    const auto call = serverCall();
     auto found = m_windows.find(window);
-    if (found == m_windows.end() || isDisplayLost())
+    if (found == m_windows.end() || !isConnected())
         return false;
     SDL_Window* old = found->value.sdl;
     const uint32_t kept = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN |
@@ -139,6 +143,7 @@ bool CHostWindowSystemSdl::reopenWindow(HostWindow window) {
 }
 
 void CHostWindowSystemSdl::closeWindow(HostWindow window) {
+    const auto call = serverCall();
     if (m_capture == window) {
         releaseCapture();
     }
@@ -149,10 +154,11 @@ void CHostWindowSystemSdl::closeWindow(HostWindow window) {
 }
 
 void CHostWindowSystemSdl::setWindowStyle(HostWindow window, bool fullScreen) {
+    const auto call = serverCall();
     auto found = m_windows.find(window);
     if (found != m_windows.end()) {
         found->value.fullScreen = fullScreen;
-        if (!isDisplayLost()) {
+        if (isConnected()) {
             SDL_SetWindowBordered(found->value.sdl, fullScreen ? SDL_FALSE : SDL_TRUE);
         }
     }
@@ -161,6 +167,7 @@ void CHostWindowSystemSdl::setWindowStyle(HostWindow window, bool fullScreen) {
 void CHostWindowSystemSdl::adjustWindowRect(HostRect&, bool) const {}
 
 bool CHostWindowSystemSdl::moveWindow(HostWindow window, const HostRect& windowRect) {
+    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     if (!sdl) {
         return false;
@@ -174,6 +181,7 @@ bool CHostWindowSystemSdl::moveWindow(HostWindow window, const HostRect& windowR
 }
 
 void CHostWindowSystemSdl::showWindow(HostWindow window, int32_t showCommand) {
+    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     if (!sdl) {
         return;
@@ -199,6 +207,7 @@ void CHostWindowSystemSdl::showWindow(HostWindow window, int32_t showCommand) {
 }
 
 void CHostWindowSystemSdl::activateWindow(HostWindow window) {
+    const auto call = serverCall();
     if (SDL_Window* sdl = sdlWindow(window)) {
         SDL_RaiseWindow(sdl);
     }
@@ -251,6 +260,7 @@ bool CHostWindowSystemSdl::clientToScreen(HostWindow window, HostPoint& point) c
 }
 
 bool CHostWindowSystemSdl::setWindowTitle(HostWindow window, const CStringW& title) {
+    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     if (!sdl) {
         return false;
@@ -294,7 +304,7 @@ bool CHostWindowSystemSdl::takeMessage(HostMessage& message) {
 bool CHostWindowSystemSdl::peekMessage(HostMessage& message) {
     // Not SDL_PollEvent: it ends a poll cycle at a marker, and an event queued behind that
     // marker would wait for the next pass.
-    const bool open = m_ready && !isDisplayLost();
+    const bool open = isConnected();
     if (open && m_queue.size() == 0) {
         SDL_PumpEvents();
     }
@@ -347,8 +357,9 @@ void CHostWindowSystemSdl::wakeMessageWait() {
 }
 
 bool CHostWindowSystemSdl::getDisplayMode(uint32_t index, HostDisplayMode& mode) const {
+    const auto call = serverCall();
     // Some drivers list modes without a size; they are left out.
-    const int count = m_ready ? SDL_GetNumDisplayModes(kDisplay) : 0;
+    const int count = isConnected() ? SDL_GetNumDisplayModes(kDisplay) : 0;
     uint32_t listed = 0;
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode sdlMode;
@@ -364,8 +375,9 @@ bool CHostWindowSystemSdl::getDisplayMode(uint32_t index, HostDisplayMode& mode)
 }
 
 bool CHostWindowSystemSdl::getDesktopDisplayMode(HostDisplayMode& mode) const {
+    const auto call = serverCall();
     SDL_DisplayMode sdlMode;
-    if (!m_ready || SDL_GetDesktopDisplayMode(kDisplay, &sdlMode) != 0) {
+    if (!isConnected() || SDL_GetDesktopDisplayMode(kDisplay, &sdlMode) != 0) {
         return false;
     }
     mode = hostModeOf(sdlMode);
@@ -373,6 +385,10 @@ bool CHostWindowSystemSdl::getDesktopDisplayMode(HostDisplayMode& mode) const {
 }
 
 int32_t CHostWindowSystemSdl::changeDisplayMode(const HostDisplayMode* mode) {
+    const auto call = serverCall();
+    if (!isConnected()) {
+        return mode ? DISP_CHANGE_FAILED : DISP_CHANGE_SUCCESSFUL;
+    }
     // SDL changes the display mode through a full-screen window: the one with the full-screen
     // style, else the first.
     HostWindow target = firstWindow();
@@ -389,8 +405,8 @@ int32_t CHostWindowSystemSdl::changeDisplayMode(const HostDisplayMode* mode) {
     SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, mode->width, mode->height, mode->frequency,
                            nullptr};
     SDL_DisplayMode closest;
-    if (!m_ready || !SDL_GetClosestDisplayMode(kDisplay, &wanted, &closest) ||
-        closest.w != mode->width || closest.h != mode->height) {
+    if (!SDL_GetClosestDisplayMode(kDisplay, &wanted, &closest) || closest.w != mode->width ||
+        closest.h != mode->height) {
         return DISP_CHANGE_BADMODE;
     }
     SDL_Window* sdl = sdlWindow(target);
@@ -403,7 +419,8 @@ int32_t CHostWindowSystemSdl::changeDisplayMode(const HostDisplayMode* mode) {
 
 HostCursor CHostWindowSystemSdl::createCursor(const uint32_t* argbPixels, int32_t width,
                                               int32_t height, int32_t hotSpotX, int32_t hotSpotY) {
-    if (!m_ready || !argbPixels || width <= 0 || height <= 0) {
+    const auto call = serverCall();
+    if (!isConnected() || !argbPixels || width <= 0 || height <= 0) {
         return kSystemArrowCursor;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -419,6 +436,7 @@ HostCursor CHostWindowSystemSdl::createCursor(const uint32_t* argbPixels, int32_
 }
 
 void CHostWindowSystemSdl::destroyCursor(HostCursor cursor) {
+    const auto call = serverCall();
     auto found = m_cursors.find(cursor);
     if (found == m_cursors.end()) {
         return;
@@ -429,7 +447,9 @@ void CHostWindowSystemSdl::destroyCursor(HostCursor cursor) {
             applyCursor(kSystemArrowCursor);
         }
     }
-    SDL_FreeCursor(found->value);
+    if (isConnected()) {
+        SDL_FreeCursor(found->value);
+    }
     m_cursors.erase(cursor);
 }
 
@@ -443,20 +463,26 @@ void CHostWindowSystemSdl::setWindowCursor(HostWindow window, HostCursor cursor)
 
 // SDL has one pointer shape for all its windows; the game has one window.
 void CHostWindowSystemSdl::applyCursor(HostCursor cursor) {
+    const auto call = serverCall();
+    if (!isConnected()) {
+        return;
+    }
     auto found = m_cursors.find(cursor);
     SDL_SetCursor(found == m_cursors.end() ? SDL_GetDefaultCursor() : found->value);
 }
 
 int32_t CHostWindowSystemSdl::showCursor(bool show) {
+    const auto call = serverCall();
     m_cursorCount += show ? 1 : -1;
-    if (m_ready) {
+    if (isConnected()) {
         SDL_ShowCursor(m_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     }
     return m_cursorCount;
 }
 
+// Asked every frame; SDL's query ends by itself on a broken connection.
 bool CHostWindowSystemSdl::getCursorPosition(HostPoint& point) const {
-    if (!m_ready) {
+    if (!isConnected()) {
         return false;
     }
     SDL_GetGlobalMouseState(&point.x, &point.y);
@@ -464,7 +490,8 @@ bool CHostWindowSystemSdl::getCursorPosition(HostPoint& point) const {
 }
 
 bool CHostWindowSystemSdl::setCursorPosition(const HostPoint& point) {
-    if (!m_ready) {
+    const auto call = serverCall();
+    if (!isConnected()) {
         return false;
     }
     if (SDL_WarpMouseGlobal(point.x, point.y) == 0) {
@@ -481,16 +508,20 @@ bool CHostWindowSystemSdl::setCursorPosition(const HostPoint& point) {
 }
 
 void CHostWindowSystemSdl::setCapture(HostWindow window) {
+    const auto call = serverCall();
     if (!isWindow(window)) {
         return;
     }
     m_capture = window;
     // Drivers that cannot capture still keep the record, as Windows would.
-    SDL_CaptureMouse(SDL_TRUE);
+    if (isConnected()) {
+        SDL_CaptureMouse(SDL_TRUE);
+    }
 }
 
 void CHostWindowSystemSdl::releaseCapture() {
-    if (m_capture != kNoHostWindow) {
+    const auto call = serverCall();
+    if (m_capture != kNoHostWindow && isConnected()) {
         SDL_CaptureMouse(SDL_FALSE);
     }
     m_capture = kNoHostWindow;
@@ -501,11 +532,13 @@ void CHostWindowSystemSdl::getKeyboardState(uint8_t state[256]) const {
 }
 
 bool CHostWindowSystemSdl::setGammaRamp(HostWindow window, const HostGammaRamp& ramp) {
+    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     return sdl && SDL_SetWindowGammaRamp(sdl, ramp.red, ramp.green, ramp.blue) == 0;
 }
 
 bool CHostWindowSystemSdl::getGammaRamp(HostWindow window, HostGammaRamp& ramp) const {
+    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     return sdl && SDL_GetWindowGammaRamp(sdl, ramp.red, ramp.green, ramp.blue) == 0;
 }

@@ -14,7 +14,7 @@
 // The window layer on SDL 2: OpenGL-capable windows, SDL's events as window messages, the
 // display modes of the first display. The window manager draws the frames, so a window's
 // rectangle is its client area. Signals are left to the engine. Once the X display's
-// connection has broken no SDL window is touched again: SDL would wait for its events for ever.
+// connection has broken SDL's video is not called again: SDL would wait for its events for ever.
 class CHostWindowSystemSdl : public CHostWindowSystem {
 public:
     // Starts SDL's video; when that fails, or when SDL finds no display and falls back to a
@@ -26,6 +26,13 @@ public:
     CHostWindowSystemSdl& operator=(const CHostWindowSystemSdl&) = delete;
 
     bool isReady() const { return m_ready; }
+    // SDL's video runs and its display is there: only then may SDL's video be called.
+    bool isConnected() const { return m_ready && !isDisplayLost(); }
+    // Held around an SDL video call that may wait on the X server: a break found inside it
+    // ends the process.
+    CX11ConnectionWatch::ServerCall serverCall() const {
+        return CX11ConnectionWatch::ServerCall(m_x11);
+    }
     // The SDL window behind a handle; null for unknown handles and once the display is lost.
     SDL_Window* sdlWindow(HostWindow window) const;
     // Opens the window's SDL window anew, in the same place, size and state, so that it takes

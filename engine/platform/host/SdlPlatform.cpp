@@ -7,7 +7,7 @@ namespace {
 
 struct SdlPlatform {
     CHostWindowSystemSdl host;
-    CClipboardSdl clipboard;
+    CClipboardSdl clipboard{host};
 };
 
 SdlPlatform& sdlPlatform() {

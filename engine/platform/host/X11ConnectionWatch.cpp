@@ -1,45 +1,72 @@
 #include "engine/platform/host/X11ConnectionWatch.h"
 
 #include <SDL_syswm.h>
+#include <cstring>
+#include <unistd.h>
 
 #include "engine/core/Logger.h"
 
-// Xlib's handler would print the break and exit; the display's own exit handler decides.
-int CX11ConnectionWatch::onIoError(_XDisplay*) {
+namespace {
+
+// The code the game ends with when its display is gone.
+constexpr int kDisplayLostExitCode = 1;
+
+// Xlib has one handler for broken connections in a process.
+CX11ConnectionWatch* g_watch = nullptr;
+
+} // namespace
+
+void CX11ConnectionWatch::start() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (m_started || g_watch != nullptr || driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    g_watch = this;
+    m_started = true;
+    XSetIOErrorHandler(&onIoError);
+}
+
+// Xlib calls it first on every break it finds, then the display's exit handler.
+int CX11ConnectionWatch::onIoError(_XDisplay* display) {
+    if (g_watch != nullptr)
+        g_watch->noteBreak(display);
     return 0;
 }
 
-// Returning keeps the process alive; Xlib's later calls on the display then fail at once.
-void CX11ConnectionWatch::onConnectionBroken(_XDisplay* display, void* watch) {
-    auto* self = static_cast<CX11ConnectionWatch*>(watch);
-    if (self == nullptr || self->m_broken)
+// Reached only where the call that noticed the break ends by itself.
+void CX11ConnectionWatch::onConnectionBroken(_XDisplay*, void*) {}
+
+void CX11ConnectionWatch::noteBreak(_XDisplay* display) {
+    if (!m_broken) {
+        m_broken = true;
+        CString line("Lost the connection to the X display ");
+        line.append(DisplayString(display));
+        CLogger::instance()->logNarrow(line, CLogger::LevelError);
+    }
+    if (m_serverCalls == 0 && display == m_display)
         return;
-    self->m_broken = true;
-    CString line("Lost the connection to the X display ");
-    line.append(DisplayString(display));
-    CLogger::instance()->logNarrow(line, CLogger::LevelError);
+    // Nothing is left to save: the game writes its profiles as they change.
+    CLogger::instance()->logChars("The display is gone in the middle of a window call: ending now",
+                                  CLogger::LevelError);
+    ::_exit(kDisplayLostExitCode);
 }
 
 void CX11ConnectionWatch::watch(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (m_display != nullptr || window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
-        info.subsystem != SDL_SYSWM_X11)
+    if (!m_started || m_display != nullptr || window == nullptr ||
+        !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     m_display = info.info.x11.display;
-    XSetIOErrorHandler(&onIoError);
-    XSetIOErrorExitHandler(m_display, &onConnectionBroken, this);
+    // Xlib's own exit handler would end the process in SDL's teardown, which hangs.
+    XSetIOErrorExitHandler(m_display, &onConnectionBroken, nullptr);
 }
 
-// A broken display stays open (closing it would hang): it keeps a handler that exits nothing.
+// The display's exit handler goes with the display.
 void CX11ConnectionWatch::stop() {
-    if (m_display == nullptr)
+    if (!m_started)
         return;
-    if (m_broken) {
-        XSetIOErrorExitHandler(m_display, &onConnectionBroken, nullptr);
-    } else {
-        XSetIOErrorExitHandler(m_display, nullptr, nullptr);
-        XSetIOErrorHandler(nullptr);
-    }
+    XSetIOErrorHandler(nullptr);
+    g_watch = nullptr;
+    m_started = false;
     m_display = nullptr;
 }

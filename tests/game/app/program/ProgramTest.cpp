@@ -90,14 +90,26 @@ protected:
         ASSERT_TRUE(profiles->saveUserProfiles());
     }
 
-    // Waits until the program's main loop runs with its sound: it has printed so.
-    bool waitUntilRunning(ProgramProcess& program) const {
+    // Waits until the program has printed the line, or ended.
+    bool waitUntilPrinted(ProgramProcess& program, const char* line) const {
         const auto end = std::chrono::steady_clock::now() + kTimeout;
-        while (!contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL") &&
+        while (!contains(readFile(work() / "stdout.txt"), line) &&
                std::chrono::steady_clock::now() < end &&
                !program.pollExit(std::chrono::milliseconds(20))) {
         }
-        return contains(readFile(work() / "stdout.txt"), "INF: Using audio: OpenAL");
+        return contains(readFile(work() / "stdout.txt"), line);
+    }
+
+    // Waits until the program's main loop runs with its sound.
+    bool waitUntilRunning(ProgramProcess& program) const {
+        return waitUntilPrinted(program, "INF: Using audio: OpenAL");
+    }
+
+    Environment onDisplay(const XvfbServer& server) const {
+        Environment variables = environment();
+        variables.push_back({"DISPLAY", server.display()});
+        variables.push_back({"SDL_VIDEODRIVER", "x11"});
+        return variables;
     }
 
     TempFolder folder;
@@ -122,10 +134,7 @@ TEST_F(ProgramTest, OpensTheLogosSceneWithTheStoredDriverAndEndsWhenTheWindowClo
         std::filesystem::remove_all(data() / "QuorvaneTessmark");
         if (c.stored != -2)
             storeVideoDriver(c.stored);
-        Environment variables = environment();
-        variables.push_back({"DISPLAY", server.display()});
-        variables.push_back({"SDL_VIDEODRIVER", "x11"});
-        ProgramProcess program(work(), variables);
+        ProgramProcess program(work(), onDisplay(server));
         EXPECT_EQ(closeWindowUntilExit(server, program), 0) << c.stored;
         const std::string log = readGameLog(data());
         EXPECT_TRUE(contains(log, c.driverLine)) << c.stored << "\n" << log;
@@ -257,10 +266,7 @@ TEST_F(ProgramTest, ALostDisplayEndsTheGameWithOne) {
         profiles->getActiveProfile()->setFloat("MusicVolume", 35);
         ASSERT_TRUE(profiles->saveUserProfiles());
     }
-    Environment variables = environment();
-    variables.push_back({"DISPLAY", server.display()});
-    variables.push_back({"SDL_VIDEODRIVER", "x11"});
-    ProgramProcess program(work(), variables);
+    ProgramProcess program(work(), onDisplay(server));
     ASSERT_TRUE(waitUntilRunning(program));
 
     server.stop();
@@ -274,6 +280,47 @@ TEST_F(ProgramTest, ALostDisplayEndsTheGameWithOne) {
     ASSERT_NE(profiles->getActiveProfile(), nullptr);
     EXPECT_EQ(profiles->getActiveProfile()->getName(), CStringW(u"Mia"));
     EXPECT_EQ(profiles->getActiveProfile()->getFloat("MusicVolume"), 35.0f);
+}
+
+// A session that ends (a logout, a shut-down) signals the game and its X server at the same
+// moment, and an X server that gets SIGHUP drops its clients. The break met SDL waiting on the
+// server, and the game spun there for ever, holding the single-instance lock against every later
+// start. Now it ends within seconds, with 1 for the lost display or 0 for the close it was asked.
+TEST_F(ProgramTest, ASessionEndingEndsTheGameWithItsDisplayAndTheNextStartRuns) {
+    constexpr int kRuns = 10;
+    constexpr std::chrono::seconds kEndWithin{5};
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        // The last run's game stays until the next start has been tried.
+        std::unique_ptr<ProgramProcess> last;
+        int hangs = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            XvfbServer server;
+            ASSERT_TRUE(server.isRunning());
+            last.reset();
+            last = std::make_unique<ProgramProcess>(work(), onDisplay(server));
+            ASSERT_TRUE(waitUntilPrinted(*last, "INF: Application activated"))
+                << run << "\n"
+                << readFile(work() / "stdout.txt");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            server.closeOwnConnection();
+            for (const pid_t pid : {last->pid(), server.pid()})
+                ::kill(pid, signal);
+            const std::optional<int> status = last->pollExit(kEndWithin);
+            if (!status) {
+                ++hangs;
+                continue;
+            }
+            EXPECT_TRUE(*status == 0 || *status == 1) << signalName(signal) << " " << *status;
+        }
+        EXPECT_EQ(hangs, 0) << signalName(signal) << ": hung " << hangs << " of " << kRuns;
+
+        XvfbServer server;
+        ASSERT_TRUE(server.isRunning());
+        ProgramProcess next(work(), onDisplay(server));
+        EXPECT_TRUE(waitUntilPrinted(next, "INF: Application activated"))
+            << readFile(work() / "stdout.txt");
+        EXPECT_EQ(closeWindowUntilExit(server, next), 0);
+    }
 }
 
 } // namespace

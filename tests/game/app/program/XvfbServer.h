@@ -49,15 +49,20 @@ public:
     // Ends the server, as a display that goes away under its programs; the own connection is
     // closed first, so that Xlib does not end the test.
     void stop() {
-        if (m_connection)
-            XCloseDisplay(m_connection);
-        m_connection = nullptr;
+        closeOwnConnection();
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
         }
         m_pid = -1;
     }
+    // Before the server is signalled from outside: Xlib would end the test at the break.
+    void closeOwnConnection() {
+        if (m_connection)
+            XCloseDisplay(m_connection);
+        m_connection = nullptr;
+    }
+    pid_t pid() const { return m_pid; }
     // Such as ":5", for DISPLAY.
     const std::string& display() const { return m_display; }
 

@@ -324,7 +324,7 @@ TEST_F(HostWindowSystemSdlTest, DisplayModesHaveASize) {
 }
 
 TEST_F(HostWindowSystemSdlTest, ClipboardKeepsUtf8Text) {
-    CClipboardSdl clipboard;
+    CClipboardSdl clipboard(host);
     clipboard.setText(CString("Gr\xc3\xbc\xc3\x9f"
                               "e"));
     EXPECT_STREQ(clipboard.getText().c_str(), "Gr\xc3\xbc\xc3\x9f"
