@@ -49,7 +49,10 @@ void GSandwichMachineNode::applyTemplate() {
 
 void GSandwichMachineNode::bindParts(ControlNode& root) {
     const auto find = [&root](const char* name) { return held(root.findChild(nameOf(name), 1)); };
+    // A counter without "Bg", the extra one of a pair, draws its panel's frame as "Frame".
     m_background = find("Bg");
+    if (!m_background)
+        m_background = find("Frame");
     m_body = find("Body");
     hidePartsFor(getTemplateName());
     m_productIcon = find("Icon");
