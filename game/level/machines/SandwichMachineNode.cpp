@@ -116,12 +116,12 @@ void GSandwichMachineNode::linkToPartner() {
 void GSandwichMachineNode::setShopMode(bool on, int32_t shopGroup, const GUpgradeItem* current,
                                        const GUpgradeItem* next) {
     GLocationNode::setShopMode(on, shopGroup, current, next);
+    // The shop shows no panel, so not its frame either.
     showPart(m_buttonsPanel, !on);
+    showPart(m_background, !on);
     showPart(m_machineSelector, false);
-    if (!on) {
-        showPart(m_background, true);
+    if (!on)
         showPart(m_body, true);
-    }
 }
 
 void GSandwichMachineNode::show(CNameId templateName) {

@@ -151,6 +151,8 @@ TEST_F(SandwichMachineTest, TheCursorAppearsOnceOverItsAreaAndLeavesOnceNeverInT
     moveOver(machine, 50, 50);
     EXPECT_FALSE(cursor->isVisible());
     EXPECT_FALSE(machine.getButtonsPanel()->isVisible());
+    EXPECT_FALSE(machine.getTemplateRoot()->findChild(named("Bg"), 1)->isVisible())
+        << "nor its frame";
 }
 
 } // namespace
