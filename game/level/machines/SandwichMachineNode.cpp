@@ -49,7 +49,10 @@ void GSandwichMachineNode::applyTemplate() {
 
 void GSandwichMachineNode::bindParts(ControlNode& root) {
     const auto find = [&root](const char* name) { return held(root.findChild(nameOf(name), 1)); };
+    // A counter without "Bg", the extra one of a pair, draws its panel's frame as "Frame".
     m_background = find("Bg");
+    if (!m_background)
+        m_background = find("Frame");
     m_body = find("Body");
     hidePartsFor(getTemplateName());
     m_productIcon = find("Icon");
@@ -113,12 +116,12 @@ void GSandwichMachineNode::linkToPartner() {
 void GSandwichMachineNode::setShopMode(bool on, int32_t shopGroup, const GUpgradeItem* current,
                                        const GUpgradeItem* next) {
     GLocationNode::setShopMode(on, shopGroup, current, next);
+    // The shop shows no panel, so not its frame either.
     showPart(m_buttonsPanel, !on);
+    showPart(m_background, !on);
     showPart(m_machineSelector, false);
-    if (!on) {
-        showPart(m_background, true);
+    if (!on)
         showPart(m_body, true);
-    }
 }
 
 void GSandwichMachineNode::show(CNameId templateName) {

@@ -18,7 +18,8 @@
 //
 // A level may hold several; each links itself to the first other one as that one's main
 // partner (when it has a "Bg") or extra partner. Picks made on a machine are copied to its
-// extra partner, and a production clears the picks of both partners.
+// extra partner, and a production clears the picks of both partners. The panel's frame is the
+// "Bg", or the "Frame" of a machine without one; the picks' places go with the panel.
 class GSandwichMachineNode : public NodeClass<GSandwichMachineNode, GDeviceNode> {
 public:
     static constexpr uint32_t kTypeId = 1155;

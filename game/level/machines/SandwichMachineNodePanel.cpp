@@ -8,7 +8,7 @@
 
 namespace {
 
-// Where the glass (left picks) and the fruit (right picks) go, from the machine's point.
+// Where the glass (left picks) and the fruit (right picks) go, from the panel's point.
 const CVector2d kGlassPlaces[] = {{-12, -106}, {32, -106}, {76, -106}};
 const CVector2d kFruitPlaces[] = {{-12, -44}, {32, -44}, {76, -44}};
 constexpr int32_t kPicks = 3;
@@ -65,7 +65,8 @@ void GSandwichMachineNode::showButtonLooks(char side, CNameId pressed) {
     }
 }
 
-// The marker's state named like the button moves it from where it is to the pick's place.
+// The marker's state named like the button moves it from where it is to the pick's place, which
+// goes with the panel wherever the counter's panel lies.
 void GSandwichMachineNode::moveMarker(BaseNode& marker, CNameId button, int32_t pick,
                                       bool isGlass) {
     if (!m_cursor)
@@ -74,9 +75,10 @@ void GSandwichMachineNode::moveMarker(BaseNode& marker, CNameId button, int32_t 
     KeyFrame* move = state != nullptr ? asKeyFrame(state->findAnimator(nameOf("Move"))) : nullptr;
     if (move != nullptr && move->getKeys().size() != 0 && move->getKeys()[0].values.size() != 0) {
         const CVector2d place = (isGlass ? kGlassPlaces : kFruitPlaces)[pick - 1];
+        const CVector3d& panel = m_buttonsPanel->getPosition();
         const CVector3d& from = m_cursor->getPosition();
         move->getKeys()[0].values[0] =
-            makeVector3dProperty({place.x - from.x, place.y - from.y, 1.0f});
+            makeVector3dProperty({panel.x + place.x - from.x, panel.y + place.y - from.y, 1.0f});
     }
     marker.setState(button, nullptr, CNameId());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Matrix4.h"
@@ -176,58 +177,65 @@ TEST_F(ShippedMachinesTest, ASandwichIsComposedAndHandedOver) {
     deliverAndPay(client);
 }
 
-// The sandwich counter's panel says what to pick and how many and shows its tick, dim till both
+// Each sandwich counter's panel says what to pick and how many and shows its tick, dim till both
 // picks are made; once the tick is pressed, nothing of the panel stays over the counter, even
-// with the pointer there.
-TEST_F(ShippedMachinesTest, TheSandwichPanelSaysWhatToPickAndLeavesNothingBehind) {
-    auto& machine = *static_cast<GSandwichMachineNode*>(findLocation("SandwichMachine"));
-    BaseNode& panel = *machine.getButtonsPanel();
-    level().updateAbsoluteTransform();
-    const TextNode* words = nullptr;
-    const BaseNode* dimTick = nullptr;
-    const BaseNode& make = *machine.getMakeButton();
-    const CVector3d tick = make.getPosition() + make.findChild(named("Look"), 1)->getPosition();
-    for (uint32_t i = 0; i < panel.getChildCount(); ++i) {
-        const BaseNode* part = panel.getChild(i);
-        if (!part->isVisible())
-            continue;
-        if (part->isKindOf(TextNode::kTypeId))
-            words = static_cast<const TextNode*>(part);
-        else if (part->isKindOf(SpriteNode::kTypeId) && part->getPosition().x == tick.x &&
-                 part->getPosition().y == tick.y)
-            dimTick = part;
-    }
-    ASSERT_NE(words, nullptr) << "the panel's words";
-    for (const char* named : {"1 filling", "1 fruit"})
-        EXPECT_GE(words->getShownText().find(named), 0) << named;
-    EXPECT_FALSE(machine.getMakeButton()->isVisible());
-    EXPECT_NE(dimTick, nullptr) << "the tick is seen before the picks";
-
-    for (const char* pick : {"Sandwich1L", "Sandwich2R", "SandwichMake"}) {
+// with the pointer there: the counter of act 1's last level, and the second counter that the
+// first level of act 4 brings.
+TEST_F(ShippedMachinesTest, TheSandwichPanelsSayWhatToPickAndLeaveNothingBehind) {
+    const std::pair<int32_t, const char*> counters[] = {
+        {kLastOfActOne, "SandwichMachine"}, {GLevelNumbering::levelAt(3, 1), "SandwichMachine2"}};
+    for (const auto& [index, name] : counters) {
+        SCOPED_TRACE(name);
+        load(index);
+        auto& machine = *static_cast<GSandwichMachineNode*>(findLocation(name));
+        BaseNode& panel = *machine.getButtonsPanel();
         level().updateAbsoluteTransform();
-        harness->click(*buttonOf(&panel, pick));
-        harness->advance(1);
-    }
-    ASSERT_EQ(machine.getState(), GLocationNode::kStateStaffRecharge);
-    const BaseNode& area = *machine.getTemplateRoot()->findChild(named("CursorArea"), 1);
-    harness->moveTo(area);
-    harness->advance(1);
-    level().updateAbsoluteTransform();
-    const CVector3d low = originOf(area);
-    CVector3d high = area.getBounds();
-    area.getAbsoluteMatrix().transformPoint(high);
-    std::function<void(const BaseNode&)> check = [&](const BaseNode& node) {
-        if (!node.isVisible())
-            return;
-        if (node.isKindOf(SpriteNode::kTypeId) || node.isKindOf(TextNode::kTypeId)) {
-            const CVector3d at = originOf(node);
-            EXPECT_FALSE(at.x >= low.x && at.x < high.x && at.y >= low.y && at.y < high.y)
-                << node.getName().toString().c_str() << " left over the panel";
+        const TextNode* words = nullptr;
+        const BaseNode* dimTick = nullptr;
+        const BaseNode& make = *machine.getMakeButton();
+        const CVector3d tick = make.getPosition() + make.findChild(named("Look"), 1)->getPosition();
+        for (uint32_t i = 0; i < panel.getChildCount(); ++i) {
+            const BaseNode* part = panel.getChild(i);
+            if (!part->isVisible())
+                continue;
+            if (part->isKindOf(TextNode::kTypeId))
+                words = static_cast<const TextNode*>(part);
+            else if (part->isKindOf(SpriteNode::kTypeId) && part->getPosition().x == tick.x &&
+                     part->getPosition().y == tick.y)
+                dimTick = part;
         }
-        for (uint32_t i = 0; i < node.getChildCount(); ++i)
-            check(*node.getChild(i));
-    };
-    check(*machine.getTemplateRoot());
+        ASSERT_NE(words, nullptr) << "the panel's words";
+        for (const char* named : {"1 filling", "1 fruit"})
+            EXPECT_GE(words->getShownText().find(named), 0) << named;
+        EXPECT_FALSE(machine.getMakeButton()->isVisible());
+        EXPECT_NE(dimTick, nullptr) << "the tick is seen before the picks";
+
+        for (const char* pick : {"Sandwich1L", "Sandwich2R", "SandwichMake"}) {
+            level().updateAbsoluteTransform();
+            harness->click(*buttonOf(&panel, pick));
+            harness->advance(1);
+        }
+        ASSERT_EQ(machine.getState(), GLocationNode::kStateStaffRecharge);
+        const BaseNode& area = *machine.getTemplateRoot()->findChild(named("CursorArea"), 1);
+        harness->moveTo(area);
+        harness->advance(1);
+        level().updateAbsoluteTransform();
+        const CVector3d low = originOf(area);
+        CVector3d high = area.getBounds();
+        area.getAbsoluteMatrix().transformPoint(high);
+        std::function<void(const BaseNode&)> check = [&](const BaseNode& node) {
+            if (!node.isVisible())
+                return;
+            if (node.isKindOf(SpriteNode::kTypeId) || node.isKindOf(TextNode::kTypeId)) {
+                const CVector3d at = originOf(node);
+                EXPECT_FALSE(at.x >= low.x && at.x < high.x && at.y >= low.y && at.y < high.y)
+                    << node.getName().toString().c_str() << " left over the panel";
+            }
+            for (uint32_t i = 0; i < node.getChildCount(); ++i)
+                check(*node.getChild(i));
+        };
+        check(*machine.getTemplateRoot());
+    }
 }
 
 // Water from the cooler handed in at the energy-drink machine comes out as an energy drink.

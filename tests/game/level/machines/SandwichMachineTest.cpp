@@ -78,6 +78,20 @@ TEST_F(SandwichMachineTest, APickMovesTheGlassAndASecondClickOnItClearsIt) {
     EXPECT_EQ(second().getLeftChoice(), -1);
 }
 
+// A counter whose panel lies aside of its point (the second of a pair, beside the first's
+// panel) marks the picks on its panel.
+TEST_F(SandwichMachineTest, ThePicksMarkGoesWithThePanel) {
+    GSandwichMachineNode& machine = second();
+    machine.getButtonsPanel()->setPosition({-22, 0, 1000});
+    press(machine, "Sandwich3R");
+    BaseNode* fruit = machine.getCursor()->findChild(named("Fruit"), 1);
+    KeyFrame* move = asKeyFrame(fruit->findState(named("Sandwich3R"))->findAnimator(named("Move")));
+    const auto* target =
+        castPropertyData<CPropertyDataVector3d>(move->getKeys()[0].values[0].get());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getValue(), CVector3d(54, -44, 1));
+}
+
 TEST_F(SandwichMachineTest, MakingTakesEachPickAtMostItsSidesVariantsAndClearsBothMachines) {
     GSandwichMachineNode& machine = first();
     press(machine, "Sandwich1L");
@@ -137,6 +151,8 @@ TEST_F(SandwichMachineTest, TheCursorAppearsOnceOverItsAreaAndLeavesOnceNeverInT
     moveOver(machine, 50, 50);
     EXPECT_FALSE(cursor->isVisible());
     EXPECT_FALSE(machine.getButtonsPanel()->isVisible());
+    EXPECT_FALSE(machine.getTemplateRoot()->findChild(named("Bg"), 1)->isVisible())
+        << "nor its frame";
 }
 
 } // namespace
