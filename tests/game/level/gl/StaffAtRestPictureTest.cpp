@@ -19,31 +19,27 @@
 #include "tests/game/level/BusyRoom.h"
 #include "tests/game/level/gl/LevelOnSdl.h"
 
-// Every level of both difficulties, with nothing bought in the shop and with everything it
-// sells by then bought, drawn through OpenGL once the masseur and the trainer have walked home
-// from their first place: no pixel either of them draws lies where a place that clients dance,
-// lie or train on is drawn. Each is told by the frame drawn with him and without him, the
-// places by the frame drawn with them and without them.
+// Every level of both difficulties, with everything the shop sells by then bought (the most
+// places a room can hold), drawn through OpenGL once the masseur and the trainer have walked
+// home from their first place: no pixel either of them draws lies where a place that clients
+// dance, lie or train on is drawn. Each is told by the frame drawn with him and without him,
+// the places by the frame drawn with them and without them.
 namespace {
 
 struct RestCase {
     int32_t level;
     int32_t difficulty;
-    bool bought;
 };
 
 void PrintTo(const RestCase& c, std::ostream* out) {
-    *out << "level " << c.level << (c.difficulty != 0 ? " easy" : " hard")
-         << (c.bought ? ", everything bought" : ", nothing bought");
+    *out << "level " << c.level << (c.difficulty != 0 ? " easy" : " hard");
 }
 
 std::vector<RestCase> everyLevel() {
     std::vector<RestCase> cases;
     for (int32_t difficulty : {0, 1}) {
-        for (bool bought : {false, true}) {
-            for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level)
-                cases.push_back({level, difficulty, bought});
-        }
+        for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level)
+            cases.push_back({level, difficulty});
     }
     return cases;
 }
@@ -52,8 +48,7 @@ std::string caseName(const ::testing::TestParamInfo<RestCase>& info) {
     const RestCase& c = info.param;
     return "Level" + std::to_string(GLevelNumbering::actOf(c.level) + 1) + "_" +
            std::to_string(GLevelNumbering::placeOf(c.level)) +
-           (c.difficulty != 0 ? "Easy" : "Hard") +
-           (c.bought ? "EverythingBought" : "NothingBought");
+           (c.difficulty != 0 ? "Easy" : "Hard");
 }
 
 std::string textOf(CNameId name) {
@@ -152,8 +147,7 @@ TEST_P(StaffAtRestPictureTest, MasseurAndTrainerRestClearOfThePlacesClientsUse) 
     GGameLevelScene* level = harness->loadLevel(c.level, c.difficulty);
     ASSERT_NE(level, nullptr);
     level->setClientGenerationPaused(true);
-    if (c.bought)
-        busy_room::buyEverything(*harness, c.level);
+    busy_room::buyEverything(*harness, c.level);
     std::vector<GStaffNode*> staff;
     for (const GObjectRef<GStaffNode>& member : level->getStaff()) {
         if (member && member->isVisible())
