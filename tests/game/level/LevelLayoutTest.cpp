@@ -28,8 +28,8 @@
 // where they meet by design (see exempt()).
 namespace level_layout {
 
-// Long enough for the staff, who wait by their first place, to set to work.
-constexpr uint32_t kSettleFrames = 60;
+// Long enough for the staff to walk from where they rest to their first client and set to work.
+constexpr uint32_t kSettleFrames = 120;
 
 class LevelLayoutTest : public LevelLayoutFixture {
 protected:
