@@ -5,7 +5,8 @@ folder into the archive "assets.qca" with the game's password.
 The folder receives the text sources of content/assets as they are, then the media that the
 tools make from the descriptions in content/media: images (make-images.py), texture atlases
 packed from those images (make-atlases.py), sounds (make-sounds.py), bitmap fonts made from
-DejaVu fonts (make-font.py; fonts.json gives each font file its TrueType font and pixel size),
+DejaVu fonts (make-font.py; fonts.json gives each font file its TrueType font and pixel size,
+and for a rimmed one the rim's "outline" width and "outlineColor"),
 the levels' walk grids (make-walkgrids.py) and the level plan (make-levels.py: the level lists
 and their briefing texts, made from the staged files).
 The staged folder mirrors the archive, so it can also be copied to "assets" next to the
@@ -46,8 +47,10 @@ def start_fonts(description, stage):
     for name, font in fonts.items():
         output = os.path.join(stage, name)
         os.makedirs(os.path.dirname(output), exist_ok=True)
+        rim = ["--outline", str(font["outline"]), "--outline-color", font["outlineColor"]] \
+            if "outline" in font else []
         jobs.append(start_tool("make-font.py", "--size", str(font["size"]), "--page-size", "512",
-                               os.path.join(TRUETYPE_FOLDER, font["font"]), output))
+                               *rim, os.path.join(TRUETYPE_FOLDER, font["font"]), output))
     return jobs
 
 

@@ -17,6 +17,10 @@ Options:
   --padding N         transparent pixels around each glyph, default 1
   --spacing X;Y       global spacing: X after every character, Y between lines, default 0;0
   --no-kerning        write no kerning pairs
+  --outline PX        a rim of that many pixels baked around each glyph, under it, default 0
+  --outline-color RRGGBB
+                      the rim's colour, default 000000 (keep it dark: a text node's colour
+                      multiplies it, so a dark rim stays dark under any tint)
 
 Example, the game's body text:
   tools/make-font.py --size 18 /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \\
@@ -26,6 +30,11 @@ Glyphs are white, with the coverage in the alpha channel, so a text node's colou
 Metrics come from FreeType's hinted layout (whole-pixel advances keep the text sharp); kerning
 pairs from the font's kerning tables through the text-shaping layout, rounded to whole pixels.
 Characters the font has no glyph for are left out. The output is the same for the same input.
+
+With --outline the rim is opaque where it lies, and the glyph's rectangle grows by it on every
+side while its bearings shrink by as much, so pen positions, advances, line heights and kerning
+stay those of the font without the rim. Such a font's pages are transparent in the rim's colour,
+so that filtering at a glyph's edge fades the rim, not a pale fringe.
 
 The description, UTF-8 with a byte-order mark:
   <Font Type="Bitmap">
@@ -45,7 +54,7 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-from PIL import Image, ImageDraw, ImageFont, features
+from PIL import Image, ImageChops, ImageDraw, ImageFont, features
 
 DEFAULT_CHARS = "".join(chr(c) for c in range(32, 127)) + "".join(
     chr(c) for c in range(160, 256) if c != 173)
@@ -63,11 +72,21 @@ def parse_arguments(argv):
     parser.add_argument("--padding", type=int, default=1)
     parser.add_argument("--spacing", default="0;0")
     parser.add_argument("--no-kerning", action="store_true")
+    parser.add_argument("--outline", type=int, default=0)
+    parser.add_argument("--outline-color", default="000000")
     args = parser.parse_args(argv)
     if args.page_size < 16 or args.page_size & (args.page_size - 1):
         parser.error("--page-size must be a power of two of at least 16")
     if args.size < 1 or args.padding < 0:
         parser.error("--size must be positive and --padding not negative")
+    if args.outline < 0:
+        parser.error("--outline must not be negative")
+    try:
+        if len(args.outline_color) != 6:
+            raise ValueError
+        args.outline_color = tuple(bytes.fromhex(args.outline_color))
+    except ValueError:
+        parser.error("--outline-color must be six hexadecimal digits, RRGGBB")
     return args
 
 
@@ -99,8 +118,29 @@ def drawable_characters(font, characters):
     return [ch for ch in characters if ch == " " or signature(font, ch) != missing]
 
 
+def rimmed(mask, width, color):
+    """The glyph's coverage, white over a rim of the given width and colour, grown by the rim
+    on every side; fully transparent pixels keep the rim's colour."""
+    grown = Image.new("L", (mask.width + 2 * width, mask.height + 2 * width), 0)
+    grown.paste(mask, (width, width))
+    rim = grown
+    for dy in range(-width, width + 1):
+        for dx in range(-width, width + 1):
+            # A round rim: the ink shifted by each pixel of a disk 2 * width + 1 pixels across.
+            # The shift wraps around, but only the blank border of the rim's width comes round.
+            if 4 * (dx * dx + dy * dy) < (2 * width + 1) ** 2:
+                rim = ImageChops.lighter(rim, ImageChops.offset(grown, dx, dy))
+    under = Image.new("RGBA", grown.size, (*color, 0))
+    under.putalpha(rim)
+    over = Image.new("RGBA", grown.size, (255, 255, 255, 0))
+    over.putalpha(grown)
+    image = Image.alpha_composite(under, over)
+    clear = Image.new("RGBA", grown.size, (*color, 0))
+    return Image.composite(image, clear, image.getchannel("A").point(lambda a: 255 if a else 0))
+
+
 class Glyph:
-    def __init__(self, ch, font, line_height):
+    def __init__(self, ch, font, line_height, outline=0, outline_color=(0, 0, 0)):
         self.ch = ch
         left, top, right, bottom = font.getbbox(ch)
         advance = int(round(font.getlength(ch)))
@@ -114,8 +154,13 @@ class Glyph:
                 mask = mask.crop(ink)
                 left, top = left + ink[0], top + ink[1]
                 right, bottom = left + mask.width, top + mask.height
-                self.image = Image.new("RGBA", mask.size, (255, 255, 255, 0))
-                self.image.putalpha(mask)
+                if outline:
+                    self.image = rimmed(mask, outline, outline_color)
+                    left, top, right, bottom = (left - outline, top - outline,
+                                                right + outline, bottom + outline)
+                else:
+                    self.image = Image.new("RGBA", mask.size, (255, 255, 255, 0))
+                    self.image.putalpha(mask)
         if not self.image:
             left = top = right = bottom = 0
         self.width = right - left
@@ -178,8 +223,9 @@ def write_font(args, glyphs, page_count, pairs):
     stem = os.path.splitext(os.path.basename(args.output))[0]
     os.makedirs(folder, exist_ok=True)
     page_names = [f"{stem}_{index}.png" for index in range(page_count)]
+    clear = (*args.outline_color, 0) if args.outline else (255, 255, 255, 0)
     for index, name in enumerate(page_names):
-        page = Image.new("RGBA", (args.page_size, args.page_size), (255, 255, 255, 0))
+        page = Image.new("RGBA", (args.page_size, args.page_size), clear)
         for glyph in glyphs:
             if glyph.image and glyph.page == index:
                 page.paste(glyph.image, glyph.position)
@@ -211,7 +257,8 @@ def main(argv):
     ascent, descent = font.getmetrics()
     line_height = ascent + descent
     characters = drawable_characters(font, wanted_characters(args))
-    glyphs = [Glyph(ch, font, line_height) for ch in characters]
+    glyphs = [Glyph(ch, font, line_height, args.outline, args.outline_color)
+              for ch in characters]
     page_count = pack(glyphs, args.page_size, args.padding)
     pairs = [] if args.no_kerning else kerning_pairs(args.font, args.size, characters)
     write_font(args, glyphs, page_count, pairs)
