@@ -49,6 +49,10 @@ protected:
     }
 };
 
+// The checks of the clients' signs and sight, a suite of their own so that the two halves of
+// the sweep over every level run side by side.
+class ClientLayoutTest : public LevelLayoutTest {};
+
 // What a part of an object is to the check.
 enum class Part {
     Solid,
@@ -331,7 +335,7 @@ TEST_F(LevelLayoutTest, EveryLevelDrawsWhatStandsOnTheFloorInOrderOfWhereItStand
 // A client's talk and busy signs stand beside her wishes, never over one, and on the screen:
 // each client of the busy room of every level of both difficulties shows all of her wish
 // bubbles and both signs at once, the most any of her states shows.
-TEST_F(LevelLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
+TEST_F(ClientLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
     forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
         BaseNode* characters = level->findChild(named("CharactersNode"), 1);
         for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
@@ -436,7 +440,7 @@ TEST_F(LevelLayoutTest, EveryLevelDrawsItsNoticesAboveEveryCharacterAndSign) {
 // A client's signs, her wishes, hearts and the marks of her abilities, never cover a place's
 // buttons: each client of the busy room of every level of both difficulties shows all of them
 // at once, the most any of her states shows.
-TEST_F(LevelLayoutTest, EveryClientsSignsKeepOffThePlacesButtons) {
+TEST_F(ClientLayoutTest, EveryClientsSignsKeepOffThePlacesButtons) {
     forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
         std::vector<Piece> buttons = piecesOf(*level);
         std::erase_if(buttons, [](const Piece& piece) { return partOf(piece) != Part::Button; });
@@ -502,7 +506,7 @@ bool hidesMiddleOf(const CRect& over, const CRect& figure) {
 // both difficulties that staff serve, with a staff member of that place at its staff point,
 // each client of the place standing at each of the place's spots for her, where she waits and
 // where she is served, keeps her head and trunk in sight.
-TEST_F(LevelLayoutTest, EveryClientStaysInSightOfTheStaffServingHer) {
+TEST_F(ClientLayoutTest, EveryClientStaysInSightOfTheStaffServingHer) {
     forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
         std::vector<GStaffNode*> workers;
         BaseNode* characters = level->findChild(named("CharactersNode"), 1);
