@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// SIGPIPE is ignored, not handled: a write to a socket whose other end is gone (the X server's,
+// when a session ends) then fails, and the caller finds the break as it would any other.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
 constexpr int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
 
 // All the handler touches: lock-free atomics and write, which are safe inside it.
@@ -54,10 +56,14 @@ CPosixTerminationSignals::CPosixTerminationSignals() {
     // The handler goes with its first signal, so the next one finds the default action.
     action.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&action.sa_mask);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
     for (int i = 0; i < kSignalCount; ++i) {
+        const struct sigaction& wanted = kSignals[i] == SIGPIPE ? ignore : action;
         if (::sigaction(kSignals[i], nullptr, &g_previous[i]) != 0 ||
             (!keepsIgnoring(kSignals[i], g_previous[i]) &&
-             ::sigaction(kSignals[i], &action, nullptr) != 0)) {
+             ::sigaction(kSignals[i], &wanted, nullptr) != 0)) {
             restoreHandlers(i);
             g_writeEnd.store(-1);
             closePipe();

@@ -5,7 +5,9 @@
 // noted, for the main loop to act on, and a byte in a pipe lets a thread waiting on it wake that
 // loop. A second one ends the process at once, as it would without a handler, so that a program
 // that no longer answers can still be stopped. A SIGHUP ignored before (a start under nohup)
-// stays ignored. One object at a time; the handlers it replaced come back when it goes.
+// stays ignored. SIGPIPE is ignored while it lives, so that a connection whose other end has gone
+// fails a write instead of ending the program. One object at a time; the handlers it replaced
+// come back when it goes.
 class CPosixTerminationSignals {
 public:
     CPosixTerminationSignals();

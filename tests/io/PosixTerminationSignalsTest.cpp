@@ -1,8 +1,10 @@
 #include "engine/io/PosixTerminationSignals.h"
 
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <poll.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,24 +23,27 @@ bool isReadable(int descriptor) {
 
 void noteNothing(int) {}
 
-// Ignored or caught before, so a fault in the test cannot end the test program. SIGHUP is caught,
-// not ignored: an ignored one stays ignored.
+// Ignored or caught before, so a fault in the test cannot end the test program. SIGHUP and
+// SIGPIPE are caught, not ignored: an ignored SIGHUP stays ignored, and SIGPIPE is ignored.
 class PosixTerminationSignalsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_oldTerm = std::signal(SIGTERM, SIG_IGN);
         m_oldInt = std::signal(SIGINT, SIG_IGN);
         m_oldHup = std::signal(SIGHUP, &noteNothing);
+        m_oldPipe = std::signal(SIGPIPE, &noteNothing);
     }
     void TearDown() override {
         std::signal(SIGTERM, m_oldTerm);
         std::signal(SIGINT, m_oldInt);
         std::signal(SIGHUP, m_oldHup);
+        std::signal(SIGPIPE, m_oldPipe);
     }
 
     void (*m_oldTerm)(int) = nullptr;
     void (*m_oldInt)(int) = nullptr;
     void (*m_oldHup)(int) = nullptr;
+    void (*m_oldPipe)(int) = nullptr;
 };
 
 TEST_F(PosixTerminationSignalsTest, FirstSignalIsNotedOnceAndTheNextFindsTheDefaultAction) {
@@ -74,6 +79,25 @@ TEST_F(PosixTerminationSignalsTest, OneObjectAtATimeAndThePreviousHandlersComeBa
     EXPECT_EQ(handlerOf(SIGHUP), &noteNothing);
     CPosixTerminationSignals again;
     EXPECT_TRUE(again.isInstalled());
+}
+
+// A write to a pipe or socket whose reader is gone (the X server's, when a session ends) fails
+// and is no request to close; the handler from before comes back.
+TEST_F(PosixTerminationSignalsTest, ABrokenPipeFailsTheWriteAndEndsNothing) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    {
+        CPosixTerminationSignals signals;
+        ASSERT_TRUE(signals.isInstalled());
+        EXPECT_EQ(handlerOf(SIGPIPE), SIG_IGN);
+        const char byte = 0;
+        EXPECT_EQ(::write(ends[1], &byte, 1), -1);
+        EXPECT_EQ(errno, EPIPE);
+        EXPECT_EQ(signals.takeSignal(), 0);
+    }
+    EXPECT_EQ(handlerOf(SIGPIPE), &noteNothing);
+    ::close(ends[1]);
 }
 
 // A terminal closed under a program started with nohup leaves it running, as before.

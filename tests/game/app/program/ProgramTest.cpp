@@ -253,6 +253,22 @@ TEST_F(ProgramTest, TerminationSignalsCloseTheGameAsClosingItsWindowDoes) {
     }
 }
 
+// A write to a connection whose other end is gone (the X server's, when a session ends) raised
+// SIGPIPE, which ended the game with 141 without its close. The write fails instead, and the game
+// goes on to the close it is asked for.
+TEST_F(ProgramTest, ABrokenPipeLeavesTheGameToCloseAsAsked) {
+    Environment variables = environment();
+    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    ProgramProcess program(work(), variables);
+    ASSERT_TRUE(waitUntilRunning(program));
+
+    program.sendSignal(SIGPIPE);
+    const std::optional<int> ended = program.pollExit(std::chrono::milliseconds(500));
+    ASSERT_FALSE(ended.has_value()) << "ended with " << ended.value_or(-1);
+    program.sendSignal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(kTimeout), 0);
+}
+
 // Xlib ended the process from inside the call that found the X server gone, and that exit hung
 // in SDL's teardown at a full core, deaf to SIGTERM. Now the game closes as closing its window
 // does, at once, with 1 and a line that says why; the profiles stay as the game last saved them.
