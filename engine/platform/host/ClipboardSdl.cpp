@@ -5,13 +5,11 @@
 #include "engine/platform/host/HostWindowSystemSdl.h"
 
 void CClipboardSdl::setText(const CString& text) {
-    const auto call = m_windows.serverCall();
     if (m_windows.isConnected())
         SDL_SetClipboardText(text.c_str());
 }
 
 CString CClipboardSdl::getText() {
-    const auto call = m_windows.serverCall();
     char* text = m_windows.isConnected() ? SDL_GetClipboardText() : nullptr;
     CString result(text ? text : "");
     SDL_free(text);

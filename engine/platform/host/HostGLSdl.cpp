@@ -58,14 +58,12 @@ bool CHostGLSdl::describeRenderer(CString& renderer, CString& version) {
 }
 
 void CHostGLSdl::deleteAllContexts() {
-    const auto call = m_windows.serverCall();
     for (auto it = m_contexts.begin(); it != m_contexts.end() && m_windows.isConnected(); ++it)
         SDL_GL_DeleteContext(it->value);
     m_contexts.clear();
 }
 
 bool CHostGLSdl::probe(const HostGLPixelFormat& wanted, HostGLPixelFormat& obtained) {
-    const auto call = m_windows.serverCall();
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
     applyAttributes(wanted);
@@ -119,7 +117,6 @@ bool CHostGLSdl::describePixelFormat(int32_t id, HostGLPixelFormat& described) c
 }
 
 bool CHostGLSdl::setPixelFormat(HostWindow window, int32_t id) {
-    const auto call = m_windows.serverCall();
     const Format* entry = format(id);
     if (!entry || !m_windows.sdlWindow(window))
         return false;
@@ -131,7 +128,6 @@ bool CHostGLSdl::setPixelFormat(HostWindow window, int32_t id) {
 }
 
 HostGLContext CHostGLSdl::createContext(HostWindow window) {
-    const auto call = m_windows.serverCall();
     SDL_Window* sdl = m_windows.sdlWindow(window);
     auto found = m_windowFormats.find(window);
     if (!sdl || found == m_windowFormats.end())
@@ -144,7 +140,6 @@ HostGLContext CHostGLSdl::createContext(HostWindow window) {
     return m_nextContext++;
 }
 
-// Not a server call: GLX ends it by itself on a broken connection, as it does the drawing.
 bool CHostGLSdl::makeCurrent(HostWindow window, HostGLContext context) {
     SDL_Window* sdl = m_windows.sdlWindow(window);
     if (!m_windows.isConnected())
@@ -157,7 +152,6 @@ bool CHostGLSdl::makeCurrent(HostWindow window, HostGLContext context) {
 }
 
 bool CHostGLSdl::deleteContext(HostGLContext context) {
-    const auto call = m_windows.serverCall();
     auto found = m_contexts.find(context);
     if (found == m_contexts.end())
         return false;
@@ -176,7 +170,6 @@ bool CHostGLSdl::swapBuffers(HostWindow window) {
 }
 
 bool CHostGLSdl::setSwapInterval(int32_t interval) {
-    const auto call = m_windows.serverCall();
     return m_windows.isConnected() && SDL_GL_SetSwapInterval(interval) == 0;
 }
 

@@ -63,7 +63,6 @@ CHostWindowSystemSdl::CHostWindowSystemSdl() {
 
 // SDL's teardown destroys its windows, waiting for events a lost display never sends.
 CHostWindowSystemSdl::~CHostWindowSystemSdl() {
-    const auto call = serverCall();
     m_gl.deleteAllContexts();
     destroyAllWindows();
     for (auto it = m_cursors.begin(); it != m_cursors.end() && isConnected(); ++it) {
@@ -91,7 +90,6 @@ HostWindow CHostWindowSystemSdl::windowOf(uint32_t sdlWindowId) const {
 }
 
 bool CHostWindowSystemSdl::openWindow(HostWindow window, const HostWindowDesc& desc) {
-    const auto call = serverCall();
     if (!isConnected()) {
         return false;
     }
@@ -112,7 +110,6 @@ bool CHostWindowSystemSdl::openWindow(HostWindow window, const HostWindowDesc& d
 }
 
 bool CHostWindowSystemSdl::reopenWindow(HostWindow window) {
-    const auto call = serverCall();
     auto found = m_windows.find(window);
     if (found == m_windows.end() || !isConnected())
         return false;
@@ -143,7 +140,6 @@ bool CHostWindowSystemSdl::reopenWindow(HostWindow window) {
 }
 
 void CHostWindowSystemSdl::closeWindow(HostWindow window) {
-    const auto call = serverCall();
     if (m_capture == window) {
         releaseCapture();
     }
@@ -154,7 +150,6 @@ void CHostWindowSystemSdl::closeWindow(HostWindow window) {
 }
 
 void CHostWindowSystemSdl::setWindowStyle(HostWindow window, bool fullScreen) {
-    const auto call = serverCall();
     auto found = m_windows.find(window);
     if (found != m_windows.end()) {
         found->value.fullScreen = fullScreen;
@@ -167,7 +162,6 @@ void CHostWindowSystemSdl::setWindowStyle(HostWindow window, bool fullScreen) {
 void CHostWindowSystemSdl::adjustWindowRect(HostRect&, bool) const {}
 
 bool CHostWindowSystemSdl::moveWindow(HostWindow window, const HostRect& windowRect) {
-    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     if (!sdl) {
         return false;
@@ -181,7 +175,6 @@ bool CHostWindowSystemSdl::moveWindow(HostWindow window, const HostRect& windowR
 }
 
 void CHostWindowSystemSdl::showWindow(HostWindow window, int32_t showCommand) {
-    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     if (!sdl) {
         return;
@@ -207,7 +200,6 @@ void CHostWindowSystemSdl::showWindow(HostWindow window, int32_t showCommand) {
 }
 
 void CHostWindowSystemSdl::activateWindow(HostWindow window) {
-    const auto call = serverCall();
     if (SDL_Window* sdl = sdlWindow(window)) {
         SDL_RaiseWindow(sdl);
     }
@@ -260,7 +252,6 @@ bool CHostWindowSystemSdl::clientToScreen(HostWindow window, HostPoint& point) c
 }
 
 bool CHostWindowSystemSdl::setWindowTitle(HostWindow window, const CStringW& title) {
-    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     if (!sdl) {
         return false;
@@ -306,6 +297,7 @@ bool CHostWindowSystemSdl::peekMessage(HostMessage& message) {
     // marker would wait for the next pass.
     const bool open = isConnected();
     if (open && m_queue.size() == 0) {
+        const CX11ConnectionWatch::EventCall call(m_x11);
         SDL_PumpEvents();
     }
     SDL_Event event;
@@ -327,6 +319,7 @@ bool CHostWindowSystemSdl::getMessage(HostMessage& message) {
             logSdlError("Could not wait for events: ");
             return false;
         }
+        const CX11ConnectionWatch::EventCall call(m_x11);
         if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 1) {
             translate(event);
         }
@@ -357,7 +350,6 @@ void CHostWindowSystemSdl::wakeMessageWait() {
 }
 
 bool CHostWindowSystemSdl::getDisplayMode(uint32_t index, HostDisplayMode& mode) const {
-    const auto call = serverCall();
     // Some drivers list modes without a size; they are left out.
     const int count = isConnected() ? SDL_GetNumDisplayModes(kDisplay) : 0;
     uint32_t listed = 0;
@@ -375,7 +367,6 @@ bool CHostWindowSystemSdl::getDisplayMode(uint32_t index, HostDisplayMode& mode)
 }
 
 bool CHostWindowSystemSdl::getDesktopDisplayMode(HostDisplayMode& mode) const {
-    const auto call = serverCall();
     SDL_DisplayMode sdlMode;
     if (!isConnected() || SDL_GetDesktopDisplayMode(kDisplay, &sdlMode) != 0) {
         return false;
@@ -385,7 +376,6 @@ bool CHostWindowSystemSdl::getDesktopDisplayMode(HostDisplayMode& mode) const {
 }
 
 int32_t CHostWindowSystemSdl::changeDisplayMode(const HostDisplayMode* mode) {
-    const auto call = serverCall();
     if (!isConnected()) {
         return mode ? DISP_CHANGE_FAILED : DISP_CHANGE_SUCCESSFUL;
     }
@@ -419,7 +409,6 @@ int32_t CHostWindowSystemSdl::changeDisplayMode(const HostDisplayMode* mode) {
 
 HostCursor CHostWindowSystemSdl::createCursor(const uint32_t* argbPixels, int32_t width,
                                               int32_t height, int32_t hotSpotX, int32_t hotSpotY) {
-    const auto call = serverCall();
     if (!isConnected() || !argbPixels || width <= 0 || height <= 0) {
         return kSystemArrowCursor;
     }
@@ -436,7 +425,6 @@ HostCursor CHostWindowSystemSdl::createCursor(const uint32_t* argbPixels, int32_
 }
 
 void CHostWindowSystemSdl::destroyCursor(HostCursor cursor) {
-    const auto call = serverCall();
     auto found = m_cursors.find(cursor);
     if (found == m_cursors.end()) {
         return;
@@ -463,7 +451,6 @@ void CHostWindowSystemSdl::setWindowCursor(HostWindow window, HostCursor cursor)
 
 // SDL has one pointer shape for all its windows; the game has one window.
 void CHostWindowSystemSdl::applyCursor(HostCursor cursor) {
-    const auto call = serverCall();
     if (!isConnected()) {
         return;
     }
@@ -472,7 +459,6 @@ void CHostWindowSystemSdl::applyCursor(HostCursor cursor) {
 }
 
 int32_t CHostWindowSystemSdl::showCursor(bool show) {
-    const auto call = serverCall();
     m_cursorCount += show ? 1 : -1;
     if (isConnected()) {
         SDL_ShowCursor(m_cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
@@ -480,7 +466,6 @@ int32_t CHostWindowSystemSdl::showCursor(bool show) {
     return m_cursorCount;
 }
 
-// Asked every frame; SDL's query ends by itself on a broken connection.
 bool CHostWindowSystemSdl::getCursorPosition(HostPoint& point) const {
     if (!isConnected()) {
         return false;
@@ -490,7 +475,6 @@ bool CHostWindowSystemSdl::getCursorPosition(HostPoint& point) const {
 }
 
 bool CHostWindowSystemSdl::setCursorPosition(const HostPoint& point) {
-    const auto call = serverCall();
     if (!isConnected()) {
         return false;
     }
@@ -508,7 +492,6 @@ bool CHostWindowSystemSdl::setCursorPosition(const HostPoint& point) {
 }
 
 void CHostWindowSystemSdl::setCapture(HostWindow window) {
-    const auto call = serverCall();
     if (!isWindow(window)) {
         return;
     }
@@ -520,7 +503,6 @@ void CHostWindowSystemSdl::setCapture(HostWindow window) {
 }
 
 void CHostWindowSystemSdl::releaseCapture() {
-    const auto call = serverCall();
     if (m_capture != kNoHostWindow && isConnected()) {
         SDL_CaptureMouse(SDL_FALSE);
     }
@@ -532,13 +514,11 @@ void CHostWindowSystemSdl::getKeyboardState(uint8_t state[256]) const {
 }
 
 bool CHostWindowSystemSdl::setGammaRamp(HostWindow window, const HostGammaRamp& ramp) {
-    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     return sdl && SDL_SetWindowGammaRamp(sdl, ramp.red, ramp.green, ramp.blue) == 0;
 }
 
 bool CHostWindowSystemSdl::getGammaRamp(HostWindow window, HostGammaRamp& ramp) const {
-    const auto call = serverCall();
     SDL_Window* sdl = sdlWindow(window);
     return sdl && SDL_GetWindowGammaRamp(sdl, ramp.red, ramp.green, ramp.blue) == 0;
 }

@@ -28,11 +28,6 @@ public:
     bool isReady() const { return m_ready; }
     // SDL's video runs and its display is there: only then may SDL's video be called.
     bool isConnected() const { return m_ready && !isDisplayLost(); }
-    // Held around an SDL video call that may wait on the X server: a break found inside it
-    // ends the process.
-    CX11ConnectionWatch::ServerCall serverCall() const {
-        return CX11ConnectionWatch::ServerCall(m_x11);
-    }
     // The SDL window behind a handle; null for unknown handles and once the display is lost.
     SDL_Window* sdlWindow(HostWindow window) const;
     // Opens the window's SDL window anew, in the same place, size and state, so that it takes

@@ -32,7 +32,7 @@ int CX11ConnectionWatch::onIoError(_XDisplay* display) {
     return 0;
 }
 
-// Reached only where the call that noticed the break ends by itself.
+// Reached only inside SDL's event pump or wait, which end by themselves.
 void CX11ConnectionWatch::onConnectionBroken(_XDisplay*, void*) {}
 
 void CX11ConnectionWatch::noteBreak(_XDisplay* display) {
@@ -42,10 +42,10 @@ void CX11ConnectionWatch::noteBreak(_XDisplay* display) {
         line.append(DisplayString(display));
         CLogger::instance()->logNarrow(line, CLogger::LevelError);
     }
-    if (m_serverCalls == 0 && display == m_display)
+    if (m_eventCalls > 0 && display == m_display)
         return;
     // Nothing is left to save: the game writes its profiles as they change.
-    CLogger::instance()->logChars("The display is gone in the middle of a window call: ending now",
+    CLogger::instance()->logChars("The display is gone in the middle of a call to it: ending now",
                                   CLogger::LevelError);
     ::_exit(kDisplayLostExitCode);
 }

@@ -8,25 +8,24 @@ struct _XDisplay;
 
 // Xlib answers a broken connection to the X server by ending the process from inside whichever
 // call noticed it, and that exit then hangs in SDL's teardown, which waits for events that can
-// no longer come. Most calls that notice a break end by themselves once Xlib's handler returns:
-// the event pump and wait, the pointer's position, a buffer swap, making a GL context current
-// and the GL driver's own drawing. There the break becomes a flag that the window layer reads,
-// and the game closes as after any lost display. The window layer's other SDL calls (making,
-// showing, hiding or destroying a window, full screen, display modes, cursors, grabs, GL
-// contexts) may wait for the server's answer for ever; a break found inside one of them, or
-// before the first window is watched, ends the process at once, with the lost display's code.
-// Windows of other video drivers are not watched.
+// no longer come. Only SDL's event pump and wait go on safely once Xlib's handler returns: there
+// the break becomes a flag that the window layer reads, and the game closes as after any lost
+// display. Every other caller of Xlib may wait for the server's answer for ever, or take the
+// failed answer for a real one (Mesa's software GL then clears a window of whatever size was
+// left in its memory, for many seconds); a break found anywhere else, or before the first window
+// is watched, ends the process at once, with the lost display's code. Windows of other video
+// drivers are not watched.
 class CX11ConnectionWatch {
 public:
-    // Marks an SDL call that may wait on the server without end once the connection is broken.
-    class ServerCall {
+    // Marks a call of SDL's event pump or wait, which goes on safely after a break.
+    class EventCall {
     public:
-        explicit ServerCall(const CX11ConnectionWatch& watch) : m_watch(watch) {
-            ++m_watch.m_serverCalls;
+        explicit EventCall(const CX11ConnectionWatch& watch) : m_watch(watch) {
+            ++m_watch.m_eventCalls;
         }
-        ~ServerCall() { --m_watch.m_serverCalls; }
-        ServerCall(const ServerCall&) = delete;
-        ServerCall& operator=(const ServerCall&) = delete;
+        ~EventCall() { --m_watch.m_eventCalls; }
+        EventCall(const EventCall&) = delete;
+        EventCall& operator=(const EventCall&) = delete;
 
     private:
         const CX11ConnectionWatch& m_watch;
@@ -52,6 +51,6 @@ private:
     bool m_started = false;
     _XDisplay* m_display = nullptr;
     // Only the main thread calls SDL's video.
-    mutable int m_serverCalls = 0;
+    mutable int m_eventCalls = 0;
     bool m_broken = false;
 };

@@ -21,7 +21,7 @@
 #include "headless/io/TempFolder.h"
 #include "tests/game/app/program/ProgramProcess.h"
 // Last: Xlib's macros would rename words in the headers above.
-#include "tests/game/app/program/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -270,8 +270,9 @@ TEST_F(ProgramTest, ABrokenPipeLeavesTheGameToCloseAsAsked) {
 }
 
 // Xlib ended the process from inside the call that found the X server gone, and that exit hung
-// in SDL's teardown at a full core, deaf to SIGTERM. Now the game closes as closing its window
-// does, at once, with 1 and a line that says why; the profiles stay as the game last saved them.
+// in SDL's teardown at a full core, deaf to SIGTERM. Now the game ends at once, with 1 and a line
+// that says why: as closing its window does where its event pump found the break, on the spot
+// where a drawing call did. The profiles stay as the game last saved them.
 TEST_F(ProgramTest, ALostDisplayEndsTheGameWithOne) {
     XvfbServer server;
     ASSERT_TRUE(server.isRunning());
@@ -290,8 +291,10 @@ TEST_F(ProgramTest, ALostDisplayEndsTheGameWithOne) {
     const std::string log = readGameLog(data());
     const std::string lost = "ERR: Lost the connection to the X display " + server.display();
     EXPECT_TRUE(contains(log, lost.c_str())) << log;
-    EXPECT_TRUE(contains(log, "ERR: The display is gone: closing")) << log;
-    EXPECT_TRUE(contains(log, "INF: WM_DESTROY command received")) << log;
+    const bool closed = contains(log, "ERR: The display is gone: closing") &&
+                        contains(log, "INF: WM_DESTROY command received");
+    const bool ended = contains(log, "ERR: The display is gone in the middle of a call to it");
+    EXPECT_TRUE(closed != ended) << log;
     const CRefPointer<CProfileManager> profiles = storedProfiles();
     ASSERT_NE(profiles->getActiveProfile(), nullptr);
     EXPECT_EQ(profiles->getActiveProfile()->getName(), CStringW(u"Mia"));
