@@ -105,6 +105,13 @@ protected:
         return waitUntilPrinted(program, "INF: Using audio: OpenAL");
     }
 
+    // Under SDL's offscreen video: a window that no X server shows.
+    Environment offscreen() const {
+        Environment variables = environment();
+        variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+        return variables;
+    }
+
     Environment onDisplay(const XvfbServer& server) const {
         Environment variables = environment();
         variables.push_back({"DISPLAY", server.display()});
@@ -144,8 +151,7 @@ TEST_F(ProgramTest, OpensTheLogosSceneWithTheStoredDriverAndEndsWhenTheWindowClo
 
 TEST_F(ProgramTest, WithoutTheLogosSceneTheStartFailsWithOne) {
     std::filesystem::remove(work() / "assets.qca");
-    Environment variables = environment();
-    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    const Environment variables = offscreen();
     ProgramProcess program(work(), variables);
     EXPECT_EQ(program.waitForExit(kTimeout), 1);
     const std::string log = readGameLog(data());
@@ -199,8 +205,7 @@ TEST_F(ProgramTest, SecondStartRaisesTheRunningWindowAndEndsWithZero) {
 // A running copy that is stopped, or hangs, does not answer: the second start does not claim
 // the window came up, names the copy and how to end it, and ends with 1 after a few seconds.
 TEST_F(ProgramTest, SecondStartThatTheRunningGameDoesNotAnswerNamesItAndEndsWithOne) {
-    Environment variables = environment();
-    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    const Environment variables = offscreen();
     ProgramProcess running(work(), variables);
     ASSERT_TRUE(waitUntilRunning(running));
     running.sendSignal(SIGSTOP);
@@ -225,8 +230,7 @@ TEST_F(ProgramTest, SecondStartThatCannotReachTheRunningGameSaysOnlyThatItRuns) 
     const std::string lock = (folder.path() / "runtime").string() + "/Velmora Game Instance." +
                              std::to_string(getuid()) + ".lock";
     ASSERT_EQ(held.acquire(lock.c_str()), CPosixFileLock::Result::Acquired);
-    Environment variables = environment();
-    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    const Environment variables = offscreen();
     ProgramProcess second(work(), variables);
     EXPECT_EQ(second.waitForExit(kTimeout), 0);
     EXPECT_EQ(readFile(work() / "stdout.txt"), "Velmora is already running\n");
@@ -236,8 +240,7 @@ TEST_F(ProgramTest, SecondStartThatCannotReachTheRunningGameSaysOnlyThatItRuns) 
 // with 0; what it prints shows on a redirected standard output while it runs, not only once it
 // ends.
 TEST_F(ProgramTest, TerminationSignalsCloseTheGameAsClosingItsWindowDoes) {
-    Environment variables = environment();
-    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    const Environment variables = offscreen();
     for (const int signal : {SIGTERM, SIGHUP}) {
         ProgramProcess program(work(), variables);
         ASSERT_TRUE(waitUntilRunning(program)) << "printed while running";
@@ -257,8 +260,7 @@ TEST_F(ProgramTest, TerminationSignalsCloseTheGameAsClosingItsWindowDoes) {
 // SIGPIPE, which ended the game with 141 without its close. The write fails instead, and the game
 // goes on to the close it is asked for.
 TEST_F(ProgramTest, ABrokenPipeLeavesTheGameToCloseAsAsked) {
-    Environment variables = environment();
-    variables.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    const Environment variables = offscreen();
     ProgramProcess program(work(), variables);
     ASSERT_TRUE(waitUntilRunning(program));
 
