@@ -6,7 +6,7 @@
 
 namespace {
 
-// One suite for each signal a session's end sends, so that CTest runs them side by side.
+// Each signal a session's end sends, ten runs in two suites of five, which CTest runs side by side.
 class SessionEndTest : public ProgramFixture, public ::testing::WithParamInterface<int> {};
 
 // A session that ends (a logout, a shut-down) signals the game and its X server at the same
@@ -14,7 +14,7 @@ class SessionEndTest : public ProgramFixture, public ::testing::WithParamInterfa
 // server, and the game spun there for ever, holding the single-instance lock against every later
 // start. Now it ends within seconds, with 1 for the lost display or 0 for the close it was asked.
 TEST_P(SessionEndTest, ASessionEndingEndsTheGameWithItsDisplayAndTheNextStartRuns) {
-    constexpr int kRuns = 10;
+    constexpr int kRuns = 5;
     constexpr std::chrono::seconds kEndWithin{5};
     const int signal = GetParam();
     // The last run's game stays until the next start has been tried.
@@ -49,7 +49,9 @@ TEST_P(SessionEndTest, ASessionEndingEndsTheGameWithItsDisplayAndTheNextStartRun
     EXPECT_EQ(closeWindowUntilExit(server, next), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Term, SessionEndTest, ::testing::Values(SIGTERM));
-INSTANTIATE_TEST_SUITE_P(HangUp, SessionEndTest, ::testing::Values(SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Term1, SessionEndTest, ::testing::Values(SIGTERM));
+INSTANTIATE_TEST_SUITE_P(Term2, SessionEndTest, ::testing::Values(SIGTERM));
+INSTANTIATE_TEST_SUITE_P(HangUp1, SessionEndTest, ::testing::Values(SIGHUP));
+INSTANTIATE_TEST_SUITE_P(HangUp2, SessionEndTest, ::testing::Values(SIGHUP));
 
 } // namespace
