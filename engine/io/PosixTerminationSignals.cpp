@@ -16,9 +16,14 @@ constexpr int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
 // All the handler touches: lock-free atomics and write, which are safe inside it.
 std::atomic<int> g_writeEnd{-1};
 std::atomic<int> g_signal{0};
+std::atomic<bool> g_hungUp{false};
 struct sigaction g_previous[kSignalCount];
 
 void onTerminationSignal(int signal) {
+    // A closed terminal hangs up with several SIGHUPs: the shell passes one on, and the kernel
+    // sends one more when the shell ends. The first is the request; the rest say nothing new.
+    if (signal == SIGHUP && g_hungUp.exchange(true))
+        return;
     const int savedErrno = errno;
     g_signal.store(signal);
     const char note = 1;
@@ -51,16 +56,22 @@ CPosixTerminationSignals::CPosixTerminationSignals() {
         return;
     }
     g_signal.store(0);
+    g_hungUp.store(false);
     struct sigaction action {};
     action.sa_handler = &onTerminationSignal;
-    // The handler goes with its first signal, so the next one finds the default action.
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
+    // A SIGTERM or SIGINT handler goes with its first signal, so the next one finds the default
+    // action and ends a program that no longer answers.
+    struct sigaction once = action;
+    once.sa_flags |= SA_RESETHAND;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     for (int i = 0; i < kSignalCount; ++i) {
-        const struct sigaction& wanted = kSignals[i] == SIGPIPE ? ignore : action;
+        const struct sigaction& wanted = kSignals[i] == SIGPIPE  ? ignore
+                                         : kSignals[i] == SIGHUP ? action
+                                                                 : once;
         if (::sigaction(kSignals[i], nullptr, &g_previous[i]) != 0 ||
             (!keepsIgnoring(kSignals[i], g_previous[i]) &&
              ::sigaction(kSignals[i], &wanted, nullptr) != 0)) {

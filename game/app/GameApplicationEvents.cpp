@@ -75,10 +75,16 @@ bool GGameApplication::OnUpdate(CEvent& event) {
 }
 
 // The only place a frame is drawn: the scenes, then the bars over whatever lies outside the
-// logical screen.
+// logical screen. A back buffer that changed its size (a window resized from outside) gets the
+// logical screen fitted anew, for the picture and the pointer alike.
 bool GGameApplication::OnRender(CEvent&) {
     IRenderDriver* driver = m_engine->getVideoDriver();
-    if (driver == nullptr || !driver->startFrame(true, true, CColor(0), nullptr, nullptr))
+    if (driver == nullptr)
+        return false;
+    const CPixelSize size = driver->getBackBufferSize();
+    if (!m_screenFit.isFittedTo(int32_t(size.width), int32_t(size.height)))
+        fitScreen();
+    if (!driver->startFrame(true, true, CColor(0), nullptr, nullptr))
         return false;
     if (m_sceneManager)
         m_sceneManager->renderScenes(driver);

@@ -7,6 +7,8 @@
 bool GScreenFit::fit(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0)
         return false;
+    m_fittedWidth = width;
+    m_fittedHeight = height;
     const float aspect = kLogicalWidth / kLogicalHeight;
     const float ratio = float(width) / float(height);
     if (std::fabs(ratio - aspect) / aspect < 0.1f) {

@@ -16,6 +16,10 @@ public:
     // Fits into a back buffer of that size; a size without area keeps the fit as it was
     // (false), as no scale could be had from it.
     bool fit(int32_t width, int32_t height);
+    // Whether the last fit was into a back buffer of that size.
+    bool isFittedTo(int32_t width, int32_t height) const {
+        return width == m_fittedWidth && height == m_fittedHeight;
+    }
     // Back-buffer pixels into logical coordinates: undoes the scale and the offset of the fit.
     CVector3d screenToScene(const CVector3d& point) const;
 
@@ -37,4 +41,6 @@ private:
     CVector3d m_offset;
     CPixelRect m_firstBar{0, 0, 0, 800};
     CPixelRect m_secondBar{800, 0, 800, 600};
+    int32_t m_fittedWidth = 0;
+    int32_t m_fittedHeight = 0;
 };

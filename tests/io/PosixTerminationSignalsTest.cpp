@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(PosixTerminationSignalsTest, FirstSignalIsNotedOnceAndTheNextFindsTheDefaultAction) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGINT}) {
         CPosixTerminationSignals signals;
         ASSERT_TRUE(signals.isInstalled());
         EXPECT_FALSE(isReadable(signals.descriptor()));
@@ -59,6 +59,28 @@ TEST_F(PosixTerminationSignalsTest, FirstSignalIsNotedOnceAndTheNextFindsTheDefa
         EXPECT_FALSE(isReadable(signals.descriptor())) << "taken";
         EXPECT_EQ(signals.takeSignal(), 0);
         EXPECT_EQ(handlerOf(signal), SIG_DFL) << "a second one ends the process";
+    }
+}
+
+// A closed terminal sends SIGHUP through the shell and once more from the kernel when the shell
+// ends, milliseconds apart: one request to close, and the program lives to carry it out.
+TEST_F(PosixTerminationSignalsTest, AHangUpIsOneRequestHoweverManySignalsItBrings) {
+    for (int object = 0; object < 2; ++object) {
+        CPosixTerminationSignals signals;
+        ASSERT_TRUE(signals.isInstalled());
+        std::raise(SIGHUP);
+        EXPECT_TRUE(isReadable(signals.descriptor()));
+        ASSERT_NE(handlerOf(SIGHUP), SIG_DFL) << "the next SIGHUP would end the process";
+        std::raise(SIGHUP);
+        std::raise(SIGHUP);
+        EXPECT_EQ(signals.takeSignal(), SIGHUP) << object;
+        std::raise(SIGHUP);
+        EXPECT_FALSE(isReadable(signals.descriptor())) << "nothing new to act on";
+        EXPECT_EQ(signals.takeSignal(), 0);
+
+        std::raise(SIGTERM);
+        EXPECT_EQ(signals.takeSignal(), SIGTERM) << "a SIGTERM still asks";
+        EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL) << "and a second one ends the process";
     }
 }
 

@@ -2,15 +2,19 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 // An X server of the test's own (Xvfb), and what a window manager does to the windows a
-// program opens on it: find them by title and close them as the close button would.
+// program opens on it: find them by title, set their size and close them as the close button
+// would; and what a player sees and does there: a window's pixels and the mouse's clicks.
 class XvfbServer {
 public:
     XvfbServer() {
@@ -99,6 +103,36 @@ public:
         event.xclient.data.l[0] = long(XInternAtom(m_connection, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(m_connection, window, False, NoEventMask, &event);
+        XFlush(m_connection);
+    }
+
+    // What a window manager does when it sets the window's size.
+    void resizeWindow(Window window, unsigned width, unsigned height) {
+        XResizeWindow(m_connection, window, width, height);
+        XFlush(m_connection);
+    }
+
+    // The window's pixel at that point as shown, 0xRRGGBB; 0 when it cannot be read.
+    uint32_t pixelAt(Window window, int x, int y) {
+        XImage* image = XGetImage(m_connection, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return uint32_t(pixel & 0xFFFFFFu);
+    }
+
+    // A click of the left button at that point of the window, made by the server's own input
+    // (XTest) as a player's mouse makes it: the pointer moves there, the button goes down and up.
+    void clickAt(Window window, int x, int y) {
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_connection, window, DefaultRootWindow(m_connection), x, y, &rootX,
+                              &rootY, &child);
+        XTestFakeMotionEvent(m_connection, DefaultScreen(m_connection), rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(m_connection, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(m_connection, Button1, False, CurrentTime);
         XFlush(m_connection);
     }
 

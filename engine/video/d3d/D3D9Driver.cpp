@@ -222,10 +222,13 @@ bool CD3D9Driver::resetDevice() {
     return true;
 }
 
+// The screen that drawing addresses follows the back buffer, so a window resized from outside
+// is drawn pixel for pixel, as the other drivers draw it, and the game fits its picture into it.
 void CD3D9Driver::handleResize(CPixelSize size) {
     if (!m_device)
         return;
     CNullRenderDriver::handleResize(size);
+    m_d3dScreenSize = size;
     m_presentParams.BackBufferWidth = size.width;
     m_presentParams.BackBufferHeight = size.height;
     resetDevice();

@@ -13,6 +13,23 @@
 #include <utility>
 #include <vector>
 
+// The exit status of a child of the test (128 + the signal for one that a signal ended, as a
+// shell shows it) once it has ended, waiting up to the time given; none while it still runs or
+// when it is no child of the test.
+inline std::optional<int> waitForChild(pid_t pid, std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() >= end)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended != pid)
+        return std::nullopt;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // The built program started as a player starts it: in a working folder, with the variables
 // given added to the test's own and those named in `removed` taken away. What it prints lands
 // in "stdout.txt" and "stderr.txt" of the working folder.
@@ -68,15 +85,9 @@ public:
     // The exit status (128 + the signal for a signal) once the program has ended, waiting up to
     // the time given; none while it still runs.
     std::optional<int> pollExit(std::chrono::milliseconds wait) {
-        const auto end = std::chrono::steady_clock::now() + wait;
-        int status = 0;
-        while (::waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() >= end)
-                return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        m_exited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const std::optional<int> status = waitForChild(m_pid, wait);
+        m_exited = m_exited || status.has_value();
+        return status;
     }
 
 private:
