@@ -12,6 +12,7 @@
 #include "engine/video/image/SoftwareImage.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/GameLevelScene.h"
+#include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
 #include "headless/game/app/GameOnSdl.h"
@@ -20,10 +21,10 @@
 #include "tests/game/level/gl/LevelOnSdl.h"
 
 // Every level of both difficulties, with everything the shop sells by then bought (the most
-// places a room can hold), drawn through OpenGL once the masseur and the trainer have walked
-// home from their first place: no pixel either of them draws lies where a place that clients
-// dance, lie or train on is drawn. Each is told by the frame drawn with him and without him,
-// the places by the frame drawn with them and without them.
+// places a room can hold), drawn through OpenGL with the hero where the day starts him and the
+// masseur and the trainer walked home from their first place: no pixel any of them draws lies
+// where a place that clients dance, lie or train on is drawn. Each is told by the frame drawn
+// with him and without him, the places by the frame drawn with them and without them.
 namespace {
 
 struct RestCase {
@@ -142,21 +143,21 @@ protected:
     static inline std::unique_ptr<LevelHarness> harness;
 };
 
-TEST_P(StaffAtRestPictureTest, MasseurAndTrainerRestClearOfThePlacesClientsUse) {
+TEST_P(StaffAtRestPictureTest, TheHeroAndTheStaffRestClearOfThePlacesClientsUse) {
     const RestCase& c = GetParam();
     GGameLevelScene* level = harness->loadLevel(c.level, c.difficulty);
     ASSERT_NE(level, nullptr);
     level->setClientGenerationPaused(true);
     busy_room::buyEverything(*harness, c.level);
-    std::vector<GStaffNode*> staff;
+    GHeroNode* hero = level->getHero();
+    ASSERT_TRUE(hero != nullptr && hero->isVisible());
+    std::vector<GStaffNode*> staff{hero};
     for (const GObjectRef<GStaffNode>& member : level->getStaff()) {
-        if (member && member->isVisible())
+        if (member && member->isVisible()) {
             staff.push_back(member.get());
+            sendHome(*member.get(), *level);
+        }
     }
-    if (staff.empty())
-        GTEST_SKIP() << "no masseur or trainer on this level";
-    for (GStaffNode* member : staff)
-        sendHome(*member, *level);
     for (uint32_t tick = 0; tick < 1000; ++tick) {
         if (std::none_of(staff.begin(), staff.end(),
                          [](const GStaffNode* member) { return member->isWalking(); }))
