@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,7 +25,9 @@
 // places a room can hold), drawn through OpenGL with the hero where the day starts him and the
 // masseur and the trainer walked home from their first place: no pixel any of them draws lies
 // where a place that clients dance, lie or train on is drawn. Each is told by the frame drawn
-// with him and without him, the places by the frame drawn with them and without them.
+// with him and without him, the places by the frame drawn with them and without them. A room
+// that an earlier level of the suite drew is drawn once; the acts run as two suites, side by
+// side.
 namespace {
 
 struct RestCase {
@@ -36,11 +39,15 @@ void PrintTo(const RestCase& c, std::ostream* out) {
     *out << "level " << c.level << (c.difficulty != 0 ? " easy" : " hard");
 }
 
-std::vector<RestCase> everyLevel() {
+// The levels of the acts, of both difficulties, which share most of their rooms.
+std::vector<RestCase> levelsOfActs(int32_t firstAct, int32_t lastAct) {
     std::vector<RestCase> cases;
     for (int32_t difficulty : {0, 1}) {
-        for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level)
-            cases.push_back({level, difficulty});
+        for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level) {
+            const int32_t act = GLevelNumbering::actOf(level) + 1;
+            if (firstAct <= act && act <= lastAct)
+                cases.push_back({level, difficulty});
+        }
     }
     return cases;
 }
@@ -87,6 +94,27 @@ std::vector<bool> changed(const CSoftwareImage& before, const CSoftwareImage& af
         }
     }
     return mask;
+}
+
+// What the check sees of a room before the staff walk home: each place's template and the
+// pictures it draws, each resting member's look and where he starts. Levels with the same
+// room draw the same places and the same members at the same spots, whatever else differs.
+std::string roomOf(GGameLevelScene& level, const std::vector<GStaffNode*>& staff) {
+    std::string room;
+    for (const CRefPointer<GLocationNode>& location : level.getLocations()) {
+        if (!location->isVisible())
+            continue;
+        room += textOf(location->getName()) + " " + textOf(location->getTemplateName());
+        for (const DrawnRect& drawn : drawnRects(*location, level))
+            room += " " + describe(drawn.rect);
+        room += "\n";
+    }
+    for (const GStaffNode* member : staff) {
+        const CVector3d& at = member->getPosition();
+        room += textOf(member->getName()) + " " + textOf(member->getConfig()->templateName) + " " +
+                std::to_string(at.x) + "," + std::to_string(at.y) + "\n";
+    }
+    return room;
 }
 
 // How many pixels both masks hold, and the box around them.
@@ -141,6 +169,12 @@ protected:
     }
 
     static inline std::unique_ptr<LevelHarness> harness;
+    struct CheckedRoom {
+        std::string level;
+        bool clear;
+    };
+    // The rooms drawn so far, by what the check sees of them.
+    static inline std::map<std::string, CheckedRoom> checkedRooms;
 };
 
 TEST_P(StaffAtRestPictureTest, TheHeroAndTheStaffRestClearOfThePlacesClientsUse) {
@@ -157,6 +191,14 @@ TEST_P(StaffAtRestPictureTest, TheHeroAndTheStaffRestClearOfThePlacesClientsUse)
             staff.push_back(member.get());
             sendHome(*member.get(), *level);
         }
+    }
+    // A room drawn for an earlier level is not drawn again: it has its verdict.
+    const std::string room = roomOf(*level, staff);
+    const auto seen = checkedRooms.find(room);
+    if (seen != checkedRooms.end()) {
+        EXPECT_TRUE(seen->second.clear)
+            << "the room is the one of " << seen->second.level << ", where it is not clear";
+        return;
     }
     for (uint32_t tick = 0; tick < 1000; ++tick) {
         if (std::none_of(staff.begin(), staff.end(),
@@ -197,9 +239,12 @@ TEST_P(StaffAtRestPictureTest, TheHeroAndTheStaffRestClearOfThePlacesClientsUse)
             << ") covers places clients use within (" << overlap.left << ", " << overlap.top
             << ")-(" << overlap.right << ", " << overlap.bottom << ")";
     }
+    checkedRooms[room] = {caseName({c, 0}), !HasFailure()};
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, StaffAtRestPictureTest, ::testing::ValuesIn(everyLevel()),
+INSTANTIATE_TEST_SUITE_P(Acts1And2, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(1, 2)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Acts3And4, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(3, 4)),
                          caseName);
 
 } // namespace
