@@ -27,8 +27,8 @@
 // the hero at home and then at each of his standing spots. Each object's picture (the seen
 // part of its sprites, its texts) stays on the screen and clear of every other object's, but
 // where they meet by design (see exempt()); the clients' signs and the notices keep their
-// places too. Each level is loaded and settled once for all the checks, and the two
-// difficulties are suites of their own, which CTest runs side by side.
+// places too. Each level is loaded and settled once for all the checks, and the two halves of
+// each difficulty are suites of their own, which CTest runs side by side.
 namespace level_layout {
 
 // Long enough for the staff to walk from where they rest to their first client and set to work.
@@ -43,10 +43,13 @@ void PrintTo(const LayoutCase& c, std::ostream* out) {
     *out << "level " << c.level << (c.difficulty != 0 ? " easy" : " hard");
 }
 
-std::vector<LayoutCase> levelsOf(int32_t difficulty) {
+std::vector<LayoutCase> levelsOf(int32_t difficulty, int32_t firstAct, int32_t lastAct) {
     std::vector<LayoutCase> cases;
-    for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level)
-        cases.push_back({level, difficulty});
+    for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level) {
+        const int32_t act = GLevelNumbering::actOf(level) + 1;
+        if (firstAct <= act && act <= lastAct)
+            cases.push_back({level, difficulty});
+    }
     return cases;
 }
 
@@ -269,16 +272,23 @@ const Piece* expectedInFront(const Piece& a, const Standing& sa, const Piece& b,
     return lowA > lowB ? &a : &b;
 }
 
-void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::string& where) {
+// Only the pairs with a piece of "only" are compared when it is given.
+void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::string& where,
+                              const BaseNode* only = nullptr) {
     const std::map<const BaseNode*, float> bases = basesOf(pieces);
+    std::vector<Standing> standings;
+    standings.reserve(pieces.size());
+    for (const Piece& piece : pieces)
+        standings.push_back(standingOf(piece));
     std::set<std::pair<const BaseNode*, const BaseNode*>> reported;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const Standing sa = standingOf(pieces[i]);
+        const Standing& sa = standings[i];
         for (size_t j = i + 1; sa.owner != nullptr && j < pieces.size(); ++j) {
-            const Standing sb = standingOf(pieces[j]);
+            const Standing& sb = standings[j];
             const Piece& a = pieces[i];
             const Piece& b = pieces[j];
             if (sb.owner == nullptr || sb.owner == sa.owner ||
+                (only != nullptr && a.object != only && b.object != only) ||
                 overlapWidth(a.rect, b.rect) <= kTouch || overlapHeight(a.rect, b.rect) <= kTouch)
                 continue;
             const Piece* front = expectedInFront(a, sa, b, sb, bases);
@@ -340,13 +350,18 @@ void LevelLayoutTest::expectFloorDrawnInOrderOfWhereItStands(GGameLevelScene* le
     GHeroNode* hero = level->getHero();
     ASSERT_NE(hero, nullptr) << where;
     const CVector3d home = hero->getPosition();
+    // Only the hero moves: the others' order was checked above.
+    std::vector<Piece> others = piecesOf(*level);
+    std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
     for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
         if (!location->isVisible())
             continue;
         const CVector2d mount = location->getHeroMountPoint();
         const CVector3d& at = location->getPosition();
         hero->placeAt({at.x + mount.x, at.y + mount.y});
-        expectDrawnInOrderOfBase(piecesOf(*level), where + ", the hero at " + nameOf(*location));
+        std::vector<Piece> pieces = piecesOf(*level, hero);
+        pieces.insert(pieces.end(), others.begin(), others.end());
+        expectDrawnInOrderOfBase(pieces, where + ", the hero at " + nameOf(*location), hero);
     }
     hero->placeAt({home.x, home.y});
 }
@@ -572,7 +587,13 @@ TEST_P(LevelLayoutTest, TheBusyRoomKeepsEveryPictureWhereThePlayerSeesIt) {
     expectNoticesAboveCharactersAndSigns(level, where);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hard, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0)), layoutCaseName);
-INSTANTIATE_TEST_SUITE_P(Easy, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1)), layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(HardActs1And2, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 1, 2)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(HardActs3And4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 3, 4)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(EasyActs1And2, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 1, 2)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(EasyActs3And4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 3, 4)),
+                         layoutCaseName);
 
 } // namespace level_layout
