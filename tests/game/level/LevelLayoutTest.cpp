@@ -27,8 +27,9 @@
 // the hero at home and then at each of his standing spots. Each object's picture (the seen
 // part of its sprites, its texts) stays on the screen and clear of every other object's, but
 // where they meet by design (see exempt()); the clients' signs and the notices keep their
-// places too. Each level is loaded and settled once for all the checks, and the two halves of
-// each difficulty are suites of their own, which CTest runs side by side.
+// places too. Each level is loaded and settled once for all the checks, and each difficulty's
+// acts 1 and 2, act 3 and act 4 (about as long) are suites of their own, which CTest runs side
+// by side.
 namespace level_layout {
 
 // Long enough for the staff to walk from where they rest to their first client and set to work.
@@ -589,11 +590,15 @@ TEST_P(LevelLayoutTest, TheBusyRoomKeepsEveryPictureWhereThePlayerSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(HardActs1And2, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 1, 2)),
                          layoutCaseName);
-INSTANTIATE_TEST_SUITE_P(HardActs3And4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 3, 4)),
+INSTANTIATE_TEST_SUITE_P(HardAct3, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 3, 3)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(HardAct4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 4, 4)),
                          layoutCaseName);
 INSTANTIATE_TEST_SUITE_P(EasyActs1And2, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 1, 2)),
                          layoutCaseName);
-INSTANTIATE_TEST_SUITE_P(EasyActs3And4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 3, 4)),
+INSTANTIATE_TEST_SUITE_P(EasyAct3, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 3, 3)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(EasyAct4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 4, 4)),
                          layoutCaseName);
 
 } // namespace level_layout

@@ -26,8 +26,8 @@
 // masseur and the trainer walked home from their first place: no pixel any of them draws lies
 // where a place that clients dance, lie or train on is drawn. Each is told by the frame drawn
 // with him and without him, the places by the frame drawn with them and without them. A room
-// that an earlier level of the suite drew is drawn once; the acts run as two suites, side by
-// side.
+// that an earlier level of the suite drew is drawn once. Act 1, whose every level adds a room,
+// and the other acts are two suites, which CTest runs side by side.
 namespace {
 
 struct RestCase {
@@ -242,9 +242,9 @@ TEST_P(StaffAtRestPictureTest, TheHeroAndTheStaffRestClearOfThePlacesClientsUse)
     checkedRooms[room] = {caseName({c, 0}), !HasFailure()};
 }
 
-INSTANTIATE_TEST_SUITE_P(Acts1And2, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(1, 2)),
+INSTANTIATE_TEST_SUITE_P(Act1, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(1, 1)),
                          caseName);
-INSTANTIATE_TEST_SUITE_P(Acts3And4, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(3, 4)),
+INSTANTIATE_TEST_SUITE_P(Acts2To4, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(2, 4)),
                          caseName);
 
 } // namespace
