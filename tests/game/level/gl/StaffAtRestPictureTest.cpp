@@ -27,7 +27,7 @@
 // where a place that clients dance, lie or train on is drawn. Each is told by the frame drawn
 // with him and without him, the places by the frame drawn with them and without them. A room
 // that an earlier level of the suite drew is drawn once. Act 1, whose every level adds a room,
-// and the other acts are two suites, which CTest runs side by side.
+// act 2 and acts 3 and 4 are three suites, which CTest runs side by side.
 namespace {
 
 struct RestCase {
@@ -244,7 +244,9 @@ TEST_P(StaffAtRestPictureTest, TheHeroAndTheStaffRestClearOfThePlacesClientsUse)
 
 INSTANTIATE_TEST_SUITE_P(Act1, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(1, 1)),
                          caseName);
-INSTANTIATE_TEST_SUITE_P(Acts2To4, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(2, 4)),
+INSTANTIATE_TEST_SUITE_P(Act2, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(2, 2)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Acts3And4, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(3, 4)),
                          caseName);
 
 } // namespace
