@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -25,33 +26,54 @@
 // over it: its queue full, a client at work on every place that takes one, the staff at work,
 // the hero at home and then at each of his standing spots. Each object's picture (the seen
 // part of its sprites, its texts) stays on the screen and clear of every other object's, but
-// where they meet by design (see exempt()).
+// where they meet by design (see exempt()); the clients' signs and the notices keep their
+// places too. Each level is loaded and settled once for all the checks, and each difficulty's
+// acts 1 and 2, act 3 and act 4 (about as long) are suites of their own, which CTest runs side
+// by side.
 namespace level_layout {
 
 // Long enough for the staff to walk from where they rest to their first client and set to work.
 constexpr uint32_t kSettleFrames = 120;
 
-class LevelLayoutTest : public LevelLayoutFixture {
-protected:
-    // The busy room of every level of both difficulties, each handed to check with its name.
-    template <typename Check>
-    void forEveryBusyLevel(Check check) {
-        for (int32_t difficulty : {0, 1}) {
-            for (int32_t index = 1; index <= GLevelNumbering::kLastLevel; ++index) {
-                const std::string where =
-                    "level " + std::to_string(index) + (difficulty != 0 ? " easy" : " hard");
-                GGameLevelScene* level =
-                    busy_room::loadBusy(*harness, index, difficulty, kSettleFrames);
-                ASSERT_NE(level, nullptr) << where;
-                check(level, where);
-            }
-        }
-    }
+struct LayoutCase {
+    int32_t level;
+    int32_t difficulty;
 };
 
-// The checks of the clients' signs and sight, a suite of their own so that the two halves of
-// the sweep over every level run side by side.
-class ClientLayoutTest : public LevelLayoutTest {};
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << "level " << c.level << (c.difficulty != 0 ? " easy" : " hard");
+}
+
+std::vector<LayoutCase> levelsOf(int32_t difficulty, int32_t firstAct, int32_t lastAct) {
+    std::vector<LayoutCase> cases;
+    for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level) {
+        const int32_t act = GLevelNumbering::actOf(level) + 1;
+        if (firstAct <= act && act <= lastAct)
+            cases.push_back({level, difficulty});
+    }
+    return cases;
+}
+
+std::string layoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    return "Level" + std::to_string(GLevelNumbering::actOf(info.param.level) + 1) + "_" +
+           std::to_string(GLevelNumbering::placeOf(info.param.level));
+}
+
+class LevelLayoutTest : public LevelLayoutFixture,
+                        public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    // The checks of one busy room. The first four leave it as they found it: the last two
+    // move the staff and clients of the places and carry a queued client.
+    static void expectObjectsOnTheScreenAndClear(GGameLevelScene* level, const std::string& where);
+    static void expectFloorDrawnInOrderOfWhereItStands(GGameLevelScene* level,
+                                                       const std::string& where);
+    static void expectTalkAndBusySignsBesideWishes(GGameLevelScene* level,
+                                                   const std::string& where);
+    static void expectSignsOffThePlacesButtons(GGameLevelScene* level, const std::string& where);
+    static void expectClientsInSightOfTheirStaff(GGameLevelScene* level, const std::string& where);
+    static void expectNoticesAboveCharactersAndSigns(GGameLevelScene* level,
+                                                     const std::string& where);
+};
 
 // What a part of an object is to the check.
 enum class Part {
@@ -251,16 +273,23 @@ const Piece* expectedInFront(const Piece& a, const Standing& sa, const Piece& b,
     return lowA > lowB ? &a : &b;
 }
 
-void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::string& where) {
+// Only the pairs with a piece of "only" are compared when it is given.
+void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::string& where,
+                              const BaseNode* only = nullptr) {
     const std::map<const BaseNode*, float> bases = basesOf(pieces);
+    std::vector<Standing> standings;
+    standings.reserve(pieces.size());
+    for (const Piece& piece : pieces)
+        standings.push_back(standingOf(piece));
     std::set<std::pair<const BaseNode*, const BaseNode*>> reported;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const Standing sa = standingOf(pieces[i]);
+        const Standing& sa = standings[i];
         for (size_t j = i + 1; sa.owner != nullptr && j < pieces.size(); ++j) {
-            const Standing sb = standingOf(pieces[j]);
+            const Standing& sb = standings[j];
             const Piece& a = pieces[i];
             const Piece& b = pieces[j];
             if (sb.owner == nullptr || sb.owner == sa.owner ||
+                (only != nullptr && a.object != only && b.object != only) ||
                 overlapWidth(a.rect, b.rect) <= kTouch || overlapHeight(a.rect, b.rect) <= kTouch)
                 continue;
             const Piece* front = expectedInFront(a, sa, b, sb, bases);
@@ -280,209 +309,210 @@ void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::strin
     }
 }
 
-TEST_F(LevelLayoutTest, EveryLevelKeepsItsObjectsOnTheScreenAndClearOfEachOther) {
-    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
-        expectLaidOut(piecesOf(*level), HeroSpot(), where);
+void LevelLayoutTest::expectObjectsOnTheScreenAndClear(GGameLevelScene* level,
+                                                       const std::string& where) {
+    expectLaidOut(piecesOf(*level), HeroSpot(), where);
 
-        // The hero at each of his spots: where he waits at a place and, at a place
-        // without staff whose clients he serves, where he serves them.
-        GHeroNode* hero = level->getHero();
-        ASSERT_NE(hero, nullptr) << where;
-        std::vector<Piece> others = piecesOf(*level);
-        std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
-        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
-            if (!location->isVisible())
+    // The hero at each of his spots: where he waits at a place and, at a place
+    // without staff whose clients he serves, where he serves them.
+    GHeroNode* hero = level->getHero();
+    ASSERT_NE(hero, nullptr) << where;
+    const CVector3d home = hero->getPosition();
+    std::vector<Piece> others = piecesOf(*level);
+    std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
+    for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+        if (!location->isVisible())
+            continue;
+        const bool takesClients = location->getClients().size() != 0;
+        for (bool serves : {false, true}) {
+            if (serves && (!takesClients || location->getStaff() != nullptr))
                 continue;
-            const bool takesClients = location->getClients().size() != 0;
-            for (bool serves : {false, true}) {
-                if (serves && (!takesClients || location->getStaff() != nullptr))
-                    continue;
-                const CVector2d mount =
-                    serves ? location->getStaffMountPoint() : location->getHeroMountPoint();
-                const CVector3d& at = location->getPosition();
-                hero->placeAt({at.x + mount.x, at.y + mount.y});
-                std::vector<Piece> pieces = piecesOf(*level, hero);
-                pieces.insert(pieces.end(), others.begin(), others.end());
-                expectLaidOut(pieces, {location.get(), serves},
-                              where + ", the hero " + (serves ? "serving" : "waiting") + " at " +
-                                  nameOf(*location),
-                              hero);
-            }
+            const CVector2d mount =
+                serves ? location->getStaffMountPoint() : location->getHeroMountPoint();
+            const CVector3d& at = location->getPosition();
+            hero->placeAt({at.x + mount.x, at.y + mount.y});
+            std::vector<Piece> pieces = piecesOf(*level, hero);
+            pieces.insert(pieces.end(), others.begin(), others.end());
+            expectLaidOut(pieces, {location.get(), serves},
+                          where + ", the hero " + (serves ? "serving" : "waiting") + " at " +
+                              nameOf(*location),
+                          hero);
         }
-    });
+    }
+    hero->placeAt({home.x, home.y});
 }
 
 // Whatever stands on the floor (characters, pads, machines) is drawn in order of where it
 // stands on the screen, the lower in front, in the busy room of every level of both
 // difficulties and with the hero at each of his spots.
-TEST_F(LevelLayoutTest, EveryLevelDrawsWhatStandsOnTheFloorInOrderOfWhereItStands) {
-    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
-        expectDrawnInOrderOfBase(piecesOf(*level), where);
-        GHeroNode* hero = level->getHero();
-        ASSERT_NE(hero, nullptr) << where;
-        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
-            if (!location->isVisible())
-                continue;
-            const CVector2d mount = location->getHeroMountPoint();
-            const CVector3d& at = location->getPosition();
-            hero->placeAt({at.x + mount.x, at.y + mount.y});
-            expectDrawnInOrderOfBase(piecesOf(*level),
-                                     where + ", the hero at " + nameOf(*location));
-        }
-    });
+void LevelLayoutTest::expectFloorDrawnInOrderOfWhereItStands(GGameLevelScene* level,
+                                                             const std::string& where) {
+    expectDrawnInOrderOfBase(piecesOf(*level), where);
+    GHeroNode* hero = level->getHero();
+    ASSERT_NE(hero, nullptr) << where;
+    const CVector3d home = hero->getPosition();
+    // Only the hero moves: the others' order was checked above.
+    std::vector<Piece> others = piecesOf(*level);
+    std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
+    for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+        if (!location->isVisible())
+            continue;
+        const CVector2d mount = location->getHeroMountPoint();
+        const CVector3d& at = location->getPosition();
+        hero->placeAt({at.x + mount.x, at.y + mount.y});
+        std::vector<Piece> pieces = piecesOf(*level, hero);
+        pieces.insert(pieces.end(), others.begin(), others.end());
+        expectDrawnInOrderOfBase(pieces, where + ", the hero at " + nameOf(*location), hero);
+    }
+    hero->placeAt({home.x, home.y});
 }
 
 // A client's talk and busy signs stand beside her wishes, never over one, and on the screen:
 // each client of the busy room of every level of both difficulties shows all of her wish
 // bubbles and both signs at once, the most any of her states shows.
-TEST_F(ClientLayoutTest, EveryClientsTalkAndBusySignsStandBesideHerWishes) {
-    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
-        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
-        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
-            GClientNode* client = asGClientNode(characters->getChild(i));
-            BaseNode* icons = client != nullptr ? client->getLook().getIconsNode() : nullptr;
-            if (icons == nullptr)
-                continue;
-            std::vector<std::pair<BaseNode*, bool>> shown{{icons, icons->isVisible()}};
-            for (uint32_t k = 0; k < icons->getChildCount(); ++k)
-                shown.push_back({icons->getChild(k), icons->getChild(k)->isVisible()});
-            for (const auto& [node, visible] : shown)
-                node->setVisible(true);
-            std::vector<DrawnRect> signs;
-            std::vector<DrawnRect> wishes;
-            for (const DrawnRect& drawn : drawnRects(*icons, *level)) {
-                const bool sign = underPart(drawn.node, *icons, "Busy") ||
-                                  underPart(drawn.node, *icons, "WantBusy");
-                const bool wish =
-                    underPart(drawn.node, *icons, "Icon") || underPart(drawn.node, *icons, "Item");
-                if (sign)
-                    signs.push_back(drawn);
-                else if (wish)
-                    wishes.push_back(drawn);
-            }
-            EXPECT_EQ(signs.size(), 2u) << where << ", " << nameOf(*client);
-            for (const DrawnRect& sign : signs) {
-                const std::string what =
-                    where + ", " + nameOf(*client) + "'s " + pathOf(*sign.node, icons);
-                EXPECT_LE(pastScreen(sign.rect, kScreenWidth, kScreenHeight), 1)
-                    << what << " at " << describe(sign.rect);
-                for (const DrawnRect& wish : wishes) {
-                    EXPECT_FALSE(overlapWidth(sign.rect, wish.rect) > kTouch &&
-                                 overlapHeight(sign.rect, wish.rect) > kTouch)
-                        << what << " at " << describe(sign.rect) << " covers "
-                        << pathOf(*wish.node, icons) << " at " << describe(wish.rect);
-                }
-            }
-            for (const auto& [node, visible] : shown)
-                node->setVisible(visible);
+void LevelLayoutTest::expectTalkAndBusySignsBesideWishes(GGameLevelScene* level,
+                                                         const std::string& where) {
+    BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+    for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+        GClientNode* client = asGClientNode(characters->getChild(i));
+        BaseNode* icons = client != nullptr ? client->getLook().getIconsNode() : nullptr;
+        if (icons == nullptr)
+            continue;
+        std::vector<std::pair<BaseNode*, bool>> shown{{icons, icons->isVisible()}};
+        for (uint32_t k = 0; k < icons->getChildCount(); ++k)
+            shown.push_back({icons->getChild(k), icons->getChild(k)->isVisible()});
+        for (const auto& [node, visible] : shown)
+            node->setVisible(true);
+        std::vector<DrawnRect> signs;
+        std::vector<DrawnRect> wishes;
+        for (const DrawnRect& drawn : drawnRects(*icons, *level)) {
+            const bool sign =
+                underPart(drawn.node, *icons, "Busy") || underPart(drawn.node, *icons, "WantBusy");
+            const bool wish =
+                underPart(drawn.node, *icons, "Icon") || underPart(drawn.node, *icons, "Item");
+            if (sign)
+                signs.push_back(drawn);
+            else if (wish)
+                wishes.push_back(drawn);
         }
-    });
+        EXPECT_EQ(signs.size(), 2u) << where << ", " << nameOf(*client);
+        for (const DrawnRect& sign : signs) {
+            const std::string what =
+                where + ", " + nameOf(*client) + "'s " + pathOf(*sign.node, icons);
+            EXPECT_LE(pastScreen(sign.rect, kScreenWidth, kScreenHeight), 1)
+                << what << " at " << describe(sign.rect);
+            for (const DrawnRect& wish : wishes) {
+                EXPECT_FALSE(overlapWidth(sign.rect, wish.rect) > kTouch &&
+                             overlapHeight(sign.rect, wish.rect) > kTouch)
+                    << what << " at " << describe(sign.rect) << " covers "
+                    << pathOf(*wish.node, icons) << " at " << describe(wish.rect);
+            }
+        }
+        for (const auto& [node, visible] : shown)
+            node->setVisible(visible);
+    }
 }
 
 // The money a place pays, rising from the floor, and the goals' notices of the in-level
 // screen: drawn above everything of the busy room of every level of both difficulties, its
 // characters, their signs, the places' buttons and a client in hand.
-TEST_F(LevelLayoutTest, EveryLevelDrawsItsNoticesAboveEveryCharacterAndSign) {
+void LevelLayoutTest::expectNoticesAboveCharactersAndSigns(GGameLevelScene* level,
+                                                           const std::string& where) {
     SceneManager& menus = *harness->game.application().getSceneManager();
     BaseNode* popups = playScreen->findChild(named("PopupsLayer"), 0);
     ASSERT_NE(popups, nullptr);
-    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
-        // The queue's first client in hand, carried over the floor.
-        const auto& waiting = level->getQueueSlots()[0]->getClients();
-        ASSERT_NE(waiting.size(), 0u) << where;
-        GCharacterNode* carried = waiting[0].get();
-        harness->press(*carried);
-        ASSERT_EQ(level->getCarrier().getHeldClient(), carried) << where;
-        screen_input::moveTo(harness->game, {512, 700, 0});
-        harness->advance(1);
-        float top = std::numeric_limits<float>::lowest();
-        for (const DrawnRect& drawn : drawnRects(*level))
-            top = std::max(top, drawn.node->getAbsoluteMatrix()[14]);
-        BaseNode* effects = level->getEffectsHolder();
-        ASSERT_NE(effects, nullptr) << where;
-        for (const char* name : {"MoneyEffect", "CMEffect", "ChainEffect"}) {
-            const BaseNode* model =
-                harness->levelManager().getTemplateCollection()->getTemplate(named(name));
-            ASSERT_NE(model, nullptr) << name;
-            const CRefPointer<BaseNode> effect = model->clone(effects, &harness->levelManager());
-            effect->setVisible(true);
-            effect->setPosition({512, 384, 0});
-            for (const char* part : {"Text", "Money"}) {
-                BaseNode* text = effect->findChild(named(part), 0);
-                if (text != nullptr && text->isKindOf(TextNode::kTypeId))
-                    static_cast<TextNode*>(text)->setText(u"Colour match x2 + $100");
-            }
-            const std::vector<DrawnRect> drawn = drawnRects(*effect, *level);
-            EXPECT_FALSE(drawn.empty()) << name;
-            for (const DrawnRect& piece : drawn) {
-                EXPECT_GT(piece.node->getAbsoluteMatrix()[14], top)
-                    << where << ": " << name << "'s " << pathOf(*piece.node, effect.get())
-                    << " is drawn under a character, a sign or a button";
-            }
-            effects->removeChild(effect.get());
+    // The queue's first client in hand, carried over the floor.
+    const auto& waiting = level->getQueueSlots()[0]->getClients();
+    ASSERT_NE(waiting.size(), 0u) << where;
+    GCharacterNode* carried = waiting[0].get();
+    harness->press(*carried);
+    ASSERT_EQ(level->getCarrier().getHeldClient(), carried) << where;
+    screen_input::moveTo(harness->game, {512, 700, 0});
+    harness->advance(1);
+    float top = std::numeric_limits<float>::lowest();
+    for (const DrawnRect& drawn : drawnRects(*level))
+        top = std::max(top, drawn.node->getAbsoluteMatrix()[14]);
+    BaseNode* effects = level->getEffectsHolder();
+    ASSERT_NE(effects, nullptr) << where;
+    for (const char* name : {"MoneyEffect", "CMEffect", "ChainEffect"}) {
+        const BaseNode* model =
+            harness->levelManager().getTemplateCollection()->getTemplate(named(name));
+        ASSERT_NE(model, nullptr) << name;
+        const CRefPointer<BaseNode> effect = model->clone(effects, &harness->levelManager());
+        effect->setVisible(true);
+        effect->setPosition({512, 384, 0});
+        for (const char* part : {"Text", "Money"}) {
+            BaseNode* text = effect->findChild(named(part), 0);
+            if (text != nullptr && text->isKindOf(TextNode::kTypeId))
+                static_cast<TextNode*>(text)->setText(u"Colour match x2 + $100");
         }
-        // The level is one picture of the screen, drawn at its manager's depth there.
-        const float levelDepth = harness->levelManager().getPosition().z;
-        for (const char* name : {"GoalText", "ExpertText", "MasterText", "SwapText"}) {
-            const BaseNode* model = menus.getTemplateCollection()->getTemplate(named(name));
-            ASSERT_NE(model, nullptr) << name;
-            const CRefPointer<BaseNode> notice = model->clone(popups, &menus);
-            notice->setVisible(true);
-            for (const DrawnRect& drawn : drawnRects(*notice, *playScreen)) {
-                EXPECT_GT(drawn.node->getAbsoluteMatrix()[14], levelDepth)
-                    << where << ": " << name << " is drawn under the level";
-            }
-            popups->removeChild(notice.get());
+        const std::vector<DrawnRect> drawn = drawnRects(*effect, *level);
+        EXPECT_FALSE(drawn.empty()) << name;
+        for (const DrawnRect& piece : drawn) {
+            EXPECT_GT(piece.node->getAbsoluteMatrix()[14], top)
+                << where << ": " << name << "'s " << pathOf(*piece.node, effect.get())
+                << " is drawn under a character, a sign or a button";
         }
-    });
+        effects->removeChild(effect.get());
+    }
+    // The level is one picture of the screen, drawn at its manager's depth there.
+    const float levelDepth = harness->levelManager().getPosition().z;
+    for (const char* name : {"GoalText", "ExpertText", "MasterText", "SwapText"}) {
+        const BaseNode* model = menus.getTemplateCollection()->getTemplate(named(name));
+        ASSERT_NE(model, nullptr) << name;
+        const CRefPointer<BaseNode> notice = model->clone(popups, &menus);
+        notice->setVisible(true);
+        for (const DrawnRect& drawn : drawnRects(*notice, *playScreen)) {
+            EXPECT_GT(drawn.node->getAbsoluteMatrix()[14], levelDepth)
+                << where << ": " << name << " is drawn under the level";
+        }
+        popups->removeChild(notice.get());
+    }
 }
 
 // A client's signs, her wishes, hearts and the marks of her abilities, never cover a place's
 // buttons: each client of the busy room of every level of both difficulties shows all of them
 // at once, the most any of her states shows.
-TEST_F(ClientLayoutTest, EveryClientsSignsKeepOffThePlacesButtons) {
-    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
-        std::vector<Piece> buttons = piecesOf(*level);
-        std::erase_if(buttons, [](const Piece& piece) { return partOf(piece) != Part::Button; });
-        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
-        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
-            GClientNode* client = asGClientNode(characters->getChild(i));
-            if (client == nullptr)
-                continue;
-            std::vector<BaseNode*> signs{client->getLook().getIconsNode(),
-                                         client->getLook().getHeartsNode()};
-            for (const char* ability :
-                 {"Ability", "WaverAbility", "AbilityBlocker", "CWalkAbility"})
-                signs.push_back(client->findChild(named(ability), 1));
-            std::erase(signs, nullptr);
-            std::vector<std::pair<BaseNode*, bool>> shown;
-            for (BaseNode* sign : signs) {
-                shown.push_back({sign, sign->isVisible()});
-                for (uint32_t k = 0; k < sign->getChildCount(); ++k)
-                    shown.push_back({sign->getChild(k), sign->getChild(k)->isVisible()});
-            }
-            for (const auto& [node, visible] : shown)
-                node->setVisible(true);
-            for (BaseNode* sign : signs) {
-                for (const DrawnRect& drawn : drawnRects(*sign, *level)) {
-                    if (underPart(drawn.node, *sign, "CloudEffect"))
-                        continue;
-                    const float depth = drawn.node->getAbsoluteMatrix()[14];
-                    for (const Piece& button : buttons) {
-                        EXPECT_FALSE(depth > button.depth &&
-                                     overlapWidth(drawn.rect, button.rect) > kTouch &&
-                                     overlapHeight(drawn.rect, button.rect) > kTouch)
-                            << where << ", " << nameOf(*client) << "'s "
-                            << pathOf(*drawn.node, client) << " at " << describe(drawn.rect)
-                            << " covers " << pathOf(*button.node, nullptr) << " at "
-                            << describe(button.rect);
-                    }
+void LevelLayoutTest::expectSignsOffThePlacesButtons(GGameLevelScene* level,
+                                                     const std::string& where) {
+    std::vector<Piece> buttons = piecesOf(*level);
+    std::erase_if(buttons, [](const Piece& piece) { return partOf(piece) != Part::Button; });
+    BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+    for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+        GClientNode* client = asGClientNode(characters->getChild(i));
+        if (client == nullptr)
+            continue;
+        std::vector<BaseNode*> signs{client->getLook().getIconsNode(),
+                                     client->getLook().getHeartsNode()};
+        for (const char* ability : {"Ability", "WaverAbility", "AbilityBlocker", "CWalkAbility"})
+            signs.push_back(client->findChild(named(ability), 1));
+        std::erase(signs, nullptr);
+        std::vector<std::pair<BaseNode*, bool>> shown;
+        for (BaseNode* sign : signs) {
+            shown.push_back({sign, sign->isVisible()});
+            for (uint32_t k = 0; k < sign->getChildCount(); ++k)
+                shown.push_back({sign->getChild(k), sign->getChild(k)->isVisible()});
+        }
+        for (const auto& [node, visible] : shown)
+            node->setVisible(true);
+        for (BaseNode* sign : signs) {
+            for (const DrawnRect& drawn : drawnRects(*sign, *level)) {
+                if (underPart(drawn.node, *sign, "CloudEffect"))
+                    continue;
+                const float depth = drawn.node->getAbsoluteMatrix()[14];
+                for (const Piece& button : buttons) {
+                    EXPECT_FALSE(depth > button.depth &&
+                                 overlapWidth(drawn.rect, button.rect) > kTouch &&
+                                 overlapHeight(drawn.rect, button.rect) > kTouch)
+                        << where << ", " << nameOf(*client) << "'s " << pathOf(*drawn.node, client)
+                        << " at " << describe(drawn.rect) << " covers "
+                        << pathOf(*button.node, nullptr) << " at " << describe(button.rect);
                 }
             }
-            for (const auto& [node, visible] : shown)
-                node->setVisible(visible);
         }
-    });
+        for (const auto& [node, visible] : shown)
+            node->setVisible(visible);
+    }
 }
 
 // The figure's body a character draws.
@@ -506,45 +536,69 @@ bool hidesMiddleOf(const CRect& over, const CRect& figure) {
 // both difficulties that staff serve, with a staff member of that place at its staff point,
 // each client of the place standing at each of the place's spots for her, where she waits and
 // where she is served, keeps her head and trunk in sight.
-TEST_F(ClientLayoutTest, EveryClientStaysInSightOfTheStaffServingHer) {
-    forEveryBusyLevel([&](GGameLevelScene* level, const std::string& where) {
-        std::vector<GStaffNode*> workers;
-        BaseNode* characters = level->findChild(named("CharactersNode"), 1);
-        for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
-            GStaffNode* staff = asGStaffNode(characters->getChild(i));
-            if (staff != nullptr && asGHeroNode(staff) == nullptr && staff->getLocation())
-                workers.push_back(staff);
-        }
-        for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
-            if (!location->isVisible())
+void LevelLayoutTest::expectClientsInSightOfTheirStaff(GGameLevelScene* level,
+                                                       const std::string& where) {
+    std::vector<GStaffNode*> workers;
+    BaseNode* characters = level->findChild(named("CharactersNode"), 1);
+    for (uint32_t i = 0; i < characters->getChildCount(); ++i) {
+        GStaffNode* staff = asGStaffNode(characters->getChild(i));
+        if (staff != nullptr && asGHeroNode(staff) == nullptr && staff->getLocation())
+            workers.push_back(staff);
+    }
+    for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+        if (!location->isVisible())
+            continue;
+        const CVector3d& at = location->getPosition();
+        for (GStaffNode* staff : workers) {
+            if (staff->getLocation()->getTemplateName() != location->getTemplateName())
                 continue;
-            const CVector3d& at = location->getPosition();
-            for (GStaffNode* staff : workers) {
-                if (staff->getLocation()->getTemplateName() != location->getTemplateName())
-                    continue;
-                const CVector2d mount = location->getStaffMountPoint();
-                staff->placeAt({at.x + mount.x, at.y + mount.y});
-                for (const GObjectRef<GCharacterNode>& seated : location->getClients()) {
-                    GClientNode* client = asGClientNode(seated.get());
-                    for (const CVector2d& spot : {location->getClientMountPoint(*client),
-                                                  location->getActionClientMountPoint(*client)}) {
-                        client->setChildrenState(named("Stand"), nullptr);
-                        client->placeAt({at.x + spot.x, at.y + spot.y});
-                        const std::vector<Piece> pieces = piecesOf(*level);
-                        const Piece* hers = bodyOf(pieces, *client);
-                        const Piece* his = bodyOf(pieces, *staff);
-                        ASSERT_TRUE(hers != nullptr && his != nullptr) << where;
-                        EXPECT_FALSE(his->depth > hers->depth &&
-                                     hidesMiddleOf(his->rect, hers->rect))
-                            << where << ", " << nameOf(*client) << " standing at "
-                            << nameOf(*location) << " (" << describe(hers->rect)
-                            << ") is hidden behind " << nameOf(*staff) << " ("
-                            << describe(his->rect) << ")";
-                    }
+            const CVector2d mount = location->getStaffMountPoint();
+            staff->placeAt({at.x + mount.x, at.y + mount.y});
+            for (const GObjectRef<GCharacterNode>& seated : location->getClients()) {
+                GClientNode* client = asGClientNode(seated.get());
+                for (const CVector2d& spot : {location->getClientMountPoint(*client),
+                                              location->getActionClientMountPoint(*client)}) {
+                    client->setChildrenState(named("Stand"), nullptr);
+                    client->placeAt({at.x + spot.x, at.y + spot.y});
+                    const std::vector<Piece> pieces = piecesOf(*level);
+                    const Piece* hers = bodyOf(pieces, *client);
+                    const Piece* his = bodyOf(pieces, *staff);
+                    ASSERT_TRUE(hers != nullptr && his != nullptr) << where;
+                    EXPECT_FALSE(his->depth > hers->depth && hidesMiddleOf(his->rect, hers->rect))
+                        << where << ", " << nameOf(*client) << " standing at " << nameOf(*location)
+                        << " (" << describe(hers->rect) << ") is hidden behind " << nameOf(*staff)
+                        << " (" << describe(his->rect) << ")";
                 }
             }
         }
-    });
+    }
 }
+
+TEST_P(LevelLayoutTest, TheBusyRoomKeepsEveryPictureWhereThePlayerSeesIt) {
+    const LayoutCase& c = GetParam();
+    const std::string where =
+        "level " + std::to_string(c.level) + (c.difficulty != 0 ? " easy" : " hard");
+    GGameLevelScene* level = busy_room::loadBusy(*harness, c.level, c.difficulty, kSettleFrames);
+    ASSERT_NE(level, nullptr) << where;
+    expectObjectsOnTheScreenAndClear(level, where);
+    expectFloorDrawnInOrderOfWhereItStands(level, where);
+    expectTalkAndBusySignsBesideWishes(level, where);
+    expectSignsOffThePlacesButtons(level, where);
+    expectClientsInSightOfTheirStaff(level, where);
+    expectNoticesAboveCharactersAndSigns(level, where);
+}
+
+INSTANTIATE_TEST_SUITE_P(HardActs1And2, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 1, 2)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(HardAct3, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 3, 3)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(HardAct4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(0, 4, 4)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(EasyActs1And2, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 1, 2)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(EasyAct3, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 3, 3)),
+                         layoutCaseName);
+INSTANTIATE_TEST_SUITE_P(EasyAct4, LevelLayoutTest, ::testing::ValuesIn(levelsOf(1, 4, 4)),
+                         layoutCaseName);
 
 } // namespace level_layout

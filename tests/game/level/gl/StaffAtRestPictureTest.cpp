@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/video/image/SoftwareImage.h"
 #include "game/config/LevelNumbering.h"
 #include "game/level/GameLevelScene.h"
+#include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
 #include "headless/game/app/GameOnSdl.h"
@@ -20,10 +22,12 @@
 #include "tests/game/level/gl/LevelOnSdl.h"
 
 // Every level of both difficulties, with everything the shop sells by then bought (the most
-// places a room can hold), drawn through OpenGL once the masseur and the trainer have walked
-// home from their first place: no pixel either of them draws lies where a place that clients
-// dance, lie or train on is drawn. Each is told by the frame drawn with him and without him,
-// the places by the frame drawn with them and without them.
+// places a room can hold), drawn through OpenGL with the hero where the day starts him and the
+// masseur and the trainer walked home from their first place: no pixel any of them draws lies
+// where a place that clients dance, lie or train on is drawn. Each is told by the frame drawn
+// with him and without him, the places by the frame drawn with them and without them. A room
+// that an earlier level of the suite drew is drawn once. Act 1, whose every level adds a room,
+// act 2 and acts 3 and 4 are three suites, which CTest runs side by side.
 namespace {
 
 struct RestCase {
@@ -35,11 +39,15 @@ void PrintTo(const RestCase& c, std::ostream* out) {
     *out << "level " << c.level << (c.difficulty != 0 ? " easy" : " hard");
 }
 
-std::vector<RestCase> everyLevel() {
+// The levels of the acts, of both difficulties, which share most of their rooms.
+std::vector<RestCase> levelsOfActs(int32_t firstAct, int32_t lastAct) {
     std::vector<RestCase> cases;
     for (int32_t difficulty : {0, 1}) {
-        for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level)
-            cases.push_back({level, difficulty});
+        for (int32_t level = 1; level <= GLevelNumbering::kLastLevel; ++level) {
+            const int32_t act = GLevelNumbering::actOf(level) + 1;
+            if (firstAct <= act && act <= lastAct)
+                cases.push_back({level, difficulty});
+        }
     }
     return cases;
 }
@@ -86,6 +94,27 @@ std::vector<bool> changed(const CSoftwareImage& before, const CSoftwareImage& af
         }
     }
     return mask;
+}
+
+// What the check sees of a room before the staff walk home: each place's template and the
+// pictures it draws, each resting member's look and where he starts. Levels with the same
+// room draw the same places and the same members at the same spots, whatever else differs.
+std::string roomOf(GGameLevelScene& level, const std::vector<GStaffNode*>& staff) {
+    std::string room;
+    for (const CRefPointer<GLocationNode>& location : level.getLocations()) {
+        if (!location->isVisible())
+            continue;
+        room += textOf(location->getName()) + " " + textOf(location->getTemplateName());
+        for (const DrawnRect& drawn : drawnRects(*location, level))
+            room += " " + describe(drawn.rect);
+        room += "\n";
+    }
+    for (const GStaffNode* member : staff) {
+        const CVector3d& at = member->getPosition();
+        room += textOf(member->getName()) + " " + textOf(member->getConfig()->templateName) + " " +
+                std::to_string(at.x) + "," + std::to_string(at.y) + "\n";
+    }
+    return room;
 }
 
 // How many pixels both masks hold, and the box around them.
@@ -140,23 +169,37 @@ protected:
     }
 
     static inline std::unique_ptr<LevelHarness> harness;
+    struct CheckedRoom {
+        std::string level;
+        bool clear;
+    };
+    // The rooms drawn so far, by what the check sees of them.
+    static inline std::map<std::string, CheckedRoom> checkedRooms;
 };
 
-TEST_P(StaffAtRestPictureTest, MasseurAndTrainerRestClearOfThePlacesClientsUse) {
+TEST_P(StaffAtRestPictureTest, TheHeroAndTheStaffRestClearOfThePlacesClientsUse) {
     const RestCase& c = GetParam();
     GGameLevelScene* level = harness->loadLevel(c.level, c.difficulty);
     ASSERT_NE(level, nullptr);
     level->setClientGenerationPaused(true);
     busy_room::buyEverything(*harness, c.level);
-    std::vector<GStaffNode*> staff;
+    GHeroNode* hero = level->getHero();
+    ASSERT_TRUE(hero != nullptr && hero->isVisible());
+    std::vector<GStaffNode*> staff{hero};
     for (const GObjectRef<GStaffNode>& member : level->getStaff()) {
-        if (member && member->isVisible())
+        if (member && member->isVisible()) {
             staff.push_back(member.get());
+            sendHome(*member.get(), *level);
+        }
     }
-    if (staff.empty())
-        GTEST_SKIP() << "no masseur or trainer on this level";
-    for (GStaffNode* member : staff)
-        sendHome(*member, *level);
+    // A room drawn for an earlier level is not drawn again: it has its verdict.
+    const std::string room = roomOf(*level, staff);
+    const auto seen = checkedRooms.find(room);
+    if (seen != checkedRooms.end()) {
+        EXPECT_TRUE(seen->second.clear)
+            << "the room is the one of " << seen->second.level << ", where it is not clear";
+        return;
+    }
     for (uint32_t tick = 0; tick < 1000; ++tick) {
         if (std::none_of(staff.begin(), staff.end(),
                          [](const GStaffNode* member) { return member->isWalking(); }))
@@ -196,9 +239,14 @@ TEST_P(StaffAtRestPictureTest, MasseurAndTrainerRestClearOfThePlacesClientsUse) 
             << ") covers places clients use within (" << overlap.left << ", " << overlap.top
             << ")-(" << overlap.right << ", " << overlap.bottom << ")";
     }
+    checkedRooms[room] = {caseName({c, 0}), !HasFailure()};
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, StaffAtRestPictureTest, ::testing::ValuesIn(everyLevel()),
+INSTANTIATE_TEST_SUITE_P(Act1, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(1, 1)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Act2, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(2, 2)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Acts3And4, StaffAtRestPictureTest, ::testing::ValuesIn(levelsOfActs(3, 4)),
                          caseName);
 
 } // namespace
