@@ -156,7 +156,8 @@ public:
 private:
     // The offer of the strip's item; none when there is no such item.
     GShopOffer* offerAt(int32_t index) const;
-    // The slot's next upgrade when it is on sale at this level and the money pays for it.
+    // The slot's next upgrade when it is on sale at this level, the money pays for it and the
+    // purchase makes it current; one that would not is logged.
     const GUpgradeItem* purchasableNext(CNameId slot) const;
     // The money effect over the object, the upgrade made current and paid.
     void payFor(GObjectNode& object, const GUpgradeItem& next);
