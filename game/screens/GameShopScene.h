@@ -15,6 +15,7 @@ class CEngine;
 class CProfileParameters;
 class ControlNode;
 class GGameLevelScene;
+class GHintNode;
 class GLevelConfig;
 class GLocationNode;
 class GObjectNode;
@@ -124,7 +125,7 @@ private:
     ControlNode* m_continueButton = nullptr;
     BaseNode* m_skipTutorialButton = nullptr;
     GShopListNode* m_itemsList = nullptr;
-    BaseNode* m_hintNode = nullptr;
+    GHintNode* m_hintNode = nullptr;
     BaseNode* m_boughtText = nullptr;
     // The level's "Bg" > "Sandwich2", found at each refresh with objects.
     BaseNode* m_sandwich2 = nullptr;

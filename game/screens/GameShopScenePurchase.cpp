@@ -22,6 +22,7 @@
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
+#include "game/widgets/HintNode.h"
 #include "game/widgets/SceneChildren.h"
 #include "game/widgets/ShopListNode.h"
 
@@ -248,10 +249,7 @@ void GGameShopScene::hideOfferPreview() {
 void GGameShopScene::showHint(CNameId place, const CStringW& title, const CStringW& text) {
     if (m_hintNode == nullptr)
         return;
-    if (TextNode* titleText = findChildOf<TextNode>(m_hintNode, "Title"))
-        titleText->setText(title);
-    if (TextNode* description = findChildOf<TextNode>(m_hintNode, "Text"))
-        description->setText(text);
+    m_hintNode->setTexts(title, text);
     m_hintNode->setState(place, nullptr, CNameId());
     CVector3d position = m_hintNode->getPosition();
     position.z = kHintDepth;
