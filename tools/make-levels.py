@@ -37,7 +37,10 @@ Written into the content folder:
   within the act at its level (unbuilt until then: a first item without type); then the
   priced offers of the shop on sale by the act's end, each from its level or the act's first
   (locations, staff and the environment parts "Up1" to "Up6", whose types are states of the
-  level's background), some with the level from which the shop recommends them.
+  level's background), some with the level from which the shop recommends them, and some only
+  up to the act their "lastAct" names (from 1). A slot holds each type once, as the shop makes
+  current a slot's first upgrade of the type bought: the tool refuses a plan that would put a
+  type twice in one slot (an act selling what it gives), before it writes anything.
 
 The targets follow the playing bot's figures of the level and difficulty on the seeds fitted
 ("level-figures.json" beside the description, written by tools/level-figures.py): pass is 0.70
@@ -578,43 +581,49 @@ def write_settings(plan, stage):
 
 def group_upgrades(slots, first, last):
     """A group's free upgrades by level: a slot built before the act is there at its first
-    level; one that comes within the act is unbuilt until its level."""
+    level; one that comes within the act is unbuilt until its level. Each is a slot, a type
+    (none: unbuilt), a price, a recommended level and the level the plan names for it."""
     levels = {first: []}
     for slot in slots:
         if slot["from"] > last:
             continue
         if slot["from"] <= first:
-            levels[first].append((slot["place"], slot["type"], 0, None))
+            levels[first].append((slot["place"], slot["type"], 0, None, first))
         else:
-            levels[first].append((slot["place"], None, 0, None))
-            levels.setdefault(slot["from"], []).append((slot["place"], slot["type"], 0, None))
+            levels[first].append((slot["place"], None, 0, None, first))
+            levels.setdefault(slot["from"], []).append(
+                (slot["place"], slot["type"], 0, None, slot["from"]))
     return levels
 
 
 def add_offers(plan, group, levels, first, last):
     """The priced upgrades of the group on offer by the act's end, each from its level (or the
-    act's first); a slot that nothing builds for free starts unbuilt."""
-    free = {name for items in levels.values() for name, _, _, _ in items}
+    act's first) up to the act its "lastAct" names; a slot that nothing builds for free starts
+    unbuilt."""
+    act = act_and_place(first)[0] + 1
+    free = {item[0] for items in levels.values() for item in items}
     for offer in plan["offers"]:
-        if offer["group"] != group or offer["level"] > last:
+        if (offer["group"] != group or offer["level"] > last or
+                act > offer.get("lastAct", len(plan["acts"]))):
             continue
         if offer["slot"] not in free:
-            levels[first].append((offer["slot"], None, 0, None))
+            levels[first].append((offer["slot"], None, 0, None, first))
             free.add(offer["slot"])
         recommended = offer.get("recommended")
         levels.setdefault(max(offer["level"], first), []).append(
             (offer["slot"], offer["type"], offer["price"],
-             max(recommended, first) if recommended else None))
+             max(recommended, first) if recommended else None, offer["level"]))
     return levels
 
 
-def upgrade_line(name, kind, price, recommended):
+def upgrade_line(name, kind, price, recommended, _since):
     typed = f" Type=\"{kind}\"" if kind else ""
     advised = f" RecommendedLevel=\"{recommended}\"" if recommended else ""
     return f"\t\t\t<U Name=\"{name}\"{typed} Price=\"{price}\"{advised} />"
 
 
-def upgrades(plan, act):
+def catalogue(plan, act):
+    """The act's upgrades by group, each group's by level."""
     first = act * ACT_LENGTH + 1
     last = first + ACT_LENGTH - 1
     staff = [{"place": "Hero", "type": plan["acts"][act]["hero"], "from": first}]
@@ -624,6 +633,11 @@ def upgrades(plan, act):
               "Staff": group_upgrades(staff, first, last), "Env": group_upgrades([], first, last)}
     for group, levels in groups.items():
         add_offers(plan, group, levels, first, last)
+    return groups
+
+
+def upgrades(plan, act):
+    groups = catalogue(plan, act)
     lines = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<Upgrades>"]
     for index in sorted(set().union(*groups.values())):
         lines.append(f"\t<Level Index=\"{index}\">")
@@ -634,6 +648,26 @@ def upgrades(plan, act):
         lines.append("\t</Level>")
     lines.append("</Upgrades>")
     return "\n".join(lines) + "\n"
+
+
+def check_slots(plan):
+    """Stops when an act's catalogue would hold a type twice in one slot: the shop makes the
+    slot's first upgrade of a type current, so buying the second would bring nothing."""
+    for act, rules in enumerate(plan["acts"]):
+        held = {}
+        for levels in catalogue(plan, act).values():
+            for index in sorted(levels):
+                for name, kind, price, _, since in levels[index]:
+                    if kind:
+                        held.setdefault((name, kind), []).append((price, since))
+        for (name, kind), entries in held.items():
+            if len(entries) < 2:
+                continue
+            where = " and ".join(f"for ${price} from level {since}" if price else
+                                 f"free from level {since}" for price, since in entries)
+            sys.exit(f"act {act + 1} (setting {rules['setting']}) would hold {kind} twice in "
+                     f"the slot {name}: {where}. A slot holds each type once: an act sells "
+                     f"nothing it gives, and an offer ends with the act its \"lastAct\" names")
 
 
 def write_upgrades(plan, stage):
@@ -721,6 +755,7 @@ def main():
     with open(description, encoding="utf-8") as source:
         plan = json.load(source)
     check_main_line(plan)
+    check_slots(plan)
     targets = plan_targets(plan, read_figures(os.path.dirname(description)))
     for file_name, difficulty in plan["difficulties"].items():
         write(os.path.join(stage, "levels", "common", file_name),

@@ -57,15 +57,28 @@ void UpgradeCatalog::applyLevel(int32_t level, const CString& prefix, const CPro
 }
 
 void UpgradeCatalog::setCurrentByName(CNameId slot, CNameId type) {
+    GUpgradeSlot& entry = m_slots[slot];
+    const int32_t index = indexOfType(entry, type);
+    if (index >= 0)
+        entry.currentIndex = index;
+}
+
+const GUpgradeItem* UpgradeCatalog::findByType(CNameId slot, CNameId type) const {
+    const auto found = m_slots.find(slot);
+    if (found == m_slots.end())
+        return nullptr;
+    const int32_t index = indexOfType(found->value, type);
+    return index >= 0 ? &item(found->value.items[uint32_t(index)]) : nullptr;
+}
+
+int32_t UpgradeCatalog::indexOfType(const GUpgradeSlot& slot, CNameId type) const {
     static const CNameId none(CString("None"));
     const CNameId wanted = type == none ? CNameId() : type;
-    GUpgradeSlot& entry = m_slots[slot];
-    for (uint32_t i = 0; i < entry.items.size(); ++i) {
-        if (item(entry.items[i]).type == wanted) {
-            entry.currentIndex = int32_t(i);
-            return;
-        }
+    for (uint32_t i = 0; i < slot.items.size(); ++i) {
+        if (item(slot.items[i]).type == wanted)
+            return int32_t(i);
     }
+    return -1;
 }
 
 bool UpgradeCatalog::getCurrentAndNext(CNameId slot, const GUpgradeItem*& current,

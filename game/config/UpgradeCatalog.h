@@ -47,6 +47,9 @@ public:
     // without a type. A slot not known yet is created empty (and stays so until the next
     // applyLevel); nothing changes when no upgrade has that type.
     void setCurrentByName(CNameId slot, CNameId type);
+    // The slot's first upgrade of that type, the one setCurrentByName makes current; none when
+    // the slot does not exist or has no upgrade of that type.
+    const GUpgradeItem* findByType(CNameId slot, CNameId type) const;
     // The slot's current upgrade and the one after it (none at the end); false, with both
     // none, when the slot does not exist or has no current upgrade. The upgrades stay valid
     // until the next load.
@@ -70,6 +73,8 @@ private:
     const GUpgradeItem& item(const GUpgradeItemRef& ref) const {
         return m_levels[ref.level].groups[ref.group][ref.index];
     }
+    // The index in the slot of its first upgrade of the type ("None": without one); -1 for none.
+    int32_t indexOfType(const GUpgradeSlot& slot, CNameId type) const;
     void addToSlots(uint32_t level, GUpgradeLevel::Group group);
     void numberSlots();
     void applyBoughtPairs(const CString& text);

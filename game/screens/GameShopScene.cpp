@@ -20,6 +20,7 @@
 #include "game/level/StaffNode.h"
 #include "game/screens/GamePlayScene.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/widgets/HintNode.h"
 #include "game/widgets/SceneChildren.h"
 #include "game/widgets/ShopListNode.h"
 
@@ -83,7 +84,7 @@ void GGameShopScene::OnLoaded() {
     m_continueButton = findChildOf<ControlNode>(menu, "ContinueButton");
     m_skipTutorialButton = findChildOf(menu, "SkipTutorialButton");
     m_itemsList = findChildOf<GShopListNode>(menu, "ItemsList");
-    m_hintNode = findChildOf(m_sceneRoot, "HintNode");
+    m_hintNode = findChildOf<GHintNode>(m_sceneRoot, "HintNode");
     m_boughtText = findChildOf(m_sceneRoot, "BoughtText");
 }
 

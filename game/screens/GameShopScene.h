@@ -15,6 +15,7 @@ class CEngine;
 class CProfileParameters;
 class ControlNode;
 class GGameLevelScene;
+class GHintNode;
 class GLevelConfig;
 class GLocationNode;
 class GObjectNode;
@@ -124,7 +125,7 @@ private:
     ControlNode* m_continueButton = nullptr;
     BaseNode* m_skipTutorialButton = nullptr;
     GShopListNode* m_itemsList = nullptr;
-    BaseNode* m_hintNode = nullptr;
+    GHintNode* m_hintNode = nullptr;
     BaseNode* m_boughtText = nullptr;
     // The level's "Bg" > "Sandwich2", found at each refresh with objects.
     BaseNode* m_sandwich2 = nullptr;
@@ -156,7 +157,8 @@ public:
 private:
     // The offer of the strip's item; none when there is no such item.
     GShopOffer* offerAt(int32_t index) const;
-    // The slot's next upgrade when it is on sale at this level and the money pays for it.
+    // The slot's next upgrade when it is on sale at this level, the money pays for it and the
+    // purchase makes it current; one that would not is logged.
     const GUpgradeItem* purchasableNext(CNameId slot) const;
     // The money effect over the object, the upgrade made current and paid.
     void payFor(GObjectNode& object, const GUpgradeItem& next);

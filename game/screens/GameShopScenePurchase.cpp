@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Logger.h"
 #include "engine/core/PropertyDataScalars.h"
 #include "engine/io/Dictionary.h"
 #include "engine/scene/ControlEvents.h"
@@ -21,6 +22,7 @@
 #include "game/level/GameLevelScene.h"
 #include "game/level/LocationNode.h"
 #include "game/level/StaffNode.h"
+#include "game/widgets/HintNode.h"
 #include "game/widgets/SceneChildren.h"
 #include "game/widgets/ShopListNode.h"
 
@@ -247,10 +249,7 @@ void GGameShopScene::hideOfferPreview() {
 void GGameShopScene::showHint(CNameId place, const CStringW& title, const CStringW& text) {
     if (m_hintNode == nullptr)
         return;
-    if (TextNode* titleText = findChildOf<TextNode>(m_hintNode, "Title"))
-        titleText->setText(title);
-    if (TextNode* description = findChildOf<TextNode>(m_hintNode, "Text"))
-        description->setText(text);
+    m_hintNode->setTexts(title, text);
     m_hintNode->setState(place, nullptr, CNameId());
     CVector3d position = m_hintNode->getPosition();
     position.z = kHintDepth;
@@ -268,7 +267,8 @@ void GGameShopScene::hideHint() {
 void GGameShopScene::buyOffer(int32_t index) {
     // Kept: the rebuild after the purchase lets the strip drop it.
     const CRefPointer<GShopOffer> offer = CRefPointer<GShopOffer>::share(offerAt(index));
-    if (!offer)
+    // Refused before the strip shows anything of a purchase.
+    if (!offer || offer->next == nullptr || purchasableNext(offer->next->name) == nullptr)
         return;
     const int32_t countBefore = m_itemsList->getItemCount();
     m_offerBeingBought = index;
@@ -311,8 +311,18 @@ const GUpgradeItem* GGameShopScene::purchasableNext(CNameId slot) const {
     if (!m_level || !m_catalog)
         return nullptr;
     m_catalog->getCurrentAndNext(slot, current, next);
-    return next != nullptr && next->level <= levelIndex() && next->price <= m_money ? next
-                                                                                    : nullptr;
+    if (next == nullptr || next->level > levelIndex() || next->price > m_money)
+        return nullptr;
+    // A purchase makes current the slot's first upgrade of the type: with the type earlier in
+    // the slot it would bring nothing for the money.
+    if (m_catalog->findByType(slot, next->type) != next) {
+        CLogger::instance()->log(
+            u"The shop does not sell " + CStringW(next->type.toString().c_str()) + u" for " +
+                CStringW(slot.toString().c_str()) + u": the slot holds that type before it",
+            CLogger::LevelWarning);
+        return nullptr;
+    }
+    return next;
 }
 
 void GGameShopScene::payFor(GObjectNode& object, const GUpgradeItem& next) {

@@ -7,8 +7,8 @@
 #include "engine/scene/TextNode.h"
 
 // A hint pop-up: a panel with a title, a text and up to three arrows pointing at what it
-// explains. It only finds those children and starts hidden; the screen that shows it fills the
-// texts, places it and plays its states.
+// explains. It finds those children and starts hidden; the screen that shows it fills the texts
+// (setTexts fits them to their boxes), places it and plays its states.
 class GHintNode : public NodeClass<GHintNode, BaseNode> {
 public:
     static constexpr uint32_t kTypeId = 1128;
@@ -20,6 +20,9 @@ public:
     // Binds the direct children "Title" and "Text" (text nodes only), "Arrow", "ArrowL" and
     // "ArrowR", and hides the node whatever its file said.
     void OnLoaded() override;
+    // Each text at its font's size where it fits its box (the text node's bounds, the text
+    // wrapped as its node says), else just as much smaller as it must be.
+    void setTexts(const CStringW& title, const CStringW& text);
 
     TextNode* getTitle() const { return m_title; }
     TextNode* getText() const { return m_text; }

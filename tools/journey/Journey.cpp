@@ -56,9 +56,9 @@ std::vector<int32_t> Journey::mainLine() {
 }
 
 Journey::Journey(const JourneySettings& settings, int32_t difficulty)
-    : m_settings(settings), m_difficulty(difficulty), m_harness(new LevelHarness),
+    : m_settings(settings), m_difficulty(difficulty), m_shops(m_log), m_harness(new LevelHarness),
       m_screens(new ProgramScreens(*m_harness)), m_follower(new TutorialFollower(*m_screens)),
-      m_day(new ProgramDay(*m_screens, *m_follower, m_ledger, m_census, m_log)) {
+      m_day(new ProgramDay(*m_screens, *m_follower, m_ledger, m_shops, m_census, m_log)) {
     m_log.echo = settings.log;
 }
 
@@ -110,6 +110,8 @@ void Journey::run(JourneyFigures& figures) {
     figures.purchases += m_purchases + m_day->purchases();
     for (const DayReport& day : m_days)
         figures.miniGames += day.miniGamesWon + day.miniGamesLost;
+    for (const std::string& shop : m_shops.lines())
+        figures.shops.push_back(difficultyName() + ", " + shop);
     figures.faults += int32_t(m_log.faults().size());
 }
 
@@ -271,10 +273,10 @@ bool Journey::visitShop(int32_t levelIndex) {
         m_screens->wait(ProgramScreens::kFrameMs);
     }
     m_ledger.look(shop.getTutorial());
-    // Every other shop, the first offer the money pays for.
+    // In every shop, the first offer the money pays for.
+    m_shops.arrive(shop);
     GShopListNode* strip = shop.getItemsList();
-    const bool buys = levelIndex % 2 == 1 && strip != nullptr;
-    for (int32_t item = 0; buys && item < int32_t(shop.getOffers().size()); ++item) {
+    for (int32_t item = 0; strip != nullptr && item < int32_t(shop.getOffers().size()); ++item) {
         const GShopOffer& offer = *shop.getOffers()[uint32_t(item)];
         const int32_t money = shop.getMoney();
         if (offer.next == nullptr || offer.next->price > money)
@@ -287,14 +289,13 @@ bool Journey::visitShop(int32_t levelIndex) {
         m_screens->wait(500);
         m_screens->clickNode(*element);
         m_screens->wait(1500);
-        if (shop.getMoney() != money - price)
-            m_log.fault("GGameShopScene", "an offer of $" + std::to_string(price) + " took $" +
-                                              std::to_string(money - shop.getMoney()));
+        m_shops.noteBought(price, money, shop.getMoney());
         ++m_purchases;
         break;
     }
     m_screens->pointTo(CVector3d(500, 60, 0));
     m_screens->wait(500);
+    m_shops.leave();
     if (!m_screens->press("Scene/Menu/ContinueButton")) {
         m_log.fault("GGameShopScene", "the shop shows no Continue");
         return false;

@@ -12,6 +12,7 @@
 #include "tools/journey/JourneyLog.h"
 #include "tools/journey/JourneySettings.h"
 #include "tools/journey/ScreenCensus.h"
+#include "tools/journey/ShopLedger.h"
 #include "tools/journey/TutorialLedger.h"
 
 class GMapScene;
@@ -23,11 +24,12 @@ class TutorialFollower;
 // A new player's way through the whole game as the program runs it, on one difficulty: the
 // program's own start-up, screens and content on the scripted window layer and a clock that
 // moves only with it, the player's name typed in, the first comic read, every level of the
-// main line in order through the map, the loading screen and the shop (buying now and then),
-// the day played by the bot's planner through the window's mouse, the results and the comics
-// between acts, to the final credits after level 43 and back to the menu; then the program
-// started again on what it saved. At every step it checks what a player relies on and notes
-// each fault with the step and the screen.
+// main line in order through the map, the loading screen and the shop (buying in each before
+// a day it passes quickly, as the bot's day does every other level), the day played by the
+// bot's planner through the window's mouse, the results and the comics between acts, to the
+// final credits after level 43 and back to the menu; then the program started again on what
+// it saved. At every step it checks what a player relies on and notes each fault with the step
+// and the screen.
 class Journey {
 public:
     Journey(const JourneySettings& settings, int32_t difficulty);
@@ -86,6 +88,7 @@ private:
     JourneyLog m_log;
     ScreenCensus m_census;
     TutorialLedger m_ledger;
+    ShopLedger m_shops;
     std::unique_ptr<LevelHarness> m_harness;
     std::unique_ptr<ProgramScreens> m_screens;
     std::unique_ptr<TutorialFollower> m_follower;

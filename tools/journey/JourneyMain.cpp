@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
                          fault.what.c_str());
         std::fflush(out);
     }
+    for (const std::string& shop : figures.shops)
+        std::fprintf(out, "shop %s\n", shop.c_str());
     std::fprintf(out,
                  "journey: %.0f s, %d levels, %d days by the bot, %d purchases, %d mini-games in "
                  "the program (%d in the harness on %d of the same days), %d faults\n",

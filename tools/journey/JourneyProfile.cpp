@@ -55,6 +55,7 @@ void Journey::noteBooking(int32_t levelIndex, float botMoney) {
         return;
     }
     const CArray<int> numbers = parseIntListNarrow(stats.c_str());
+    m_shops.noteEarned(levelIndex, numbers.size() != 0 ? numbers[0] : 0);
     if (botMoney >= 0 && (numbers.size() == 0 || numbers[0] != int32_t(botMoney)))
         m_log.fault("GLevelCompletedScene", key + " is \"" + stats + "\" for a day of $" +
                                                 std::to_string(int32_t(botMoney)));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tools/bot/BotSettings.h"
@@ -49,4 +50,6 @@ struct JourneyFigures {
     int32_t comparedDays = 0;
     int32_t purchases = 0;
     int32_t faults = 0;
+    // Each shop's money and purchases, a line a shop: "Easy, 4.3: ...".
+    std::vector<std::string> shops;
 };

@@ -17,6 +17,7 @@
 #include "tools/journey/JourneyLog.h"
 #include "tools/journey/ProgramScreens.h"
 #include "tools/journey/ScreenCensus.h"
+#include "tools/journey/ShopLedger.h"
 #include "tools/journey/TutorialFollower.h"
 #include "tools/journey/TutorialLedger.h"
 
@@ -42,8 +43,9 @@ bool isPopUp(const std::string& type) {
 } // namespace
 
 ProgramDay::ProgramDay(ProgramScreens& screens, TutorialFollower& follower, TutorialLedger& ledger,
-                       ScreenCensus& census, JourneyLog& log)
-    : m_screens(screens), m_follower(follower), m_ledger(ledger), m_census(census), m_log(log) {}
+                       ShopLedger& shops, ScreenCensus& census, JourneyLog& log)
+    : m_screens(screens), m_follower(follower), m_ledger(ledger), m_shops(shops), m_census(census),
+      m_log(log) {}
 
 std::optional<DayReport> ProgramDay::play(int32_t levelIndex, int32_t difficulty, bool byBot,
                                           const BotSettings& settings) {
@@ -125,18 +127,19 @@ bool ProgramDay::followShopTutorial(GGameShopScene& shop) {
 
 void ProgramDay::checkShop(GGameShopScene& shop, const ScreenDay& day, const std::string& group) {
     m_shopMs += ProgramScreens::kFrameMs;
+    if (m_shopMs == ProgramScreens::kFrameMs)
+        m_shops.arrive(shop);
     if (m_shopMs == kShopCountMs)
         m_census.arrive(m_screens, group, m_log);
     const std::optional<ScreenDay::Purchase>& bought = day.purchase();
     if (m_shopChecked || !day.hasLeftShop())
         return;
     m_shopChecked = true;
-    if (!bought)
-        return;
-    ++m_purchases;
-    if (shop.getMoney() != bought->moneyBefore - bought->price)
-        m_log.fault("GGameShopScene", "an offer of $" + std::to_string(bought->price) + " took $" +
-                                          std::to_string(bought->moneyBefore - shop.getMoney()));
+    if (bought) {
+        ++m_purchases;
+        m_shops.noteBought(bought->price, bought->moneyBefore, shop.getMoney());
+    }
+    m_shops.leave();
 }
 
 void ProgramDay::followTutorial(GGamePlayScene& screen) {

@@ -14,6 +14,7 @@ class GGamePlayScene;
 class GGameShopScene;
 class JourneyLog;
 class ScreenCensus;
+class ShopLedger;
 class ScreenDay;
 class ProgramScreens;
 class TutorialFollower;
@@ -26,7 +27,7 @@ class TutorialLedger;
 class ProgramDay {
 public:
     ProgramDay(ProgramScreens& screens, TutorialFollower& follower, TutorialLedger& ledger,
-               ScreenCensus& census, JourneyLog& log);
+               ShopLedger& shops, ScreenCensus& census, JourneyLog& log);
 
     // For the bot's day, once the loading screen is in front: the loading, the shop and the day
     // as the level harness plays them. For a quick day, once the loading screen or the shop
@@ -45,7 +46,8 @@ public:
 private:
     // The shop's tutorial, up to its hint that waits for Continue; false when none is due.
     bool followShopTutorial(GGameShopScene& shop);
-    // The shop counted once it has been looked at, and its purchase checked once it is left.
+    // The shop counted once it has been looked at, its money checked as it comes, and its
+    // purchase once it is left.
     void checkShop(GGameShopScene& shop, const ScreenDay& day, const std::string& group);
     void followTutorial(GGamePlayScene& screen);
     // A quick day's frame: its pop-ups read and closed, then the developer's keys.
@@ -58,6 +60,7 @@ private:
     ProgramScreens& m_screens;
     TutorialFollower& m_follower;
     TutorialLedger& m_ledger;
+    ShopLedger& m_shops;
     ScreenCensus& m_census;
     JourneyLog& m_log;
     uint32_t m_elapsedMs = 0;

@@ -75,15 +75,14 @@ void GSandwichMachineNode::bindParts(ControlNode& root) {
     }
 }
 
-// The added parts of the bigger models stand without a background, and but for the first model
-// (and the second while it is being shown) without a body.
+// The shop shows no panel frames. The second counter stands at a place of its own, with its
+// body, wherever the club has it or the shop previews it; the third model's added part has none.
 void GSandwichMachineNode::hidePartsFor(CNameId name) {
     if (!((isShopMode() && isMachine(name, "SandwichMachine1")) ||
           isMachine(name, "SandwichMachine2") || isMachine(name, "SandwichMachine3")))
         return;
     showPart(m_background, false);
-    if (!((isShown() && isMachine(name, "SandwichMachine2")) ||
-          isMachine(name, "SandwichMachine1")))
+    if (isMachine(name, "SandwichMachine3"))
         showPart(m_body, false);
 }
 
@@ -138,11 +137,10 @@ void GSandwichMachineNode::show(CNameId templateName) {
         setPendingTemplate(templateName);
         setState(nameOf("ShopDisappear"), nullptr, CNameId());
     }
-    if (isMachine(templateName, "SandwichMachine2") ||
-        isMachine(templateName, "SandwichMachine3")) {
+    if (isMachine(templateName, "SandwichMachine2") || isMachine(templateName, "SandwichMachine3"))
         showPart(m_background, false);
+    if (isMachine(templateName, "SandwichMachine3"))
         showPart(m_body, false);
-    }
 }
 
 void GSandwichMachineNode::hide(CNameId templateName) {

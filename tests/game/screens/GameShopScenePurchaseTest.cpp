@@ -6,6 +6,7 @@
 #include "engine/scene/ControlEvents.h"
 #include "engine/scene/KeyFrame.h"
 #include "engine/scene/NodeState.h"
+#include "game/effects/SelfDestructNode.h"
 #include "tests/game/screens/GameShopScenePurchaseFixture.h"
 
 TEST_F(GameShopScenePurchaseTest, HoveringAnObjectsOfferShowsItsNextLookAndHintUntilLeft) {
@@ -184,4 +185,50 @@ TEST_F(GameShopScenePurchaseTest, AnEnvironmentOfferTooDearIsRefused) {
     EXPECT_FALSE(piece("Posters")->isVisible());
     EXPECT_EQ(played("ShopBought"), 0u);
     EXPECT_EQ(strip().getItemCount(), 3);
+}
+
+// A catalogue whose first pad is offered again as what it is already: buying it would leave the
+// slot where it is, so the shop takes nothing for it and says so in the log.
+class GameShopSceneRepeatedTypeTest : public GameShopScenePurchaseTest {
+protected:
+    void writeContent() override {
+        GameShopScenePurchaseTest::writeContent();
+        harness.write("levels/setting1/UpgradesEasy.xml",
+                      "<Upgrades>"
+                      "<Level Index=\"1\"><Locations>"
+                      "<U Name=\"DancePad1\" Type=\"DancePad1\" Price=\"0\"/>"
+                      "<U Name=\"DancePad2\" Type=\"DancePad1\" Price=\"0\"/>"
+                      "</Locations><Staff><U Name=\"Hero\" Type=\"Hero1\" Price=\"0\"/></Staff>"
+                      "<Env></Env></Level>"
+                      "<Level Index=\"3\"><Locations>"
+                      "<U Name=\"DancePad1\" Type=\"DancePad1\" Price=\"500\"/>"
+                      "</Locations><Staff></Staff><Env></Env></Level></Upgrades>");
+    }
+};
+
+TEST_F(GameShopSceneRepeatedTypeTest, APurchaseThatLeavesTheSlotTakesNoMoneyAndIsLogged) {
+    openShop(3000);
+    ASSERT_EQ(strip().getItemCount(), 1);
+    const std::string logBefore = harness.game.logProblems();
+    click(0);
+    // And pressed in the level, as the other way to buy a location.
+    CEventControlClicked pressed(location("DancePad1"));
+    deliver(pressed);
+    harness.advance(10);
+
+    EXPECT_EQ(shop->getMoney(), 3000);
+    EXPECT_EQ(text("Scene/Menu/Money/MoneyText"), "$3,000");
+    EXPECT_EQ(played("ShopBought"), 0u);
+    EXPECT_EQ(level->getEffectsHolder()->getChildCount(), 0u) << "no money flies off";
+    ASSERT_EQ(strip().getItemCount(), 1);
+    for (uint32_t i = 0; i < strip().getChildCount(); ++i)
+        EXPECT_FALSE(strip().getChild(i)->isKindOf(GSelfDestructNode::kTypeId))
+            << "no copy of the offer flies off";
+    const std::string logged = harness.game.logProblems().substr(logBefore.size());
+    EXPECT_NE(logged.find("DancePad1"), std::string::npos) << logged;
+    // The offer is still the strip's, and shows again when pointed at.
+    leave();
+    hover(0);
+    EXPECT_EQ(shop->getPreviewedOffer(), 0);
+    EXPECT_EQ(text("Scene/HintNode/Title"), "Dance Pad");
 }

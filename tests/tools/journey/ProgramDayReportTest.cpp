@@ -10,6 +10,7 @@
 #include "tools/journey/ProgramDay.h"
 #include "tools/journey/ProgramScreens.h"
 #include "tools/journey/ScreenCensus.h"
+#include "tools/journey/ShopLedger.h"
 #include "tools/journey/TutorialFollower.h"
 #include "tools/journey/TutorialLedger.h"
 
@@ -52,12 +53,13 @@ protected:
     TutorialLedger ledger;
     ScreenCensus census;
     JourneyLog log;
+    ShopLedger shops{log};
 };
 
 TEST_P(ProgramDayReportTest, ADayGivesOneReportInTheProgramAndInTheHarness) {
     const BotSettings settings{GetParam(), 1, false};
     ASSERT_NO_FATAL_FAILURE(openTheLevel(settings));
-    ProgramDay day(screens, follower, ledger, census, log);
+    ProgramDay day(screens, follower, ledger, shops, census, log);
     const std::optional<DayReport> program = day.play(kComparedLevel, kOnEasy, true, settings);
     ASSERT_TRUE(program.has_value()) << log.describe();
     hands.game.stop();
