@@ -7,7 +7,8 @@
 char16_t thousandsDelimiter = u',';
 
 CStringW formatMoneyText(int32_t amount) {
-    // The digits of the magnitude; the int's lowest has no positive twin, so its text is cut.
+    // The magnitude's digits: the grouping's own minus is dropped rather than the amount
+    // negated, as the int's lowest has no positive twin.
     CStringW digits = formatGroupedInt(amount, thousandsDelimiter);
     if (amount < 0)
         digits = CStringW(digits.c_str() + 1);
