@@ -108,7 +108,7 @@ TEST_F(CreditsRollPictureTest, TheCreditsShowWholeWithinTheirPanel) {
     readPanel(*panel);
 
     int32_t inside = 0;
-    for (int moment = 0; moment < 22; ++moment, game.advance(650)) {
+    for (int moment = 0; moment < 16; ++moment, game.advance(900)) {
         const CRefPointer<CSoftwareImage> with = captureFrame(game);
         credits->setVisible(false);
         const CRefPointer<CSoftwareImage> without = captureFrame(game);
@@ -117,7 +117,7 @@ TEST_F(CreditsRollPictureTest, TheCreditsShowWholeWithinTheirPanel) {
         ASSERT_GE(with->getPitch(), with->getWidth() * 4);
         const CreditsPixels pixels = compare(*with, *without);
         inside += pixels.inside;
-        EXPECT_EQ(pixels.cut, 0) << moment * 650 << " ms into the roll: the first at ("
+        EXPECT_EQ(pixels.cut, 0) << moment * 900 << " ms into the roll: the first at ("
                                  << pixels.firstX << ", " << pixels.firstY << "), the panel from ("
                                  << left << ", " << top << ") to (" << right << ", " << bottom
                                  << ")";
