@@ -73,6 +73,11 @@ void GAwardTracker::setAchieved(int32_t index, int32_t state) {
         m_state[index] = state;
 }
 
+int32_t GAwardTracker::getTarget(GAward award) {
+    const int32_t index = int32_t(award);
+    return isAward(index) ? kTargets[index] : 0;
+}
+
 CStringW GAwardTracker::getBeforeTextKey(int32_t index) {
     return textKey(u"%AwardBefore_", index);
 }

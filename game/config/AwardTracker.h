@@ -25,6 +25,10 @@ public:
     // Nothing outside the awards.
     void setAchieved(int32_t index, int32_t state);
 
+    // What the award asks: the count, the best value or (for LastLevel) the one completion that
+    // reaches it; 0 outside the awards.
+    static int32_t getTarget(GAward award);
+
     // The dictionary keys shown before and after award index is reached: "%AwardBefore_1%"
     // for index 0.
     static CStringW getBeforeTextKey(int32_t index);

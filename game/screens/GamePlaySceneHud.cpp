@@ -5,7 +5,6 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/MathHelpers.h"
 #include "engine/core/Random.h"
-#include "engine/io/Dictionary.h"
 #include "engine/scene/Base.h"
 #include "engine/scene/NodeState.h"
 #include "engine/scene/SceneManager.h"
@@ -81,14 +80,6 @@ SceneManager* levelManager() {
 
 void setMoneyText(TextNode* text, float amount) {
     showFigure(text, formatMoneyText(wholeDollars(amount)));
-}
-
-// "+ " before a whole amount; its digits ungrouped.
-CStringW effectMoneyText(float amount) {
-    const int32_t whole = wholeDollars(amount);
-    const CStringW money = CEngineServices::instance()->getDictionary()->substituteParams(
-        "MoneyDollar", CStringW(whole), u"", u"", u"");
-    return whole >= 1 ? CStringW(u"+ ") + money : money;
 }
 
 } // namespace
@@ -269,7 +260,7 @@ void GGamePlayScene::showMoneyEffect(const GMoneyEarnedEvent& event, BaseNode& e
     if (TextNode* text = findChildOf<TextNode>(holder, "Text"))
         text->setText(event.getText());
     if (TextNode* money = findChildOf<TextNode>(holder, "Money"))
-        money->setText(effectMoneyText(event.getAmount()));
+        money->setText(formatMoneyChangeText(wholeDollars(event.getAmount())));
     effect->setChildrenState(nameOf("SelfDestruct"), nullptr);
     slideEffectHolder(*effect, held, false);
     flyMoney(event, position);

@@ -16,6 +16,7 @@
 #include "engine/scene/TextNode.h"
 #include "engine/ui/UiEvents.h"
 #include "game/config/GameEvents.h"
+#include "game/config/MoneyText.h"
 #include "game/config/UpgradeCatalog.h"
 #include "game/effects/SelfDestructNode.h"
 #include "game/level/CharacterNode.h"
@@ -420,8 +421,7 @@ void GGameShopScene::playPurchaseMoneyEffect(GObjectNode& object, int32_t price)
     if (TextNode* text = findChildOf<TextNode>(holder, "Text"))
         text->setText(CStringW());
     if (TextNode* money = findChildOf<TextNode>(holder, "Money")) {
-        money->setText(CEngineServices::instance()->getDictionary()->substituteParams(
-            "MoneyDollar", CStringW(-price), u"", u"", u""));
+        money->setText(formatMoneyChangeText(-price));
     }
     // The level's money effect slides aside for a newer one; the shop's stays. A slide stopped
     // without its end reported would keep the state, and the effect, for ever.

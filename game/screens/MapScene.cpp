@@ -275,12 +275,13 @@ void GMapScene::flyStarToLevelButton(BaseNode* star) {
 
 // Each map tutorial is shown once after the level it follows, always in the developer mode.
 // It counts as shown once the map has been in front with it, not when a screen opened at once
-// over the map (the first comic) hides it.
+// over the map (the first comic) hides it. The one loaded then goes on every arrival, so a
+// tutorial skipped since stays skipped.
 void GMapScene::startTutorialIfDue() {
+    releaseTutorial();
     CProfileParameters* player = currentPlayer();
     if (player == nullptr || !player->getBool("ShowTutorialOn"))
         return;
-    releaseTutorial();
     CString name("MapLevel");
     name.append(player->getInt("LastCompletedLevelIndex"));
     const CString shownKey = CString("ShownTutorial").append(name);

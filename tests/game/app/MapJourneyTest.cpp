@@ -151,6 +151,17 @@ protected:
         ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
     }
 
+    // The tutorial windows shown under the node: visible, as every node above them is.
+    static uint32_t shownTutorialWindows(const BaseNode& node) {
+        if (!node.isVisible())
+            return 0;
+        const CString name = node.getName().toString();
+        uint32_t shown = name == "TutorialWindow" || name == "TutorialIconWindow" ? 1 : 0;
+        for (uint32_t i = 0; i < node.getChildCount(); ++i)
+            shown += shownTutorialWindows(*node.getChild(i));
+        return shown;
+    }
+
     static uint32_t countNodes(const BaseNode& node) {
         uint32_t count = 1;
         for (uint32_t i = 0; i < node.getChildCount(); ++i)
@@ -232,6 +243,47 @@ TEST_F(MapJourneyTest, ANewPlayerPlaysLevelOneFromTheMapAndComesBackToIt) {
     game.advance(600);
     click("Scene/BackButton");
     EXPECT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
+}
+
+// The first level's tutorial skipped, the day won and the map reached: the map's tutorial,
+// loaded while the first comic hid the map, does not come either.
+TEST_F(MapJourneyTest, ATutorialSkippedInTheFirstLevelStaysSkippedOnTheMap) {
+    becomeNewPlayer();
+    click("Scene/Menu/NewGameButton");
+    ASSERT_TRUE(reach("GComicsScene", 2000)) << currentType();
+    auto* map = static_cast<GMapScene*>(current()->getPreviousScene());
+    ASSERT_TRUE(map != nullptr && map->isKindOf(GMapScene::kTypeId)) << "the comic over the map";
+    game.advance(1000);
+    click("Scene/NextButton");
+    for (int popup = 0; popup < 3 && !reach("GGamePlayScene", 20000); ++popup)
+        click("Scene/BackButton");
+    ASSERT_EQ(currentType(), "GGamePlayScene");
+    game.advance(1000);
+    ASSERT_EQ(static_cast<GGamePlayScene*>(current())->getTutorials().size(), 1u);
+    ASSERT_EQ(shownTutorialWindows(*current()), 1u) << "the level's first hint";
+    click("Scene/GameMenu/SkipTutorialButton");
+    EXPECT_FALSE(game.player().getBool("ShowTutorialOn"));
+    // The day starts again with its briefing, and is won at once.
+    for (int popup = 0; popup < 3 && !reach("GGamePlayScene", 3000); ++popup)
+        click("Scene/BackButton");
+    ASSERT_EQ(currentType(), "GGamePlayScene");
+    EXPECT_EQ(shownTutorialWindows(*current()), 0u);
+    game.advance(1000);
+    developerMode = true;
+    game.typeKey('E', 0);
+    game.advance(100);
+    game.typeKey(VK_END, 0);
+    game.advance(100);
+    developerMode = false;
+    ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();
+    game.advance(3000);
+
+    click("Scene/NextButton");
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    ASSERT_EQ(current(), map);
+    for (int step = 0; step < 30; ++step, game.advance(100))
+        ASSERT_EQ(shownTutorialWindows(*map), 0u) << step * 100 << " ms on the map";
+    EXPECT_EQ(map->getTutorial(), nullptr);
 }
 
 // Each return to the map in one run meets the streets as the first visit did: what a visit

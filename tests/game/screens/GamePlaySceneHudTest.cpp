@@ -274,12 +274,14 @@ TEST_F(GamePlaySceneHudTest, SwapsShowAtTheCentreAndNeverWait) {
     EXPECT_EQ(awards.isAchieved(15), 1);
 }
 
-TEST_F(GamePlaySceneHudTest, EffectMoneyIsRoundedAndSignedOnlyFromOne) {
+// A gain shows "+ " from a dollar on, a loss its minus before the dollar; thousands grouped.
+TEST_F(GamePlaySceneHudTest, EffectMoneyIsRoundedSignedAndGrouped) {
     struct Case {
         float amount;
         const char* text;
     };
-    const Case cases[] = {{0.4f, "$0"}, {0.6f, "+ $1"}, {1234.5f, "+ $1235"}};
+    const Case cases[] = {
+        {0.4f, "$0"}, {0.6f, "+ $1"}, {1234.5f, "+ $1,235"}, {-10.f, "-$10"}, {-2250.f, "-$2,250"}};
     float x = 100;
     for (const Case& c : cases) {
         earn(c.amount, kOtherMoney, CVector3d(x += 100, 200, 0));

@@ -97,7 +97,7 @@ TEST_F(GameShopScenePurchaseTest, APurchaseThatKeepsTheCountGrowsTheOfferReplaci
     EXPECT_EQ(stateOf(piece("Lights")), "Lights1Show");
 }
 
-TEST_F(GameShopScenePurchaseTest, MoneyEffectShowsThePriceUngroupedUnderTheGroupedDisplay) {
+TEST_F(GameShopScenePurchaseTest, MoneyEffectShowsThePriceSpentAsTheDisplayShowsMoney) {
     openShop(3000);
     click(0);
 
@@ -108,7 +108,7 @@ TEST_F(GameShopScenePurchaseTest, MoneyEffectShowsThePriceUngroupedUnderTheGroup
     EXPECT_EQ(effect->getPosition().y, location("DancePad1")->getPosition().y - 50);
     const BaseNode* money = nodeAtPath(effects->getChild(0), "Holder/Money");
     ASSERT_TRUE(money != nullptr);
-    EXPECT_EQ(shown(*money), "$-1500");
+    EXPECT_EQ(shown(*money), "-$1,500");
     // It rises and goes by itself.
     harness.advance(100);
     EXPECT_EQ(effects->getChildCount(), 0u);

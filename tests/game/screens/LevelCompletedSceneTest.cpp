@@ -100,6 +100,7 @@ TEST_F(LevelCompletedFillTest, AnExpertDayShowsEveryFigureUnderItsStar) {
     EXPECT_EQ(textOf(child("MoneyText")), std::u16string(formatMoneyText(278).c_str()));
     EXPECT_EQ(textOf(child("SolveTimeText")), u"00:07");
     EXPECT_EQ(textOf(child("LostText")), u"1");
+    EXPECT_EQ(textOf(child("MoneyLostText")), u"-$8") << "the minus before the dollar";
 }
 
 // A missed goal (150) is consoled by how near the day came to it, and no star flies; the
