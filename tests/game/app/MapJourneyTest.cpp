@@ -77,6 +77,18 @@ protected:
 
     // The briefing and the new client closed, then a master day ended by the developer keys,
     // End pressed while the money E adds still counts up; the results show the money booked.
+    // The developer's keys earn the day's money and end it; the results arrive.
+    void winTheDayAtOnce() {
+        developerMode = true;
+        game.typeKey('E', 0);
+        game.advance(100);
+        game.typeKey(VK_END, 0);
+        game.advance(100);
+        developerMode = false;
+        ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();
+        game.advance(3000);
+    }
+
     void playLevelOneToTheEnd() {
         ASSERT_TRUE(reach("GGameBriefingScene", 20000)) << currentType();
         for (const char* popup : {"GGameBriefingScene", "GGameNewClientScene"}) {
@@ -86,14 +98,7 @@ protected:
         }
         ASSERT_TRUE(reach("GGamePlayScene", 2000));
         game.advance(2000);
-        developerMode = true;
-        game.typeKey('E', 0);
-        game.advance(100);
-        game.typeKey(VK_END, 0);
-        game.advance(100);
-        developerMode = false;
-        ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();
-        game.advance(3000);
+        ASSERT_NO_FATAL_FAILURE(winTheDayAtOnce());
         const CArray<int> stats =
             parseIntListNarrow(game.player().getString("Level1Stats").c_str());
         ASSERT_EQ(stats.size(), 3u);
@@ -269,14 +274,7 @@ TEST_F(MapJourneyTest, ATutorialSkippedInTheFirstLevelStaysSkippedOnTheMap) {
     ASSERT_EQ(currentType(), "GGamePlayScene");
     EXPECT_EQ(shownTutorialWindows(*current()), 0u);
     game.advance(1000);
-    developerMode = true;
-    game.typeKey('E', 0);
-    game.advance(100);
-    game.typeKey(VK_END, 0);
-    game.advance(100);
-    developerMode = false;
-    ASSERT_TRUE(reach("GLevelCompletedScene", 20000)) << currentType();
-    game.advance(3000);
+    ASSERT_NO_FATAL_FAILURE(winTheDayAtOnce());
 
     click("Scene/NextButton");
     ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -59,6 +60,8 @@ std::string layoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
            std::to_string(GLevelNumbering::placeOf(info.param.level));
 }
 
+struct HeroSpot;
+
 class LevelLayoutTest : public LevelLayoutFixture,
                         public ::testing::WithParamInterface<LayoutCase> {
 protected:
@@ -73,6 +76,11 @@ protected:
     static void expectClientsInSightOfTheirStaff(GGameLevelScene* level, const std::string& where);
     static void expectNoticesAboveCharactersAndSigns(GGameLevelScene* level,
                                                      const std::string& where);
+
+private:
+    static void
+    atEachHeroSpot(GGameLevelScene& level, bool alsoServing,
+                   const std::function<void(const std::vector<Piece>&, const HeroSpot&)>& check);
 };
 
 // What a part of an object is to the check.
@@ -309,37 +317,45 @@ void expectDrawnInOrderOfBase(const std::vector<Piece>& pieces, const std::strin
     }
 }
 
-void LevelLayoutTest::expectObjectsOnTheScreenAndClear(GGameLevelScene* level,
-                                                       const std::string& where) {
-    expectLaidOut(piecesOf(*level), HeroSpot(), where);
-
-    // The hero at each of his spots: where he waits at a place and, at a place
-    // without staff whose clients he serves, where he serves them.
-    GHeroNode* hero = level->getHero();
-    ASSERT_NE(hero, nullptr) << where;
+// Puts the hero at each of his spots in turn (where he waits at each place and, with
+// `alsoServing`, where he serves the clients of a place without staff) and checks the room's
+// pieces with him there; he goes home after.
+void LevelLayoutTest::atEachHeroSpot(
+    GGameLevelScene& level, bool alsoServing,
+    const std::function<void(const std::vector<Piece>&, const HeroSpot&)>& check) {
+    GHeroNode* hero = level.getHero();
+    ASSERT_NE(hero, nullptr);
     const CVector3d home = hero->getPosition();
-    std::vector<Piece> others = piecesOf(*level);
+    std::vector<Piece> others = piecesOf(level);
     std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
-    for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
+    for (const CRefPointer<GLocationNode>& location : level.getLocations()) {
         if (!location->isVisible())
             continue;
         const bool takesClients = location->getClients().size() != 0;
         for (bool serves : {false, true}) {
-            if (serves && (!takesClients || location->getStaff() != nullptr))
+            if (serves && (!alsoServing || !takesClients || location->getStaff() != nullptr))
                 continue;
             const CVector2d mount =
                 serves ? location->getStaffMountPoint() : location->getHeroMountPoint();
             const CVector3d& at = location->getPosition();
             hero->placeAt({at.x + mount.x, at.y + mount.y});
-            std::vector<Piece> pieces = piecesOf(*level, hero);
+            std::vector<Piece> pieces = piecesOf(level, hero);
             pieces.insert(pieces.end(), others.begin(), others.end());
-            expectLaidOut(pieces, {location.get(), serves},
-                          where + ", the hero " + (serves ? "serving" : "waiting") + " at " +
-                              nameOf(*location),
-                          hero);
+            check(pieces, {location.get(), serves});
         }
     }
     hero->placeAt({home.x, home.y});
+}
+
+void LevelLayoutTest::expectObjectsOnTheScreenAndClear(GGameLevelScene* level,
+                                                       const std::string& where) {
+    expectLaidOut(piecesOf(*level), HeroSpot(), where);
+    atEachHeroSpot(*level, true, [&](const std::vector<Piece>& pieces, const HeroSpot& spot) {
+        expectLaidOut(pieces, spot,
+                      where + ", the hero " + (spot.serves ? "serving" : "waiting") + " at " +
+                          nameOf(*spot.at),
+                      level->getHero());
+    });
 }
 
 // Whatever stands on the floor (characters, pads, machines) is drawn in order of where it
@@ -348,23 +364,11 @@ void LevelLayoutTest::expectObjectsOnTheScreenAndClear(GGameLevelScene* level,
 void LevelLayoutTest::expectFloorDrawnInOrderOfWhereItStands(GGameLevelScene* level,
                                                              const std::string& where) {
     expectDrawnInOrderOfBase(piecesOf(*level), where);
-    GHeroNode* hero = level->getHero();
-    ASSERT_NE(hero, nullptr) << where;
-    const CVector3d home = hero->getPosition();
     // Only the hero moves: the others' order was checked above.
-    std::vector<Piece> others = piecesOf(*level);
-    std::erase_if(others, [hero](const Piece& piece) { return piece.object == hero; });
-    for (const CRefPointer<GLocationNode>& location : level->getLocations()) {
-        if (!location->isVisible())
-            continue;
-        const CVector2d mount = location->getHeroMountPoint();
-        const CVector3d& at = location->getPosition();
-        hero->placeAt({at.x + mount.x, at.y + mount.y});
-        std::vector<Piece> pieces = piecesOf(*level, hero);
-        pieces.insert(pieces.end(), others.begin(), others.end());
-        expectDrawnInOrderOfBase(pieces, where + ", the hero at " + nameOf(*location), hero);
-    }
-    hero->placeAt({home.x, home.y});
+    atEachHeroSpot(*level, false, [&](const std::vector<Piece>& pieces, const HeroSpot& spot) {
+        expectDrawnInOrderOfBase(pieces, where + ", the hero at " + nameOf(*spot.at),
+                                 level->getHero());
+    });
 }
 
 // A client's talk and busy signs stand beside her wishes, never over one, and on the screen:

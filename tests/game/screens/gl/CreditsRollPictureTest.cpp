@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/io/ProfileManager.h"
 #include "game/screens/MainMenuScene.h"
-#include "headless/game/app/GameOnSdl.h"
-#include "tests/game/screens/ScreenFixture.h"
+#include "tests/game/screens/gl/MenuOnSdlTest.h"
 
 // The final credits as a player sees them roll on the main menu after the results, drawn on
 // SDL's offscreen windows on Mesa by the driver a player has at first.
@@ -24,28 +22,8 @@ struct CreditsPixels {
     int32_t firstY = -1;
 };
 
-class CreditsRollPictureTest : public ScreenTest {
+class CreditsRollPictureTest : public MenuOnSdlTest {
 protected:
-    // "Anna" plays in a window, without the tutorials.
-    void SetUp() override {
-        gameOnSdl() = &game;
-        game.settings.registerLibraries = &registerGameOnSdl;
-        ASSERT_TRUE(game.start());
-        CProfileParameters& anna = addPlayer(u"Anna", 1);
-        anna.setBool("FullScreen", false);
-        anna.setBool("ShowTutorialOn", false);
-        game.profiles().setActiveProfile(0);
-        game.profiles().saveUserProfiles();
-        ASSERT_TRUE(game.start());
-        for (int ms = 0; ms < 20000 && currentName() != "MainMenuScene"; ms += 100)
-            game.advance(100);
-        ASSERT_EQ(currentName(), "MainMenuScene");
-    }
-    void TearDown() override {
-        game.stop();
-        gameOnSdl() = nullptr;
-    }
-
     // The panel's area on the screen, from its node.
     void readPanel(const BaseNode& panel) {
         const CMatrix4& at = panel.getAbsoluteMatrix();

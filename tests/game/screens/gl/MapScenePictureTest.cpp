@@ -1,39 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "engine/io/ProfileManager.h"
 #include "game/screens/MapScene.h"
-#include "headless/game/app/GameOnSdl.h"
 #include "support/GoldenImage.h"
-#include "tests/game/screens/ScreenFixture.h"
 #include "tests/game/screens/gl/HalfSizePicture.h"
+#include "tests/game/screens/gl/MenuOnSdlTest.h"
 
 // The map as a player sees it: the game in the test process on SDL's offscreen windows on
 // Mesa, drawn by the OpenGL driver at half size, compared with golden pictures. The game's
 // clock seeds its random numbers, so the traffic is the same at every run.
 namespace {
 
-class MapScenePictureTest : public ScreenTest {
+class MapScenePictureTest : public MenuOnSdlTest {
 protected:
-    // "Anna" plays in a window, without the tutorials, with the menu's content loaded by the
-    // intro.
     void SetUp() override {
-        gameOnSdl() = &game;
-        game.settings.registerLibraries = &registerGameOnSdl;
-        ASSERT_TRUE(game.start());
-        CProfileParameters& anna = addPlayer(u"Anna", 1);
-        anna.setBool("FullScreen", false);
-        anna.setBool("ShowTutorialOn", false);
-        game.profiles().setActiveProfile(0);
-        game.profiles().saveUserProfiles();
-        ASSERT_TRUE(game.start());
-        for (int ms = 0; ms < 20000 && currentName() != "MainMenuScene"; ms += 100)
-            game.advance(100);
-        ASSERT_EQ(currentName(), "MainMenuScene");
+        ASSERT_NO_FATAL_FAILURE(MenuOnSdlTest::SetUp());
         useOpenGl(game);
-    }
-    void TearDown() override {
-        game.stop();
-        gameOnSdl() = nullptr;
     }
 
     GMapScene& openMap() {
