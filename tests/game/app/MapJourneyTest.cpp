@@ -77,6 +77,16 @@ protected:
 
     // The briefing and the new client closed, then a master day ended by the developer keys,
     // End pressed while the money E adds still counts up; the results show the money booked.
+    // A new player's new game: the first comic comes over the map, which is handed back.
+    void startANewGame(GMapScene*& map) {
+        becomeNewPlayer();
+        click("Scene/Menu/NewGameButton");
+        ASSERT_TRUE(reach("GComicsScene", 2000)) << currentType();
+        map = static_cast<GMapScene*>(current()->getPreviousScene());
+        ASSERT_TRUE(map != nullptr && map->isKindOf(GMapScene::kTypeId))
+            << "the comic over the map";
+    }
+
     // The developer's keys earn the day's money and end it; the results arrive.
     void winTheDayAtOnce() {
         developerMode = true;
@@ -185,11 +195,8 @@ protected:
 };
 
 TEST_F(MapJourneyTest, ANewPlayerPlaysLevelOneFromTheMapAndComesBackToIt) {
-    becomeNewPlayer();
-    click("Scene/Menu/NewGameButton");
-    ASSERT_TRUE(reach("GComicsScene", 2000)) << currentType();
-    auto* map = static_cast<GMapScene*>(current()->getPreviousScene());
-    ASSERT_TRUE(map != nullptr && map->isKindOf(GMapScene::kTypeId)) << "the comic over the map";
+    GMapScene* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startANewGame(map));
     EXPECT_EQ(map->getCurrentLevelButton(), map->getLevelButtons()[0]);
     game.advance(1000);
     click("Scene/NextButton");
@@ -253,11 +260,8 @@ TEST_F(MapJourneyTest, ANewPlayerPlaysLevelOneFromTheMapAndComesBackToIt) {
 // The first level's tutorial skipped, the day won and the map reached: the map's tutorial,
 // loaded while the first comic hid the map, does not come either.
 TEST_F(MapJourneyTest, ATutorialSkippedInTheFirstLevelStaysSkippedOnTheMap) {
-    becomeNewPlayer();
-    click("Scene/Menu/NewGameButton");
-    ASSERT_TRUE(reach("GComicsScene", 2000)) << currentType();
-    auto* map = static_cast<GMapScene*>(current()->getPreviousScene());
-    ASSERT_TRUE(map != nullptr && map->isKindOf(GMapScene::kTypeId)) << "the comic over the map";
+    GMapScene* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startANewGame(map));
     game.advance(1000);
     click("Scene/NextButton");
     for (int popup = 0; popup < 3 && !reach("GGamePlayScene", 20000); ++popup)
