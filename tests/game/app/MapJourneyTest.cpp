@@ -19,6 +19,7 @@
 #include "game/screens/MapScene.h"
 #include "headless/game/app/GameHarness.h"
 #include "headless/game/app/ScreenInput.h"
+#include "tests/game/app/StoredProfiles.h"
 
 // A new player's road from the main menu through the first level back to the map, as the
 // program runs it: the game's own start-up, content and profile, the window's mouse and
@@ -286,6 +287,56 @@ TEST_F(MapJourneyTest, ATutorialSkippedInTheFirstLevelStaysSkippedOnTheMap) {
     for (int step = 0; step < 30; ++step, game.advance(100))
         ASSERT_EQ(shownTutorialWindows(*map), 0u) << step * 100 << " ms on the map";
     EXPECT_EQ(map->getTutorial(), nullptr);
+}
+
+// A new player leaves the first comic, clicks the day the map selects and presses Play at once,
+// passes the day and presses Next: from then on the map selects the day the pass opened and the
+// profile keeps it, though the day's click was still playing its press when the map was left.
+TEST_F(MapJourneyTest, AHurriedPlayLeavesTheMapOnTheDayThePassOpened) {
+    GMapScene* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startANewGame(map));
+    game.advance(1000);
+    game.typeKey(VK_ESCAPE, 0);
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    game.advance(1000);
+    const CArray<GMapLocationButton*>& buttons = map->getLevelButtons();
+    screen_input::clickNode(game, *buttons[0]);
+    game.advance(300);
+    screen_input::clickNode(game, *find(current(), "Scene/PlayButton"));
+    playLevelOneToTheEnd();
+
+    click("Scene/NextButton");
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    for (uint32_t ms = 0; ms <= 3000; ms += 100, game.advance(100)) {
+        ASSERT_EQ(map->getCurrentLevelButton(), buttons[1]) << ms << " ms on the map";
+        ASSERT_EQ(game.player().getInt("LevelIndex"), 2) << ms << " ms on the map";
+    }
+    EXPECT_EQ(readStoredProfiles(game)->getActiveProfile()->getInt("LevelIndex"), 2);
+}
+
+// The selected day's look plays its press as briefly as another day's: its click goes out as
+// soon, so that a Play pressed right after it comes second.
+TEST_F(MapJourneyTest, TheSelectedDaysClickGoesOutAsSoonAsAnotherDays) {
+    startAsReturningPlayer();
+    click("Scene/Menu/NewGameButton");
+    ASSERT_TRUE(reach("GMapScene", 3000)) << currentType();
+    auto& map = static_cast<GMapScene&>(*current());
+    game.advance(1000);
+    const CArray<GMapLocationButton*>& buttons = map.getLevelButtons();
+    const auto pressMs = [this](GMapLocationButton& button) {
+        screen_input::clickNode(game, button);
+        uint32_t ms = 0;
+        for (; ms < 3000 && button.isClickPending(); ms += 20)
+            game.advance(20);
+        game.advance(600);
+        return ms;
+    };
+    ASSERT_EQ(map.getCurrentLevelButton(), buttons[1]);
+    const uint32_t selected = pressMs(*buttons[1]);
+    const uint32_t other = pressMs(*buttons[0]);
+    EXPECT_EQ(map.getCurrentLevelButton(), buttons[0]);
+    EXPECT_LE(other, 200u);
+    EXPECT_EQ(selected, other) << "the selected day's click waited " << selected << " ms";
 }
 
 // Each return to the map in one run meets the streets as the first visit did: what a visit
