@@ -280,7 +280,13 @@ bool ControlNode::OnChildrenStateFinished(CEventNodeChildrenStateFinished& event
             new CEventNodeChildStateFinished(m_templateRoot, event.getStateName())));
         return true;
     }
-    if (event.getNode() != this || !m_clickPending || event.getStateName() != pressState())
+    if (event.getNode() != this || event.getStateName() != pressState())
+        return false;
+    return finishPendingClick();
+}
+
+bool ControlNode::finishPendingClick() {
+    if (!m_clickPending)
         return false;
     const CRefPointer<ControlNode> self = CRefPointer<ControlNode>::share(this);
     m_clickPending = false;

@@ -56,6 +56,8 @@ public:
     virtual void setPressed(bool pressed);
     // False while the "Press" state of an earlier click still plays.
     virtual bool click();
+    // The click that waits for its "Press" state goes out now; false when none waits.
+    bool finishPendingClick();
     // Fills the template's copy from the scene manager's collection.
     virtual void applyTemplate();
     virtual void playPressState();

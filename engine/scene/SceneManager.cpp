@@ -117,6 +117,18 @@ void SceneManager::addTransition(const SceneTransition& transition) {
     m_transitions.append(transition);
 }
 
+bool SceneManager::isLeaving(const SceneNode* scene) const {
+    for (const SceneTransition& transition : m_transitions) {
+        if (transition.leaving == scene)
+            return true;
+    }
+    for (const CRefPointer<BaseNode>& closed : m_removals) {
+        if (closed == scene)
+            return true;
+    }
+    return !isOpen(scene);
+}
+
 bool SceneManager::isOpen(const SceneNode* scene) const {
     for (uint32_t i = 0; i < getChildCount(); ++i) {
         if (getChild(i) == scene)
@@ -225,6 +237,7 @@ bool SceneManager::switchScene(SceneNode* from, SceneNode* to, CNameId leaveStat
     leaveState = stateOrDefault(leaveState, "NavFrom");
     enterState = stateOrDefault(enterState, "NavTo");
     if (from != nullptr) {
+        from->finishPendingClicks();
         completeTransitionOf(from);
         from->setFocused(false);
         announceSwitch(from, from, to, 1);
@@ -252,7 +265,7 @@ bool SceneManager::switchScene(SceneNode* from, SceneNode* to, CNameId leaveStat
 
 bool SceneManager::navigateBack(SceneNode* from, SceneNode* to, CNameId leaveState,
                                 CNameId enterState) {
-    if (from == nullptr || to == nullptr || isBusy(from) || isBusy(to) ||
+    if (from == nullptr || to == nullptr || isBusy(from) || isLeaving(from) || isBusy(to) ||
         SceneNode::findOnChain(from->getPreviousScene(),
                                [to](const SceneNode* scene) { return scene == to; }) == nullptr)
         return false;
@@ -261,6 +274,7 @@ bool SceneManager::navigateBack(SceneNode* from, SceneNode* to, CNameId leaveSta
     const CRefPointer<SceneNode> heldTo = CRefPointer<SceneNode>::share(to);
     leaveState = stateOrDefault(leaveState, "NavBackFrom");
     enterState = stateOrDefault(enterState, "NavBackTo");
+    from->finishPendingClicks();
     for (SceneNode* between = from->getPreviousScene(); between != to;
          between = between->getPreviousScene())
         listForRemoval(between);

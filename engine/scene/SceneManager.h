@@ -56,11 +56,13 @@ public:
     bool openScene(SceneNode* scene, CNameId enterState);
     // From the scene (none: the new scene goes on top without becoming current, or is opened
     // when no scene is open) to another; the scene left stays visible when asked, else it and
-    // its previous scenes are hidden with their clocks stopped once it has left.
+    // its previous scenes are hidden with their clocks stopped once it has left. The scene
+    // left, here and going back, first sends the clicks that still play their press.
     bool switchScene(SceneNode* from, SceneNode* to, CNameId leaveState, CNameId enterState,
                      bool keepVisible);
-    // Back from the scene to one on its chain of previous scenes; the scenes between are
-    // closed at once, the scene left once its state has finished.
+    // Back from the scene (not while it is busy or once it has closed) to one on its chain of
+    // previous scenes; the scenes between are closed at once, the scene left once its state
+    // has finished.
     bool navigateBack(SceneNode* from, SceneNode* to, CNameId leaveState, CNameId enterState);
     // A box made from the named template, centred over the scene; when it has closed, the scene
     // gets event 45 with the box's result. None for a busy scene or an unknown template.
@@ -69,6 +71,8 @@ public:
                                        const CStringW& body);
     SceneNode* getCurrentScene() const { return m_currentScene.get(); }
     bool isBusy(const SceneNode* scene) const;
+    // On its way out: leaving in a switch, or closed.
+    bool isLeaving(const SceneNode* scene) const;
 
     // Draws the open scenes in depth order (when sorting is on) through the driver's 2D batch.
     void renderScenes(IRenderDriver* driver);

@@ -3,12 +3,35 @@
 #include "engine/io/ContentManager.h"
 #include "engine/scene/SceneManager.h"
 
+namespace {
+
+// A click's handler may change the tree: each node is held while it is visited. The scenes of
+// a manager inside the scene (a level in its screen) come and go on their own.
+void finishClicksUnder(BaseNode& node) {
+    if (node.isKindOf(SceneManager::kTypeId))
+        return;
+    const CRefPointer<BaseNode> held = CRefPointer<BaseNode>::share(&node);
+    if (ControlNode* control = asControlNode(&node)) {
+        control->finishPendingClick();
+        if (ControlNode* root = control->getTemplateRoot())
+            finishClicksUnder(*root);
+    }
+    for (uint32_t i = 0; i < node.getChildCount(); ++i)
+        finishClicksUnder(*node.getChild(i));
+}
+
+} // namespace
+
 SceneNode::SceneNode(const CContentKey& key, BaseNode* parent, SceneManager* sceneManager)
     : NodeClass(key, parent, sceneManager) {}
 
 void SceneNode::setPreviousScene(SceneNode* scene) {
     if (scene != m_previousScene.get())
         m_previousScene = CRefPointer<SceneNode>::share(scene);
+}
+
+void SceneNode::finishPendingClicks() {
+    finishClicksUnder(*this);
 }
 
 void SceneNode::stopChildrenState(CNameId name) {
@@ -28,7 +51,7 @@ bool SceneNode::OnChildrenStateFinished(CEventNodeChildrenStateFinished& event) 
 bool SceneNode::openScene(SceneNode* scene, bool keepVisible, CNameId leaveState,
                           CNameId enterState) {
     SceneManager* manager = getSceneManager();
-    if (scene == nullptr || manager == nullptr)
+    if (scene == nullptr || manager == nullptr || manager->isLeaving(this))
         return false;
     return manager->switchScene(manager->getCurrentScene(), scene, leaveState, enterState,
                                 keepVisible);
@@ -37,7 +60,8 @@ bool SceneNode::openScene(SceneNode* scene, bool keepVisible, CNameId leaveState
 SceneNode* SceneNode::openSceneFile(const CStringW& fileName, bool keepVisible, CNameId leaveState,
                                     CNameId enterState) {
     CContentManager* content = getContentManager();
-    if (fileName.isEmpty() || content == nullptr)
+    const SceneManager* manager = getSceneManager();
+    if (fileName.isEmpty() || content == nullptr || manager == nullptr || manager->isLeaving(this))
         return nullptr;
     const CRefPointer<CContent> loaded = content->load(contentType("snod"), fileName, true);
     if (!loaded)

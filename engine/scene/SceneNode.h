@@ -31,7 +31,8 @@ public:
     static SceneNode* findOnChain(SceneNode* start, Visit visit);
 
     // Switches the scene manager from its current scene to the scene; empty names take the
-    // manager's defaults.
+    // manager's defaults. A scene on its way out opens none: it would cover the scene the
+    // player is on.
     bool openScene(SceneNode* scene, bool keepVisible, CNameId leaveState, CNameId enterState);
     // Loads a scene file relative to the content manager's current folder and opens it; the
     // scene, or none when the file does not load as a scene or the switch is refused. The caller
@@ -45,6 +46,9 @@ public:
     MessageBoxBaseNode* showMessageBox(CNameId templateName, const CArray<CStringW>& buttonTexts,
                                        const CStringW& title, const CStringW& body);
 
+    // Every click in the scene that still waits for its "Press" state goes out now, so that
+    // a scene left acts on its clicks as it leaves, never later on another screen.
+    void finishPendingClicks();
     // Stops the named state, reporting, on the children of the template's copy and on the
     // direct children, so that a running transition ends at once.
     void stopChildrenState(CNameId name);

@@ -198,6 +198,66 @@ TEST_F(SceneManagerTest, AClosedSceneStaysReadableInTheSwitchThatNamesIt) {
     EXPECT_EQ(LoggingScene::destroyed, destroyedBefore + 1);
 }
 
+// A click still playing its press when its scene is left goes out as the scene leaves, forward
+// or back: never later, on a screen that has changed under it.
+TEST_F(SceneManagerTest, AClickWaitingForItsPressGoesOutAsItsSceneLeaves) {
+    for (const bool back : {false, true}) {
+        m_scenes.clear();
+        const Opened first = makeScene("first", 20);
+        const Opened second = makeScene("second", 20);
+        manager->openScene(first.scene.get(), CNameId());
+        tickAll(20);
+        if (back) {
+            first.scene->openScene(second.scene.get(), false, CNameId(), CNameId());
+            tickAll(20);
+        }
+        const Opened& left = back ? second : first;
+        const CRefPointer<LoggingControl> slow =
+            makeControl("slow", left.scene.get(), {200, 0, 0}, {100, 100, 0}, true);
+        left.scene->updateAbsoluteTransform();
+        log.clear();
+        down(250, 50);
+        up(250, 50);
+        ASSERT_TRUE(slow->isClickPending()) << back;
+        if (back)
+            ASSERT_TRUE(second.scene->navigateBack(0, CNameId(), CNameId()));
+        else
+            ASSERT_TRUE(first.scene->openScene(second.scene.get(), false, CNameId(), CNameId()));
+        drain();
+        EXPECT_FALSE(slow->isClickPending()) << back;
+        EXPECT_EQ(count("slow:64"), 1) << back;
+        if (!back) {
+            tickAll(20);
+            ASSERT_TRUE(second.scene->navigateBack(0, CNameId(), CNameId()));
+        }
+        tickAll(200);
+        EXPECT_EQ(count("slow:64"), 1) << back << ": once";
+    }
+}
+
+// The switches of a scene on its way out, or gone, would put a screen over the one the player
+// is on: it opens none.
+TEST_F(SceneManagerTest, ASceneLeavingOrClosedOpensNoOther) {
+    const Opened first = makeScene("first", 20);
+    const Opened second = makeScene("second", 20);
+    const Opened third = makeScene("third", 20);
+    manager->openScene(first.scene.get(), CNameId());
+    tickAll(20);
+    first.scene->openScene(second.scene.get(), false, CNameId(), CNameId());
+    tickAll(20);
+    ASSERT_TRUE(second.scene->navigateBack(0, CNameId(), CNameId()));
+    EXPECT_FALSE(second.scene->openScene(third.scene.get(), true, CNameId(), CNameId()))
+        << "leaving";
+    tickAll(20);
+    drain();
+    ASSERT_EQ(second.scene->getParent(), nullptr);
+    EXPECT_FALSE(second.scene->openScene(third.scene.get(), true, CNameId(), CNameId()))
+        << "closed";
+    EXPECT_EQ(manager->getCurrentScene(), first.scene.get());
+    EXPECT_EQ(third.scene->getParent(), nullptr);
+    EXPECT_TRUE(first.scene->openScene(third.scene.get(), true, CNameId(), CNameId()));
+}
+
 TEST_F(SceneManagerTest, AMessageBoxReturnsItsResultToTheSceneUnderIt) {
     const CRefPointer<TemplateCollectionNode> templates(
         new TemplateCollectionNode(CContentKey(), nullptr, nullptr));

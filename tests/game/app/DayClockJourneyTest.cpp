@@ -9,6 +9,7 @@
 #include "game/config/LevelConfig.h"
 #include "game/level/GameLevelScene.h"
 #include "game/screens/GamePlayScene.h"
+#include "game/screens/InGameMenuScene.h"
 #include "headless/game/app/GameHarness.h"
 #include "headless/game/app/ScreenInput.h"
 #include "tests/game/screens/GamePlaySceneFixture.h"
@@ -164,6 +165,53 @@ TEST_F(DayClockJourneyTest, TheDayKeepsItsSpeedAfterThePopUpsAndAfterARestart) {
         ASSERT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
         game->advance(1000);
     }
+}
+
+// Options or Help clicked in the pause menu and Escape pressed 20 ms later, while the click's
+// press still plays: either the screen opens over the menu with the day standing, or nothing
+// opens and the day goes on; never a screen over the running day.
+TEST_F(DayClockJourneyTest, AMenuClickThatEscapeOvertakesOpensNothingOverTheRunningDay) {
+    game->player().setInt("LevelIndex", 1);
+    current()->openSceneFile(u"scenes/LoadingLevelScene.qscn", false, CNameId(), CNameId());
+    ASSERT_TRUE(reach("GGameBriefingScene", 20000)) << currentType();
+    while (isPopUp()) {
+        game->advance(1000);
+        click("Scene/BackButton");
+    }
+    GGameLevelScene* played = day();
+    ASSERT_NE(played, nullptr) << currentType();
+    for (const char* button : {"Scene/OptionsButton", "Scene/HelpButton"}) {
+        game->typeKey(VK_ESCAPE, 0);
+        game->advance(600);
+        ASSERT_EQ(currentType(), "GInGameMenuScene") << button;
+        screen_input::clickNode(*game, *nodeAtPath(current(), button));
+        game->advance(20);
+        game->typeKey(VK_ESCAPE, 0);
+        const int32_t escaped = played->getElapsedMs();
+        for (uint32_t ms = 20; ms <= 2000; ms += 20) {
+            const int32_t before = played->getElapsedMs();
+            game->advance(20);
+            if (currentType() == "GGamePlayScene")
+                continue;
+            const SceneNode* under = current()->getPreviousScene();
+            ASSERT_TRUE(under != nullptr && under->isKindOf(GInGameMenuScene::kTypeId))
+                << button << " opened over the day " << ms << " ms after Escape";
+            ASSERT_EQ(played->getElapsedMs(), before)
+                << button << ": the day ran under it " << ms << " ms after Escape";
+        }
+        if (currentType() == "GGamePlayScene") {
+            EXPECT_GT(played->getElapsedMs(), escaped) << button << ": the day goes on";
+            continue;
+        }
+        click("Scene/BackButton");
+        click("Scene/ResumeButton");
+        ASSERT_EQ(currentType(), "GGamePlayScene") << button;
+    }
+    game->typeKey(VK_ESCAPE, 0);
+    game->advance(600);
+    click("Scene/ExitGameButton");
+    ASSERT_TRUE(reach("GMainMenuScene", 3000)) << currentType();
+    game->advance(1000);
 }
 
 } // namespace
