@@ -206,8 +206,14 @@ void ControlNode::focusDefaultChild() {
 
 // Visual state
 
+StateFallback ControlNode::getVisualStateFallback() const {
+    const ControlNode* owner = asControlNode(getParent());
+    return owner != nullptr && owner->m_templateRoot == this ? owner->getVisualStateFallback()
+                                                             : &resolveVisualState;
+}
+
 void ControlNode::showVisualState(const char* name) {
-    setChildrenState(CNameId(CString(name)), &resolveVisualState);
+    setChildrenState(CNameId(CString(name)), getVisualStateFallback());
 }
 
 void ControlNode::playPressState() {

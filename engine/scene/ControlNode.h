@@ -26,6 +26,10 @@ public:
     // The fallback of every visual state name: "FocusDisable" plays "NormalDisable", which plays
     // "Normal"; names without a fallback give the empty name.
     static CNameId resolveVisualState(CNameId requested);
+    // The fallback that the visual states above play with; a control whose children show more
+    // than its pointer's looks narrows it. The template's copy is part of its control and falls
+    // back as the control does: it takes the focus and the hover of a control inside it.
+    virtual StateFallback getVisualStateFallback() const;
 
     void collectDrawables(RenderList& list) override;
     // A ChildrenClipped control hands its area to each of its drawables, which clip themselves.

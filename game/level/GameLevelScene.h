@@ -122,6 +122,9 @@ public:
     bool postEventDelayed(CEvent& event, int32_t delayMs);
 
     bool isClosed() const { return m_day.closed; }
+    // Nobody is left to serve, nothing to clean and the hero carries no garbage away: a closed
+    // day may end.
+    bool isEmpty() const;
     bool isFinishedPosted() const { return m_finishedPosted; }
     // The screen ended the level, perhaps before the day was over: from now on it counts as
     // finished and posts no finished event of its own, until the next reset.
@@ -329,8 +332,6 @@ private:
     // The day's clock; true when the level may finish in this tick.
     bool runDay(uint32_t elapsedMs);
     void close();
-    // Nobody is left to serve, nothing to clean and the hero carries no garbage away.
-    bool isEmpty() const;
     uint32_t realTimeMs() const;
     void flyBoomboxHeart(GLocationNode* location, GClientNode& client, float hearts);
 

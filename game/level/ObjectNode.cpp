@@ -21,6 +21,12 @@ CRefPointer<Node> held(Node* node) {
 const char* const kShopChildren[] = {"UpButton", "Shop_UpPrice", "Shop_UpRequired",
                                      "Shop_UpRecommended"};
 
+CNameId resolvePointerLook(CNameId requested) {
+    static const CNameId normal = nameOf("Normal");
+    const CNameId next = ControlNode::resolveVisualState(requested);
+    return next == normal ? CNameId() : next;
+}
+
 } // namespace
 
 GObjectNode::GObjectNode(const CContentKey& key, BaseNode* parent, SceneManager* sceneManager)
@@ -38,6 +44,10 @@ const EventMap& GObjectNode::getEventMap() {
     };
     static const EventMap map = buildEventMap(ControlNode::getEventMap(), own);
     return map;
+}
+
+StateFallback GObjectNode::getVisualStateFallback() const {
+    return &resolvePointerLook;
 }
 
 void GObjectNode::OnLoaded() {

@@ -39,6 +39,10 @@ public:
     static const EventMap& getEventMap();
 
     CRefPointer<BaseNode> clone(BaseNode*, SceneManager*) const override { return nullptr; }
+    // Its parts show its condition, in "Normal" and the states the game sets; the pointer's
+    // looks (hover, focus, press) play only on parts that have them and never fall back to
+    // "Normal", which would wipe what the condition shows (a dirty pad's dirt).
+    StateFallback getVisualStateFallback() const override;
     // Binds "Pointers"; the rest of the decoration is bound when the template is applied.
     void OnLoaded() override;
     void applyTemplate() override;

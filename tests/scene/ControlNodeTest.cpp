@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Properties.h"
+#include "engine/scene/NodeState.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "tests/scene/ControlFixtures.h"
 
@@ -240,6 +241,50 @@ TEST_F(ControlTest, ATemplateDressesTheControlAndTakesPartInHitsAndStates) {
 
     button->setTemplateName(nameId("Round")); // again: one copy, not two
     EXPECT_EQ(button->getTemplateRoot()->getChildCount(), 1u);
+}
+
+// A control whose parts show more than its looks narrows their fallback, as the game's places
+// do: a part that shows a condition in "Normal" keeps what it shows. Its template's copy, which
+// takes the focus of a control inside it, falls back as the control does; a plain control's
+// parts still fall back to "Normal".
+TEST_F(ControlTest, TheTemplatesCopyFallsBackAsItsControlDoes) {
+    class NarrowControl : public LoggingControl {
+    public:
+        using LoggingControl::LoggingControl;
+        StateFallback getVisualStateFallback() const override {
+            return [](CNameId) { return CNameId(); };
+        }
+    };
+    const CRefPointer<TemplateCollectionNode> templates(
+        new TemplateCollectionNode(CContentKey(), nullptr, nullptr));
+    const CRefPointer<BaseNode> look = makeNode("Dressed", templates.get());
+    const CRefPointer<LoggingNode> part = makeNode("part", look.get());
+    for (const char* state : {"Normal", "Dirty"})
+        part->addState(CRefPointer<NodeState>(new NodeState(nameId(state))).get());
+    makeNode<LoggingControl>("inner", look.get());
+    templates->OnLoaded();
+    manager->setTemplateCollection(templates.get());
+
+    const struct {
+        CRefPointer<LoggingControl> control;
+        const char* shown;
+    } cases[] = {
+        {CRefPointer<LoggingControl>(new NarrowControl("narrow", scene.get())), "Dirty"},
+        {makeNode<LoggingControl>("plain", scene.get()), "Normal"},
+    };
+    for (const auto& c : cases) {
+        c.control->setTemplateName(nameId("Dressed"));
+        ControlNode* root = c.control->getTemplateRoot();
+        ASSERT_NE(root, nullptr);
+        BaseNode* shown = root->findChild(nameId("part"), 2);
+        ControlNode* inner = asControlNode(root->findChild(nameId("inner"), 2));
+        ASSERT_TRUE(shown != nullptr && inner != nullptr);
+        shown->setState(nameId("Dirty"), nullptr, CNameId());
+        inner->setFocused(true);
+        EXPECT_TRUE(root->isFocused());
+        ASSERT_NE(shown->getCurrentState(), nullptr);
+        EXPECT_STREQ(shown->getCurrentState()->getName().toString().c_str(), c.shown);
+    }
 }
 
 TEST_F(ControlTest, PropertiesConvertAndSaveUnderTheirKeys) {

@@ -16,6 +16,7 @@
 #include "engine/io/Dictionary.h"
 #include "engine/io/ProfileManager.h"
 #include "engine/platform/host/IHostWindowSystem.h"
+#include "engine/scene/ControlNode.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateCollectionNode.h"
 #include "game/app/GameClassRegistration.h"
@@ -306,6 +307,8 @@ void LevelHarness::advance(uint32_t frames) {
         recordCues();
         if (renderSound && sound != nullptr)
             loopback::render(*sound, kFrameSamples);
+        if (watcher)
+            watcher(m_tick);
     }
 }
 
@@ -366,7 +369,38 @@ bool findHitPoint(BaseNode& root, const BaseNode& node, CVector3d& point) {
     return false;
 }
 
+// The middle of the first visible part of the subtree that the control takes the pointer at,
+// its parent offering the pointer to no child in front of it there.
+bool findPointOn(ControlNode& control, const BaseNode& part, CVector3d& point) {
+    if (!part.isVisible())
+        return false;
+    if (part.getBounds().x > 0 && part.getBounds().y > 0) {
+        const CVector3d middle = screen_input::centreOf(part);
+        BaseNode* parent = control.getParent();
+        if (control.hitTest(middle) &&
+            (parent == nullptr || parent->findTopmostHitChild(middle) == &control)) {
+            point = middle;
+            return true;
+        }
+    }
+    for (uint32_t i = 0; i < part.getChildCount(); ++i) {
+        if (findPointOn(control, *part.getChild(i), point))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+CVector3d LevelHarness::pointOnPicture(ControlNode& control) const {
+    control.updateAbsoluteTransform();
+    CVector3d point;
+    const BaseNode* root = control.getTemplateRoot();
+    if ((root != nullptr && findPointOn(control, *root, point)) ||
+        findPointOn(control, control, point))
+        return point;
+    return pointOf(control);
+}
 
 CVector3d LevelHarness::pointOf(const BaseNode& node) const {
     auto& root = const_cast<BaseNode&>(node);
@@ -395,24 +429,37 @@ void LevelHarness::post(uint32_t message, const CVector3d& at) {
 }
 
 void LevelHarness::moveTo(const BaseNode& node) {
-    post(WM_MOUSEMOVE, pointOf(node));
+    moveTo(pointOf(node));
 }
 
 void LevelHarness::press(const BaseNode& node) {
-    const CVector3d at = pointOf(node);
-    post(WM_MOUSEMOVE, at);
-    post(WM_LBUTTONDOWN, at);
+    press(pointOf(node));
 }
 
 void LevelHarness::release(const BaseNode& node) {
-    const CVector3d at = pointOf(node);
-    post(WM_MOUSEMOVE, at);
-    post(WM_LBUTTONUP, at);
+    release(pointOf(node));
 }
 
 // Pressed and released at one point, though the press may move the node.
 void LevelHarness::click(const BaseNode& node) {
-    const CVector3d at = pointOf(node);
+    click(pointOf(node));
+}
+
+void LevelHarness::moveTo(const CVector3d& at) {
+    post(WM_MOUSEMOVE, at);
+}
+
+void LevelHarness::press(const CVector3d& at) {
+    post(WM_MOUSEMOVE, at);
+    post(WM_LBUTTONDOWN, at);
+}
+
+void LevelHarness::release(const CVector3d& at) {
+    post(WM_MOUSEMOVE, at);
+    post(WM_LBUTTONUP, at);
+}
+
+void LevelHarness::click(const CVector3d& at) {
     post(WM_MOUSEMOVE, at);
     post(WM_LBUTTONDOWN, at);
     post(WM_LBUTTONUP, at);

@@ -11,6 +11,7 @@
 #include "headless/game/level/LevelStandInScreen.h"
 
 class CContentManager;
+class ControlNode;
 class IHostWindowSystem;
 class SceneManager;
 class SoundCue;
@@ -100,10 +101,19 @@ public:
     // node: the middle of the first of its parts that the pointer hits there.
     void setDragViaClick(bool on);
     CVector3d pointOf(const BaseNode& node) const;
+    // A point on the control's picture, its template's parts included, where the pointer is
+    // over the control and no sibling in front of it: the middle of the first part there.
+    // pointOf when there is none.
+    CVector3d pointOnPicture(ControlNode& control) const;
     void moveTo(const BaseNode& node);
     void press(const BaseNode& node);
     void release(const BaseNode& node);
     void click(const BaseNode& node);
+    // The same at a window point.
+    void moveTo(const CVector3d& at);
+    void press(const CVector3d& at);
+    void release(const CVector3d& at);
+    void click(const CVector3d& at);
     void rightClick();
     // A key typed with Control held. In the developer mode Control+S saves the level to the
     // user data folder's "save.dat" and Control+L loads the level again and restores it from
@@ -117,6 +127,8 @@ public:
     uint32_t flyingHearts() const;
     // A scripted player, called before every frame with the frame's tick.
     std::function<void(uint32_t tick)> player;
+    // A watcher, called after every frame with the frame's tick.
+    std::function<void(uint32_t tick)> watcher;
     // The window layer the mouse goes through when the game runs on another than the
     // harness's scripted one (SDL's, for pictures); each message is delivered at once.
     IHostWindowSystem* inputHost = nullptr;

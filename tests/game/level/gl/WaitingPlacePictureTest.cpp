@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/config/LevelNumbering.h"
 #include "game/config/ObjectConfigurations.h"
 #include "game/level/GameLevelScene.h"
+#include "game/level/HeroNode.h"
 #include "game/level/LocationNode.h"
 #include "game/level/machines/SandwichMachineNode.h"
 #include "headless/game/app/GameOnSdl.h"
@@ -21,7 +23,9 @@
 // The last level of each act, so of each setting, with everything the shop sells by then bought,
 // drawn through OpenGL: every place that can come to wait for the player, dirty after a client
 // or out of what it offers and not refilling by itself, is drawn clearly otherwise while it
-// waits than when it stands ready; a dirty place, once cleaned, looks as before.
+// waits than when it stands ready; a dirty place, once cleaned, looks as before. Whatever a
+// place shows of its condition (dirty, used up, refilling) stays while the player's pointer
+// passes over it, gives it the focus or presses it.
 namespace waiting_place {
 
 using busy_room::named;
@@ -34,11 +38,15 @@ constexpr int64_t kLeastPixels = 500;
 // A button's press runs its state before it counts as clicked.
 constexpr uint32_t kPressFrames = 10;
 // A recharge or a production runs on in long frames, which spare drawing the room every 20 ms;
-// this many let any of them run through.
+// this many let any of them run through (the queue box's, 15 s, the longest).
 constexpr uint32_t kLongFrameMs = 100;
-constexpr uint32_t kMostLongFrames = 80;
+constexpr uint32_t kMostLongFrames = 160;
 // Enough rolls for a place that gets dirty at all to get dirty.
 constexpr int32_t kMostRolls = 1000;
+// A refilling place's look is taken once its flash (600 ms) is over.
+constexpr uint32_t kFlashFrames = 40;
+// Where the pointer goes when it leaves a place: a point of the floor searched on this grid.
+constexpr float kSpotStep = 8;
 
 std::string textOf(CNameId name) {
     return name.toString().c_str();
@@ -87,6 +95,10 @@ bool isRecharging(const GLocationNode* place) {
 
 bool waitsForPlayer(const GLocationNode& place) {
     return place.getState() == GLocationNode::kStateNeedsRecharge;
+}
+
+bool hits(const BaseNode* node, const CVector3d& point) {
+    return node != nullptr && const_cast<BaseNode*>(node)->findHitNode(point) != nullptr;
 }
 
 class WaitingPlacePictureTest : public ::testing::TestWithParam<int32_t> {
@@ -164,8 +176,9 @@ protected:
         return waitsForPlayer(place);
     }
 
-    // Every limited resource used up, client after client; false when the place then refills
-    // by itself, which asks nothing of the player.
+    // Every limited resource used up, client after client; false for a place that offers none.
+    // A place that refills by itself then refills, asking nothing of the player; the others
+    // wait for him.
     static bool useUp(GLocationNode& place) {
         bool limited = false;
         for (uint32_t i = 0; i < place.getResources().size(); ++i) {
@@ -176,9 +189,33 @@ protected:
             for (int32_t use = 0; use < resource.maxAmount; ++use)
                 place.consumeResource(resource.name);
         }
-        if (limited && !waitsForPlayer(place))
-            place.recharge();
-        return limited && waitsForPlayer(place);
+        return limited;
+    }
+
+    // A point of the window where the pointer is over no place and nobody: the floor.
+    static CVector3d emptySpot() {
+        GGameLevelScene& level = harness->level();
+        level.updateAbsoluteTransform();
+        const auto taken = [&level](const CVector3d& point) {
+            if (hits(level.getCharacters(), point))
+                return true;
+            for (const auto* group : {&level.getLocations(), &level.getQueueSlots()}) {
+                for (const CRefPointer<GLocationNode>& place : *group) {
+                    if (hits(place.get(), point))
+                        return true;
+                }
+            }
+            return false;
+        };
+        const CVector3d& size = level.getBounds();
+        for (float y = size.y / 2; y < size.y; y += kSpotStep) {
+            for (float x = kSpotStep; x < size.x; x += kSpotStep) {
+                if (!taken(CVector3d(x, y, 0)))
+                    return CVector3d(x, y, 0);
+            }
+        }
+        ADD_FAILURE() << "no empty spot on the floor";
+        return CVector3d();
     }
 
     // The place drawn now, a few frames on, against the frame before: how many of its pixels,
@@ -198,6 +235,59 @@ protected:
         return changed;
     }
 
+    // The place's pixels, in either set of rectangles, that differ between the picture and the
+    // screen drawn now.
+    int64_t changedFrom(const CSoftwareImage& picture, GLocationNode& place,
+                        const std::vector<DrawnRect>& shown) {
+        CRefPointer<CSoftwareImage> now = captureFrame(harness->game);
+        EXPECT_TRUE(now);
+        if (!now)
+            return 0;
+        std::vector<DrawnRect> rects = shown;
+        const std::vector<DrawnRect> after = drawnRects(place, harness->level());
+        rects.insert(rects.end(), after.begin(), after.end());
+        return changedPixels(picture, *now, maskOf(rects, now->getWidth(), now->getHeight()));
+    }
+
+    // The player's pointer goes over the place drawn now as it goes on its way to anything: it
+    // rests on the place and leaves it for the floor, the place takes the focus and loses it,
+    // and the button goes down on the place and comes up off it. None of it changes the
+    // place's condition, so after each the place looks as before; each is drawn at once, at the
+    // same moment of any look that moves by itself. A place takes its click as the button goes
+    // down, so the hero is sent there, and called back before he leaves.
+    void expectPointerKeepsTheLook(GLocationNode& place, const std::string& look) {
+        const std::string kind = textOf(place.getTemplateName());
+        const CRefPointer<CSoftwareImage> before = frame;
+        const std::vector<DrawnRect> shown = drawnRects(place, harness->level());
+        const CVector3d on = harness->pointOnPicture(place);
+        const CVector3d floor = emptySpot();
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+        };
+        const Step steps[] = {
+            {"the pointer rested on it", [&] { harness->moveTo(on); }},
+            {"the pointer left it for the floor", [&] { harness->moveTo(floor); }},
+            {"it took the focus", [&] { place.setFocused(true); }},
+            {"it lost the focus", [&] { place.setFocused(false); }},
+            {"the button went down on it", [&] { harness->press(on); }},
+            {"the pressed pointer slid off it", [&] { harness->moveTo(floor); }},
+            {"the button came up off it", [&] { harness->release(floor); }},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            const int64_t changed = changedFrom(*before, place, shown);
+            EXPECT_LT(changed, kLeastPixels) << kind << " " << look << " looks otherwise once "
+                                             << step.what << ": " << changed << " pixels changed";
+        }
+        GHeroNode& hero = *harness->level().getHero();
+        const CVector3d home = hero.getPosition();
+        harness->advance(1);
+        hero.clearTasks();
+        hero.stopWalk();
+        hero.placeAt({home.x, home.y});
+    }
+
     static inline std::unique_ptr<LevelHarness> harness;
     CRefPointer<CSoftwareImage> frame;
 };
@@ -213,6 +303,7 @@ TEST_P(WaitingPlacePictureTest, EveryPlaceThatWaitsForThePlayerLooksSo) {
     makeEveryPlaceReady();
     frame = drawLevelFrame(*harness, 5);
     ASSERT_TRUE(frame);
+    const CRefPointer<CSoftwareImage> readyFrame = frame;
 
     int32_t dirtyChecked = 0;
     for (GLocationNode* place : places()) {
@@ -224,6 +315,7 @@ TEST_P(WaitingPlacePictureTest, EveryPlaceThatWaitsForThePlayerLooksSo) {
             const int64_t dirty = lookChange(*place, ready);
             EXPECT_GE(dirty, kLeastPixels)
                 << kind << " dirty looks as it does clean: " << dirty << " pixels changed";
+            expectPointerKeepsTheLook(*place, "dirty");
             ++dirtyChecked;
             ASSERT_TRUE(place->startRecharge(nullptr)) << kind;
             runWhile([place] { return isRecharging(place); });
@@ -233,11 +325,26 @@ TEST_P(WaitingPlacePictureTest, EveryPlaceThatWaitsForThePlayerLooksSo) {
             EXPECT_LT(cleaned, kLeastPixels)
                 << kind << " cleaned looks otherwise than before: " << cleaned << " pixels changed";
         }
-        if (useUp(*place)) {
+        if (!useUp(*place))
+            continue;
+        if (waitsForPlayer(*place)) {
             const int64_t usedUp = lookChange(*place, ready);
             EXPECT_GE(usedUp, kLeastPixels)
                 << kind << " used up looks as it does ready: " << usedUp << " pixels changed";
+            expectPointerKeepsTheLook(*place, "used up");
+            if (!place->startRecharge(nullptr))
+                supply(*place);
         }
+        // Refilling, where that looks otherwise than ready.
+        frame = readyFrame;
+        if (isRecharging(place)) {
+            harness->advance(kFlashFrames);
+            if (lookChange(*place, ready) >= kLeastPixels)
+                expectPointerKeepsTheLook(*place, "refilling");
+        }
+        runWhile([place] { return isRecharging(place); });
+        EXPECT_EQ(place->getState(), GLocationNode::kStateReady) << kind << " refilled";
+        frame = readyFrame;
     }
     EXPECT_GT(dirtyChecked, 0) << "a place that gets dirty in level " << index;
 }
