@@ -349,12 +349,13 @@ TEST_P(WaitingPlacePictureTest, EveryPlaceThatWaitsForThePlayerLooksSo) {
     EXPECT_GT(dirtyChecked, 0) << "a place that gets dirty in level " << index;
 }
 
-// Each act plays in a setting of its own.
+// Each act plays in a setting of its own; two suites of two acts, which CTest runs side by side.
 std::string actName(const ::testing::TestParamInfo<int32_t>& info) {
     return "Act" + std::to_string(info.param + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryAct, WaitingPlacePictureTest,
-                         ::testing::Range(0, GLevelNumbering::kActCount), actName);
+INSTANTIATE_TEST_SUITE_P(Acts1And2, WaitingPlacePictureTest, ::testing::Range(0, 2), actName);
+INSTANTIATE_TEST_SUITE_P(Acts3And4, WaitingPlacePictureTest,
+                         ::testing::Range(2, GLevelNumbering::kActCount), actName);
 
 } // namespace waiting_place
