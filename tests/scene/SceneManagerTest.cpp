@@ -47,6 +47,12 @@ protected:
         return NodeState::readXml(*reader, *factory, nullptr);
     }
 
+    // The scene opened from another, once transitions of that length have played.
+    void openOver(const Opened& from, const Opened& to, uint32_t transitionMs = 20) {
+        ASSERT_TRUE(from.scene->openScene(to.scene.get(), false, CNameId(), CNameId()));
+        tickAll(transitionMs);
+    }
+
     // Every scene's clock moves on, then the manager ticks.
     void tickAll(uint32_t ms) {
         for (const CRefPointer<LoggingScene>& scene : m_scenes) {
@@ -153,10 +159,8 @@ TEST_F(SceneManagerTest, GoingBackOverThreeScenesClosesTheOnesPassedAndTheOneLef
     const Opened third = makeScene("third", 20);
     manager->openScene(first.scene.get(), CNameId());
     tickAll(20);
-    first.scene->openScene(second.scene.get(), false, CNameId(), CNameId());
-    tickAll(20);
-    second.scene->openScene(third.scene.get(), false, CNameId(), CNameId());
-    tickAll(20);
+    openOver(first, second);
+    openOver(second, third);
     ASSERT_FALSE(first.scene->isVisible());
     log.clear();
 
@@ -182,8 +186,7 @@ TEST_F(SceneManagerTest, AClosedSceneStaysReadableInTheSwitchThatNamesIt) {
     Opened second = makeScene("second", 20);
     manager->openScene(first.scene.get(), CNameId());
     tickAll(100);
-    first.scene->openScene(second.scene.get(), false, CNameId(), CNameId());
-    tickAll(100);
+    openOver(first, second, 100);
     ASSERT_TRUE(second.scene->navigateBack(0, CNameId(), CNameId()));
     tickAll(20);
     ASSERT_EQ(second.scene->getParent(), nullptr);
@@ -207,10 +210,8 @@ TEST_F(SceneManagerTest, AClickWaitingForItsPressGoesOutAsItsSceneLeaves) {
         const Opened second = makeScene("second", 20);
         manager->openScene(first.scene.get(), CNameId());
         tickAll(20);
-        if (back) {
-            first.scene->openScene(second.scene.get(), false, CNameId(), CNameId());
-            tickAll(20);
-        }
+        if (back)
+            openOver(first, second);
         const Opened& left = back ? second : first;
         const CRefPointer<LoggingControl> slow =
             makeControl("slow", left.scene.get(), {200, 0, 0}, {100, 100, 0}, true);
@@ -243,8 +244,7 @@ TEST_F(SceneManagerTest, ASceneLeavingOrClosedOpensNoOther) {
     const Opened third = makeScene("third", 20);
     manager->openScene(first.scene.get(), CNameId());
     tickAll(20);
-    first.scene->openScene(second.scene.get(), false, CNameId(), CNameId());
-    tickAll(20);
+    openOver(first, second);
     ASSERT_TRUE(second.scene->navigateBack(0, CNameId(), CNameId()));
     EXPECT_FALSE(second.scene->openScene(third.scene.get(), true, CNameId(), CNameId()))
         << "leaving";

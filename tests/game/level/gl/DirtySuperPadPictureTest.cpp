@@ -70,16 +70,10 @@ class DirtySuperPadPictureTest : public ::testing::TestWithParam<Day> {
 protected:
     static void SetUpTestSuite() {
         harness = std::make_unique<LevelHarness>();
-        ASSERT_TRUE(startLevelOnSdl(*harness));
-        harness->inputHost = &sdlHostWindowSystem();
         // No client of the level's queue comes: the dancer is the player's only one.
-        harness->armClientQueue = false;
+        ASSERT_TRUE(startEmptyLevelOnSdl(*harness));
     }
-    static void TearDownTestSuite() {
-        harness->stop();
-        harness.reset();
-        gameOnSdl() = nullptr;
-    }
+    static void TearDownTestSuite() { stopLevelOnSdl(harness); }
 
     GGameLevelScene& level() const { return harness->level(); }
     GHeroNode& hero() const { return *level().getHero(); }

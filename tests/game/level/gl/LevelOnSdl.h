@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/io/ProfileManager.h"
 #include "engine/video/image/SoftwareImage.h"
@@ -19,6 +20,23 @@ inline bool startLevelOnSdl(LevelHarness& level) {
     level.game.player().setBool("FullScreen", false);
     level.game.profiles().saveUserProfiles();
     return level.start();
+}
+
+// The same with the mouse through SDL's window layer, and no client of the level's queue
+// coming: the day runs on a floor that the test fills.
+inline bool startEmptyLevelOnSdl(LevelHarness& level) {
+    if (!startLevelOnSdl(level))
+        return false;
+    level.inputHost = &sdlHostWindowSystem();
+    level.armClientQueue = false;
+    return true;
+}
+
+// Ends a suite's level started on SDL.
+inline void stopLevelOnSdl(std::unique_ptr<LevelHarness>& level) {
+    level->stop();
+    level.reset();
+    gameOnSdl() = nullptr;
 }
 
 // One frame of the harness's game as the application draws it, through the OpenGL driver, read

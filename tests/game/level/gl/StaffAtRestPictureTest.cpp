@@ -145,11 +145,7 @@ protected:
         harness = std::make_unique<LevelHarness>();
         ASSERT_TRUE(startLevelOnSdl(*harness));
     }
-    static void TearDownTestSuite() {
-        harness->stop();
-        harness.reset();
-        gameOnSdl() = nullptr;
-    }
+    static void TearDownTestSuite() { stopLevelOnSdl(harness); }
 
     // The member stands where he works at his first place and is done there: he walks home
     // as after his last task.

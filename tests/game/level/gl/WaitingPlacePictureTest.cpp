@@ -105,16 +105,10 @@ class WaitingPlacePictureTest : public ::testing::TestWithParam<int32_t> {
 protected:
     static void SetUpTestSuite() {
         harness = std::make_unique<LevelHarness>();
-        ASSERT_TRUE(startLevelOnSdl(*harness));
-        harness->inputHost = &sdlHostWindowSystem();
         // No client comes: the day runs, with the places' clocks, on an empty floor.
-        harness->armClientQueue = false;
+        ASSERT_TRUE(startEmptyLevelOnSdl(*harness));
     }
-    static void TearDownTestSuite() {
-        harness->stop();
-        harness.reset();
-        gameOnSdl() = nullptr;
-    }
+    static void TearDownTestSuite() { stopLevelOnSdl(harness); }
 
     // The places the player sees in the level.
     static std::vector<GLocationNode*> places() {

@@ -23,11 +23,7 @@ protected:
         level = std::make_unique<LevelHarness>();
         ASSERT_TRUE(startLevelOnSdl(*level));
     }
-    static void TearDownTestSuite() {
-        level->stop();
-        level.reset();
-        gameOnSdl() = nullptr;
-    }
+    static void TearDownTestSuite() { stopLevelOnSdl(level); }
 
     static std::unique_ptr<LevelHarness> level;
 };
