@@ -44,8 +44,12 @@ constexpr uint32_t kSampleFrames = 15;
 constexpr uint32_t kPointerFrames = 100;
 // Frames enough for the hero to walk across the room and back, or the dancer to dance.
 constexpr uint32_t kMostFrames = 1500;
-// After the club closes, the dirty pad holds the day this long before the player sees to it.
-constexpr uint32_t kAfterClosingFrames = 1500;
+// After the club closes, the dirty pad holds the day this long before the player sees to it,
+// run in long frames, which spare drawing the room every 20 ms.
+constexpr uint32_t kAfterClosingMs = 30000;
+constexpr uint32_t kLongFrameMs = 100;
+constexpr uint32_t kSampleMs = 300;
+constexpr uint32_t kPointerMs = 2000;
 
 bool carries(const GHeroNode& hero, const char* item) {
     const CArray<CNameId>& carried = hero.getCarried();
@@ -282,10 +286,17 @@ TEST_P(DirtySuperPadPictureTest, TheDirtyPadIsDrawnDirtyUntilTheHeroCleansIt) {
     level().releaseTutorial(hold.get());
     ASSERT_TRUE(runUntil([&] { return level().isClosed(); }, "as the club closes"));
     expectDrawnDirty("as the club closes");
-    runUntil([] { return false; }, "after the club closed", kAfterClosingFrames);
+    for (uint32_t ms = kLongFrameMs; ms <= kAfterClosingMs; ms += kLongFrameMs) {
+        harness->game.advanceFrame(kLongFrameMs);
+        if (ms % kPointerMs == 0)
+            harness->moveTo(pointerPath[(ms / kPointerMs) % pointerPath.size()]);
+        if (ms % kSampleMs == 0)
+            expectDrawnDirty("after the club closed");
+    }
+    EXPECT_TRUE(waitsDirty());
     EXPECT_TRUE(harness->trace().eventsOf<GLevelFinishedEvent>().empty()) << "the pad holds it";
     expectDrawnDirty("half a minute after the club closed");
-    EXPECT_GT(dirtySeen, int32_t(kAfterClosingFrames / kSampleFrames)) << "the dirty pad seen";
+    EXPECT_GT(dirtySeen, int32_t(kAfterClosingMs / kSampleMs)) << "the dirty pad seen";
 
     // The player has it cleaned: it is drawn clean, and the hero with the bag.
     pointerPath.clear();
@@ -317,15 +328,16 @@ std::string dayName(const ::testing::TestParamInfo<Day>& info) {
 }
 
 // The first act's last two places bring the pad; each later act has it from its first level.
-// The difficulties take turns.
-INSTANTIATE_TEST_SUITE_P(
-    FirstActs, DirtySuperPadPictureTest,
-    ::testing::Values(Day{GLevelNumbering::levelAt(0, GLevelNumbering::kActEndingPlace), 0},
-                      Day{GLevelNumbering::levelAt(1, 1), 1}),
-    dayName);
-INSTANTIATE_TEST_SUITE_P(LaterActs, DirtySuperPadPictureTest,
-                         ::testing::Values(Day{GLevelNumbering::levelAt(2, 1), 0},
-                                           Day{GLevelNumbering::levelAt(3, 1), 1}),
+// The difficulties take turns; each day a suite of its own, which CTest runs side by side.
+INSTANTIATE_TEST_SUITE_P(Act1, DirtySuperPadPictureTest,
+                         ::testing::Values(Day{
+                             GLevelNumbering::levelAt(0, GLevelNumbering::kActEndingPlace), 0}),
                          dayName);
+INSTANTIATE_TEST_SUITE_P(Act2, DirtySuperPadPictureTest,
+                         ::testing::Values(Day{GLevelNumbering::levelAt(1, 1), 1}), dayName);
+INSTANTIATE_TEST_SUITE_P(Act3, DirtySuperPadPictureTest,
+                         ::testing::Values(Day{GLevelNumbering::levelAt(2, 1), 0}), dayName);
+INSTANTIATE_TEST_SUITE_P(Act4, DirtySuperPadPictureTest,
+                         ::testing::Values(Day{GLevelNumbering::levelAt(3, 1), 1}), dayName);
 
 } // namespace dirty_super_pad

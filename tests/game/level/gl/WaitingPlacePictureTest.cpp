@@ -343,13 +343,10 @@ TEST_P(WaitingPlacePictureTest, EveryPlaceThatWaitsForThePlayerLooksSo) {
     EXPECT_GT(dirtyChecked, 0) << "a place that gets dirty in level " << index;
 }
 
-// Each act plays in a setting of its own; two suites of two acts, which CTest runs side by side.
-std::string actName(const ::testing::TestParamInfo<int32_t>& info) {
-    return "Act" + std::to_string(info.param + 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Acts1And2, WaitingPlacePictureTest, ::testing::Range(0, 2), actName);
-INSTANTIATE_TEST_SUITE_P(Acts3And4, WaitingPlacePictureTest,
-                         ::testing::Range(2, GLevelNumbering::kActCount), actName);
+// Each act plays in a setting of its own, each a suite of its own, which CTest runs side by side.
+INSTANTIATE_TEST_SUITE_P(Act1, WaitingPlacePictureTest, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Act2, WaitingPlacePictureTest, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Act3, WaitingPlacePictureTest, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Act4, WaitingPlacePictureTest, ::testing::Values(3));
 
 } // namespace waiting_place
