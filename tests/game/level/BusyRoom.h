@@ -111,4 +111,30 @@ inline GGameLevelScene* loadBusy(LevelHarness& harness, int32_t levelIndex, int3
     return level;
 }
 
+// A point of the level's floor, in the lower half and away from its edges, where the pointer is
+// over no place, no queue slot and nobody: where the player's pointer rests between clicks.
+inline bool floorPoint(GGameLevelScene& level, CVector3d& point) {
+    level.updateAbsoluteTransform();
+    const auto taken = [&level](const CVector3d& at) {
+        if (level.getCharacters()->findHitNode(at) != nullptr)
+            return true;
+        for (const auto* group : {&level.getLocations(), &level.getQueueSlots()}) {
+            for (const CRefPointer<GLocationNode>& place : *group) {
+                if (place->findHitNode(at) != nullptr)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const CVector3d& size = level.getBounds();
+    for (float y = size.y - 20; y > size.y / 2; y -= 8) {
+        for (float x = 20; x < size.x - 20; x += 8) {
+            point = CVector3d(x, y, 0);
+            if (!taken(point))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace busy_room

@@ -91,23 +91,6 @@ protected:
     // The player's click on the place's picture, which sends the hero there.
     void sendHeroTo(GLocationNode& location) { harness->click(harness->pointOnPicture(location)); }
 
-    // A point of the floor, away from every place and from everybody.
-    CVector3d floor() const {
-        const CVector3d& size = level().getBounds();
-        for (float y = size.y - 20; y > size.y / 2; y -= 8) {
-            for (float x = 20; x < size.x - 20; x += 8) {
-                const CVector3d point(x, y, 0);
-                bool taken = level().getCharacters()->findHitNode(point) != nullptr;
-                for (const CRefPointer<GLocationNode>& location : level().getLocations())
-                    taken = taken || location->findHitNode(point) != nullptr;
-                if (!taken)
-                    return point;
-            }
-        }
-        ADD_FAILURE() << "no floor to point at";
-        return CVector3d();
-    }
-
     // What is drawn over the pad now: the characters and the effects.
     std::vector<DrawnRect> overlays() const {
         std::vector<DrawnRect> over = drawnRects(*level().getCharacters(), level());
@@ -251,7 +234,8 @@ TEST_P(DirtySuperPadPictureTest, TheDirtyPadIsDrawnDirtyUntilTheHeroCleansIt) {
     ASSERT_GT(dirtArea.right - dirtArea.left, 0) << "no dirt drawn as she leaves";
     expectDrawnDirty("as she leaves it");
     const CVector3d onPad = harness->pointOnPicture(*pad);
-    const CVector3d onFloor = floor();
+    CVector3d onFloor;
+    ASSERT_TRUE(busy_room::floorPoint(level(), onFloor)) << "no floor to point at";
     pointerPath = {onFloor, onPad, harness->pointOnPicture(can), onFloor,
                    harness->pointOnPicture(cooler)};
     harness->moveTo(onFloor);

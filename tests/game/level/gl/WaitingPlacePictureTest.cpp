@@ -45,8 +45,6 @@ constexpr uint32_t kMostLongFrames = 160;
 constexpr int32_t kMostRolls = 1000;
 // A refilling place's look is taken once its flash (600 ms) is over.
 constexpr uint32_t kFlashFrames = 40;
-// Where the pointer goes when it leaves a place: a point of the floor searched on this grid.
-constexpr float kSpotStep = 8;
 
 std::string textOf(CNameId name) {
     return name.toString().c_str();
@@ -95,10 +93,6 @@ bool isRecharging(const GLocationNode* place) {
 
 bool waitsForPlayer(const GLocationNode& place) {
     return place.getState() == GLocationNode::kStateNeedsRecharge;
-}
-
-bool hits(const BaseNode* node, const CVector3d& point) {
-    return node != nullptr && const_cast<BaseNode*>(node)->findHitNode(point) != nullptr;
 }
 
 class WaitingPlacePictureTest : public ::testing::TestWithParam<int32_t> {
@@ -186,32 +180,6 @@ protected:
         return limited;
     }
 
-    // A point of the window where the pointer is over no place and nobody: the floor.
-    static CVector3d emptySpot() {
-        GGameLevelScene& level = harness->level();
-        level.updateAbsoluteTransform();
-        const auto taken = [&level](const CVector3d& point) {
-            if (hits(level.getCharacters(), point))
-                return true;
-            for (const auto* group : {&level.getLocations(), &level.getQueueSlots()}) {
-                for (const CRefPointer<GLocationNode>& place : *group) {
-                    if (hits(place.get(), point))
-                        return true;
-                }
-            }
-            return false;
-        };
-        const CVector3d& size = level.getBounds();
-        for (float y = size.y / 2; y < size.y; y += kSpotStep) {
-            for (float x = kSpotStep; x < size.x; x += kSpotStep) {
-                if (!taken(CVector3d(x, y, 0)))
-                    return CVector3d(x, y, 0);
-            }
-        }
-        ADD_FAILURE() << "no empty spot on the floor";
-        return CVector3d();
-    }
-
     // The place drawn now, a few frames on, against the frame before: how many of its pixels,
     // in either look, changed.
     int64_t lookChange(GLocationNode& place, const std::vector<DrawnRect>& before) {
@@ -254,7 +222,8 @@ protected:
         const CRefPointer<CSoftwareImage> before = frame;
         const std::vector<DrawnRect> shown = drawnRects(place, harness->level());
         const CVector3d on = harness->pointOnPicture(place);
-        const CVector3d floor = emptySpot();
+        CVector3d floor;
+        ASSERT_TRUE(busy_room::floorPoint(harness->level(), floor)) << "no floor to point at";
         struct Step {
             const char* what;
             std::function<void()> act;
