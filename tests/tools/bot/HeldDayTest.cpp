@@ -57,14 +57,6 @@ bool seen(const DrawnRect& drawn) {
     return onScreen(drawn.rect) && drawn.node->getAbsoluteColor().getAlpha() > kSeenAlpha;
 }
 
-bool isPartOf(const BaseNode* node, const BaseNode& root) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (node == &root)
-            return true;
-    }
-    return false;
-}
-
 // A part of a place that shows its dirt: one with a "Dirty" state.
 bool showsDirt(const BaseNode& node) {
     return node.findState(named("Dirty")) != nullptr;
@@ -180,7 +172,8 @@ protected:
             EXPECT_TRUE(icon != nullptr && static_cast<const SpriteNode*>(icon)->getImage() &&
                         std::any_of(drawn.begin(), drawn.end(),
                                     [icon](const DrawnRect& part) {
-                                        return seen(part) && isPartOf(part.node, *icon);
+                                        return seen(part) &&
+                                               (part.node == icon || icon->isAncestorOf(part.node));
                                     }))
                 << "the hero holds the day with the bag in hand " << hand
                 << ", drawn without it at tick " << harness->tick();

@@ -62,14 +62,6 @@ bool handsEmpty(const GHeroNode& hero) {
                        [](CNameId item) { return item == CNameId(); });
 }
 
-bool isDescendant(const BaseNode* node, const BaseNode& root) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (node == &root)
-            return true;
-    }
-    return false;
-}
-
 class DirtySuperPadPictureTest : public ::testing::TestWithParam<Day> {
 protected:
     static void SetUpTestSuite() {
@@ -296,7 +288,7 @@ TEST_P(DirtySuperPadPictureTest, TheDirtyPadIsDrawnDirtyUntilTheHeroCleansIt) {
     const std::vector<DrawnRect> heroDrawn = drawnRects(hero(), level());
     EXPECT_TRUE(std::any_of(heroDrawn.begin(), heroDrawn.end(), [hands](const DrawnRect& drawn) {
         const auto* icon = dynamic_cast<const SpriteNode*>(drawn.node);
-        return icon != nullptr && icon->getImage() != nullptr && isDescendant(icon, *hands);
+        return icon != nullptr && icon->getImage() != nullptr && hands->isAncestorOf(icon);
     })) << "the hero's bag is not drawn";
 
     // He throws it into the trash can, and the day ends.
